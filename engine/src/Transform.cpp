@@ -1,0 +1,96 @@
+// Transform maths: matrices are composed on demand from the parent chain (scenes are small).
+#include "engine/Transform.h"
+
+#include "engine/Entity.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    Entity* p = owner_->Parent();
+    return p ? &p->transform : nullptr;
+}
+
+Matrix4 Transform::LocalMatrix() const {
+    Matrix4 m = glm::translate(Matrix4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+    Transform* p = parent();
+    return p ? p->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vector3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vector3& pos) {
+    Transform* p = parent();
+    localPosition = p ? p->InverseTransformPoint(pos) : pos;
+}
+
+Quaternion Transform::rotation() const {
+    Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation) : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    Transform* p = parent();
+    localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * q) : glm::normalize(q);
+}
+
+Vector3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }
+void Transform::SetEulerAngles(const Vector3& d) { SetRotation(QuaternionFromEuler(d)); }
+Vector3 Transform::localEulerAngles() const { return EulerFromQuaternion(localRotation); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation = QuaternionFromEuler(d); }
+
+Vector3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? p->lossyScale() * localScale : localScale;
+}
+
+Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+}
+Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+
+void Transform::Translate(const Vector3& delta, Space space) {
+    if (space == Space::World)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
+    Quaternion q = QuaternionFromEuler(eulerDegrees);
+    if (space == Space::Self)
+        localRotation = glm::normalize(localRotation * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    SetRotation(QuaternionLookRotation(target - position(), worldUp));
+}
+
+void Transform::CopyLocalFrom(const Transform& other) {
+    localPosition = other.localPosition;
+    localRotation = other.localRotation;
+    localScale = other.localScale;
+}
+
+} // namespace engine

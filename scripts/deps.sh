@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs; does nothing when they are all present.
+# Usage: scripts/deps.sh run|test
+set -euo pipefail
+
+run_pkgs=(cmake ninja-build g++ pkg-config ccache nlohmann-json3-dev libssl-dev libbox2d-dev libglm-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libglew-dev fonts-dejavu-core)
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev)
+
+pkgs=("${run_pkgs[@]}")
+if [[ "${1:-run}" == "test" ]]; then
+    pkgs+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "installing Debian packages: ${missing[*]}"
+sudo_cmd=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

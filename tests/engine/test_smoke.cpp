@@ -1,0 +1,2 @@
+#include "support/SceneFixture.h"
+TEST(Smoke, Builds) { SUCCEED(); }
