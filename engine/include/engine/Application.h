@@ -1,0 +1,30 @@
+// The application: data folder, opening web addresses, quitting.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Application {
+public:
+    // The folder the game writes to: --data-dir, else $XDG_DATA_HOME/driveschool, else
+    // ~/.local/share/driveschool. Created on first use.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+    // Makes sure the folder exists and is writable; false with a reason otherwise.
+    static bool PrepareDataFolder(std::string* error);
+
+    // Opens a web address in the desktop's browser through xdg-open (fork/exec, never a shell).
+    // Headless runs and tests record the address instead (see OpenedUrls).
+    static void OpenURL(const std::string& url);
+    static void SetOpenUrlEnabled(bool launchBrowser);
+    static const std::vector<std::string>& OpenedUrls();
+
+    static void Quit();
+    static bool QuitRequested();
+
+    static constexpr const char* kGameName = "driveschool";
+};
+
+} // namespace engine
