@@ -7,14 +7,15 @@ namespace engine {
 
 Entity* ResolveEntityPath(const World& world, const std::string& pathIn, std::string* error) {
     std::string path = pathIn;
-    if (!path.empty() && path[0] == '/')
+    bool fromRoot = !path.empty() && path[0] == '/';
+    if (fromRoot)
         path = path.substr(1);
     if (path.empty()) {
         if (error)
             *error = "empty path";
         return nullptr;
     }
-    if (path.find('/') == std::string::npos) {
+    if (path.find('/') == std::string::npos && !fromRoot) {
         auto matches = world.FindAllNamed(path, false);
         if (matches.size() == 1)
             return matches[0];
@@ -33,13 +34,13 @@ Entity* ResolveEntityPath(const World& world, const std::string& pathIn, std::st
     }
     auto slash = path.find('/');
     std::string rootName = path.substr(0, slash);
-    std::string rest = path.substr(slash + 1);
     Entity* found = nullptr;
     int count = 0;
     for (Entity* r : world.Roots()) {
         if (r->name != rootName || r->IsDestroyMarked())
             continue;
-        if (Entity* e = r->Find(rest)) {
+        Entity* e = slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
+        if (e) {
             if (!found)
                 found = e;
             ++count;

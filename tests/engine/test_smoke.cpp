@@ -1,2 +1,0 @@
-#include "support/SceneFixture.h"
-TEST(Smoke, Builds) { SUCCEED(); }
