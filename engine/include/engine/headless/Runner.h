@@ -89,6 +89,10 @@ private:
     double fps_;
 };
 
+// Argument helpers for commands: false with a reason when the word is not a number.
+bool ArgDouble(const std::string& s, double* out, std::string* error);
+bool ArgInt(const std::string& s, long long* out, std::string* error);
+
 // The JSON that `show` prints for an entity.
 nlohmann::ordered_json DescribeEntity(Entity* e);
 

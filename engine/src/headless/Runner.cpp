@@ -1,0 +1,275 @@
+// The headless runner: script parsing, the command table, and the engine's own commands.
+#include "engine/headless/Runner.h"
+
+#include "engine/Inspector.h"
+#include "engine/Log.h"
+#include "engine/PathLookup.h"
+#include "engine/World.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace engine::headless {
+
+// ----------------------------------------------------------------------------------------------
+// Parsing
+// ----------------------------------------------------------------------------------------------
+
+bool ParseLine(const std::string& text, int number, ScriptLine* out, std::string* error) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool inWord = false, quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char ch = text[i];
+        if (quoted) {
+            if (ch == '"')
+                quoted = false;
+            else
+                cur += ch;
+            continue;
+        }
+        if (ch == '#')
+            break; // the rest of the line is a comment
+        if (ch == '"') {
+            quoted = true;
+            inWord = true;
+            continue;
+        }
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            if (inWord)
+                words.push_back(cur);
+            cur.clear();
+            inWord = false;
+            continue;
+        }
+        cur += ch;
+        inWord = true;
+    }
+    if (quoted) {
+        if (error)
+            *error = "unterminated quote";
+        return false;
+    }
+    if (inWord)
+        words.push_back(cur);
+    out->number = number;
+    out->command.clear();
+    out->args.clear();
+    if (!words.empty()) {
+        out->command = words[0];
+        out->args.assign(words.begin() + 1, words.end());
+    }
+    return true;
+}
+
+std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<std::string>* errors) {
+    std::vector<ScriptLine> lines;
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+        ++number;
+        ScriptLine line;
+        std::string why;
+        if (!ParseLine(text, number, &line, &why)) {
+            if (errors)
+                errors->push_back("line " + std::to_string(number) + ": " + why);
+            continue;
+        }
+        if (!line.command.empty())
+            lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Command table and runner
+// ----------------------------------------------------------------------------------------------
+
+void CommandTable::Add(Command c) {
+    std::string name = c.name;
+    commands_[name] = std::move(c);
+}
+
+const Command* CommandTable::Find(const std::string& name) const {
+    auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : &it->second;
+}
+
+Runner::Runner(World& world, const CommandTable& table, std::ostream& out, double fps)
+    : world_(world), table_(table), out_(out), fps_(fps) {}
+
+void Runner::Frames(int n) {
+    for (int i = 0; i < n; ++i)
+        world_.Frame(1.0 / fps_);
+}
+
+void Runner::Wait(double seconds) {
+    int n = static_cast<int>(std::ceil(seconds * fps_ - 1e-6));
+    Frames(std::max(n, 0));
+}
+
+void Runner::PrintJson(const nlohmann::ordered_json& j) { out_ << j.dump() << '\n' << std::flush; }
+
+void Runner::PrintError(int lineNumber, const std::string& reason) {
+    ++errorCount;
+    out_ << "error: line " << lineNumber << ": " << reason << '\n' << std::flush;
+}
+
+Entity* Runner::Resolve(const std::string& path, std::string* error) {
+    return ResolveEntityPath(world_, path, error);
+}
+
+void Runner::Execute(const ScriptLine& line) {
+    const Command* c = table_.Find(line.command);
+    if (!c) {
+        PrintError(line.number, "unknown command '" + line.command + "'");
+        return;
+    }
+    int n = static_cast<int>(line.args.size());
+    if (n < c->minArgs || n > c->maxArgs) {
+        PrintError(line.number, "wrong arguments for '" + line.command + "': usage: " + c->usage);
+        return;
+    }
+    std::string why;
+    if (!c->run(*this, line.args, &why))
+        PrintError(line.number, why.empty() ? "cannot carry out '" + line.command + "'" : why);
+}
+
+void Runner::Run(const std::vector<ScriptLine>& lines) {
+    for (const ScriptLine& line : lines) {
+        if (quitRequested)
+            break;
+        Execute(line);
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+// show
+// ----------------------------------------------------------------------------------------------
+
+nlohmann::ordered_json DescribeEntity(Entity* e) {
+    nlohmann::ordered_json j;
+    j["path"] = e->Path();
+    j["activeSelf"] = e->activeSelf();
+    j["activeInHierarchy"] = e->activeInHierarchy();
+    j["tag"] = e->tag;
+    j["layer"] = e->layer;
+    j["children"] = e->ChildCount();
+    // The widget facts a script checks most often are lifted to the top level.
+    static const char* kLifted[] = {"text", "color", "fillAmount", "interactable", "value", "sprite"};
+    nlohmann::ordered_json components = nlohmann::ordered_json::object();
+    for (auto& c : e->Components()) {
+        if (c->IsDestroyMarked())
+            continue;
+        Inspector in;
+        in.Field("enabled", c->enabled());
+        c->Inspect(in);
+        const auto& fields = in.Fields();
+        for (const char* key : kLifted)
+            if (fields.contains(key) && !j.contains(key))
+                j[key] = fields[key];
+        std::string name = c->TypeName();
+        if (components.contains(name)) {
+            int k = 2;
+            while (components.contains(name + "#" + std::to_string(k)))
+                ++k;
+            name += "#" + std::to_string(k);
+        }
+        components[name] = fields;
+    }
+    j["components"] = components;
+    return j;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The engine's commands
+// ----------------------------------------------------------------------------------------------
+
+namespace {
+
+bool ParseDouble(const std::string& s, double* out) {
+    try {
+        size_t used = 0;
+        double v = std::stod(s, &used);
+        if (used != s.size() || !std::isfinite(v))
+            return false;
+        *out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseInt(const std::string& s, long long* out) {
+    try {
+        size_t used = 0;
+        long long v = std::stoll(s, &used);
+        if (used != s.size())
+            return false;
+        *out = v;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool ArgDouble(const std::string& s, double* out, std::string* error) {
+    if (ParseDouble(s, out))
+        return true;
+    *error = "'" + s + "' is not a number";
+    return false;
+}
+
+bool ArgInt(const std::string& s, long long* out, std::string* error) {
+    if (ParseInt(s, out))
+        return true;
+    *error = "'" + s + "' is not a whole number";
+    return false;
+}
+
+void RegisterEngineCommands(CommandTable& t) {
+    t.Add({"wait", "wait SECONDS", 1, 1, [](Runner& r, const auto& a, std::string* e) {
+               double s;
+               if (!ArgDouble(a[0], &s, e))
+                   return false;
+               if (s < 0) {
+                   *e = "wait needs a non-negative number of seconds";
+                   return false;
+               }
+               r.Wait(s);
+               return true;
+           }});
+    t.Add({"frames", "frames N", 1, 1, [](Runner& r, const auto& a, std::string* e) {
+               long long n;
+               if (!ArgInt(a[0], &n, e))
+                   return false;
+               if (n < 0 || n > 10'000'000) {
+                   *e = "frames needs a count from 0 to 10000000";
+                   return false;
+               }
+               r.Frames(static_cast<int>(n));
+               return true;
+           }});
+    t.Add({"show", "show PATH", 1, 1, [](Runner& r, const auto& a, std::string* e) {
+               Entity* ent = r.Resolve(a[0], e);
+               if (!ent)
+                   return false;
+               r.PrintJson(DescribeEntity(ent));
+               return true;
+           }});
+    t.Add({"scene", "scene", 0, 0, [](Runner& r, const auto&, std::string*) {
+               SceneInfo s = r.world().ActiveScene();
+               r.PrintJson({{"scene", s.name}, {"buildIndex", s.buildIndex}});
+               return true;
+           }});
+    t.Add({"quit", "quit", 0, 0, [](Runner& r, const auto&, std::string*) {
+               r.quitRequested = true;
+               return true;
+           }});
+}
+
+} // namespace engine::headless

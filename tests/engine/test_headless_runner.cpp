@@ -1,0 +1,113 @@
+// The headless runner: script parsing, command dispatch and its error lines, `show` and `scene`.
+#include "engine/Inspector.h"
+#include "engine/headless/Runner.h"
+#include "support/SceneFixture.h"
+
+#include <gmock/gmock.h>
+#include <sstream>
+
+using namespace engine;
+using namespace engine::headless;
+using testing::HasSubstr;
+
+namespace {
+
+TEST(ScriptParser, SplitsWordsDropsCommentsAndReportsBadLines) {
+    std::istringstream in("# a comment\n"
+                          "\n"
+                          "wait 1.5   # trailing comment\n"
+                          "click \"Canvas/play button\"\n"
+                          "show \"unterminated\n"
+                          "  drag steer 10 -4\n");
+    std::vector<std::string> errors;
+    auto lines = ParseScript(in, &errors);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].number, 3);
+    EXPECT_EQ(lines[0].command, "wait");
+    EXPECT_THAT(lines[0].args, testing::ElementsAre("1.5"));
+    EXPECT_THAT(lines[1].args, testing::ElementsAre("Canvas/play button"));
+    EXPECT_EQ(lines[2].number, 6);
+    EXPECT_THAT(lines[2].args, testing::ElementsAre("steer", "10", "-4"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("line 5: unterminated quote"));
+}
+
+struct Speedo : Component {
+    float speed = 42.5f;
+    std::string label = "km/h";
+    void Inspect(Inspector& in) const override {
+        in.Field("speed", speed);
+        in.Field("text", label);
+    }
+};
+
+class RunnerTest : public testsupport::SceneFixture {
+protected:
+    CommandTable table;
+    std::ostringstream out;
+    std::unique_ptr<Runner> runner;
+
+    void SetUp() override {
+        RegisterEngineCommands(table);
+        runner = std::make_unique<Runner>(world(), table, out, 50.0);
+        world().RegisterScene("CareerMode", [](World& w) {
+            Entity* hud = w.CreateEntity("HUD");
+            w.CreateEntity("speedText", hud)->AddComponent<Speedo>();
+            w.CreateEntity("twin");
+            w.CreateEntity("twin");
+        });
+        world().LoadSceneImmediate(0);
+    }
+
+    std::vector<std::string> Run(const std::string& script) {
+        std::istringstream in(script);
+        runner->Run(ParseScript(in, nullptr));
+        std::vector<std::string> lines;
+        std::istringstream o(out.str());
+        for (std::string l; std::getline(o, l);)
+            lines.push_back(l);
+        out.str("");
+        return lines;
+    }
+};
+
+TEST_F(RunnerTest, BadLinesPrintOneErrorEachAndTheScriptGoesOn) {
+    auto lines = Run("bogus 1\n"
+                     "wait\n"
+                     "wait soon\n"
+                     "frames -3\n"
+                     "show nothing\n"
+                     "show twin\n"
+                     "scene\n");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_THAT(lines[0], HasSubstr("error: line 1: unknown command 'bogus'"));
+    EXPECT_THAT(lines[1], HasSubstr("error: line 2: wrong arguments for 'wait': usage: wait SECONDS"));
+    EXPECT_THAT(lines[2], HasSubstr("'soon' is not a number"));
+    EXPECT_THAT(lines[3], HasSubstr("frames needs a count"));
+    EXPECT_THAT(lines[4], HasSubstr("no entity named 'nothing'"));
+    EXPECT_THAT(lines[5], HasSubstr("ambiguous"));
+    EXPECT_EQ(lines[6], R"({"scene":"CareerMode","buildIndex":0})");
+    EXPECT_EQ(runner->errorCount, 6);
+}
+
+TEST_F(RunnerTest, WaitAndFramesAdvanceTheManualClock) {
+    Run("wait 1\nframes 10\n");
+    EXPECT_EQ(world().clock().frameCount, 60);
+    EXPECT_NEAR(world().clock().time, 1.2, 1e-9);
+}
+
+TEST_F(RunnerTest, ShowPrintsFlagsLiftedWidgetFieldsAndComponentFields) {
+    Get("HUD")->SetActive(false);
+    auto lines = Run("show HUD/speedText\nquit\nscene\n");
+    ASSERT_EQ(lines.size(), 1u) << "nothing runs after quit";
+    auto j = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(j["path"], "HUD/speedText");
+    EXPECT_EQ(j["activeSelf"], true);
+    EXPECT_EQ(j["activeInHierarchy"], false);
+    EXPECT_EQ(j["text"], "km/h");
+    EXPECT_FLOAT_EQ(j["components"]["Speedo"]["speed"].get<float>(), 42.5f);
+    EXPECT_EQ(j["components"]["Speedo"]["enabled"], true);
+    EXPECT_TRUE(runner->quitRequested);
+}
+
+} // namespace
