@@ -43,46 +43,41 @@ AppState& State() {
     s.quitRequested = false;
 });
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
+    if (home && *home) return home;
     // No $HOME (a service or a stripped environment): ask the user database.
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
-        return pw->pw_dir;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
     return ".";
 }
 
 std::string ResolveDataPath(const AppState& s) {
-    if (!s.dataPathOverride.empty())
-        return s.dataPathOverride;
+    if (!s.dataPathOverride.empty()) return s.dataPathOverride;
     // Relative values of XDG_DATA_HOME are invalid by the base-directory rules and are ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
-        return PathJoin(xdg, Application::kGameName);
+    if (xdg && xdg[0] == '/') return PathJoin(xdg, Application::kGameName);
     return PathJoin(PathJoin(HomeFolder(), ".local/share"), Application::kGameName);
 }
 
 bool MakeFolders(const std::string& path, std::string* error) {
     // Walk every prefix ending at a '/', then the whole path.
     for (size_t pos = 1; pos <= path.size(); ++pos) {
-        if (pos != path.size() && path[pos] != '/')
-            continue;
+        if (pos != path.size() && path[pos] != '/') continue;
         std::string prefix = path.substr(0, pos);
-        if (prefix.empty() || prefix.back() == '/')
-            continue;
-        if (::mkdir(prefix.c_str(), 0700) == 0)
-            continue;
+        if (prefix.empty() || prefix.back() == '/') continue;
+        if (::mkdir(prefix.c_str(), 0700) == 0) continue;
         int err = errno;
-        struct stat st{};
-        if (err == EEXIST && ::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            continue;
+        struct stat st {};
+        if (err == EEXIST && ::stat(prefix.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         if (error)
-            *error = err == EEXIST ? "cannot create data folder '" + path + "': '" + prefix + "' is not a folder"
-                                   : "cannot create data folder '" + path + "': mkdir '" + prefix +
-                                         "' failed: " + ErrnoText(err);
+            *error = err == EEXIST
+                         ? "cannot create data folder '" + path + "': '" + prefix + "' is not a folder"
+                         : "cannot create data folder '" + path + "': mkdir '" + prefix +
+                               "' failed: " + ErrnoText(err);
         return false;
     }
     return true;
@@ -90,20 +85,16 @@ bool MakeFolders(const std::string& path, std::string* error) {
 
 bool IsWebAddress(const std::string& url) {
     auto startsWithNoCase = [&](std::string_view prefix) {
-        if (url.size() <= prefix.size())
-            return false; // the scheme alone names no page
+        if (url.size() <= prefix.size()) return false; // the scheme alone names no page
         for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i])
-                return false;
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
         return true;
     };
-    if (!startsWithNoCase("http://") && !startsWithNoCase("https://"))
-        return false;
+    if (!startsWithNoCase("http://") && !startsWithNoCase("https://")) return false;
     // Spaces and control characters never belong in an address; refusing them keeps the browser's
     // own command-line parsing out of play.
     for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f)
-            return false;
+        if (c <= 0x20 || c == 0x7f) return false;
     return true;
 }
 
@@ -166,14 +157,12 @@ void Application::SetPersistentDataPath(const std::string& path) {
 
 bool Application::PrepareDataFolder(std::string* error) {
     const std::string& path = persistentDataPath();
-    if (!MakeFolders(path, error))
-        return false;
+    if (!MakeFolders(path, error)) return false;
     // Permission bits do not tell the whole story (read-only mounts, ACLs, root): try it.
     std::string probe = PathJoin(path, ".write-probe-" + std::to_string(::getpid()));
     int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (error)
-            *error = "data folder '" + path + "' is not writable: " + ErrnoText(errno);
+        if (error) *error = "data folder '" + path + "' is not writable: " + ErrnoText(errno);
         return false;
     }
     ::close(fd);
@@ -185,19 +174,27 @@ void Application::OpenURL(const std::string& url) {
     AppState& s = State();
     s.openedUrls.push_back(url);
     if (!IsWebAddress(url)) {
-        Log::Warning("OpenURL refused '" + Printable(url) + "': only http:// and https:// addresses are opened");
+        Log::Warning("OpenURL refused '" + Printable(url) +
+                     "': only http:// and https:// addresses are opened");
         return;
     }
-    if (s.openUrlEnabled)
-        LaunchBrowser(url);
+    if (s.openUrlEnabled) LaunchBrowser(url);
 }
 
-void Application::SetOpenUrlEnabled(bool launchBrowser) { State().openUrlEnabled = launchBrowser; }
+void Application::SetOpenUrlEnabled(bool launchBrowser) {
+    State().openUrlEnabled = launchBrowser;
+}
 
-const std::vector<std::string>& Application::OpenedUrls() { return State().openedUrls; }
+const std::vector<std::string>& Application::OpenedUrls() {
+    return State().openedUrls;
+}
 
-void Application::Quit() { State().quitRequested = true; }
+void Application::Quit() {
+    State().quitRequested = true;
+}
 
-bool Application::QuitRequested() { return State().quitRequested; }
+bool Application::QuitRequested() {
+    return State().quitRequested;
+}
 
 } // namespace engine

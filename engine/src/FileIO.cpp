@@ -11,11 +11,12 @@
 namespace engine {
 namespace {
 
-std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string ErrnoText(int err) {
+    return std::error_code(err, std::generic_category()).message();
+}
 
 void SetError(std::string* error, const std::string& text) {
-    if (error)
-        *error = text;
+    if (error) *error = text;
 }
 
 // "a/b/c.json" -> ("a/b", "c.json"); "c.json" -> (".", "c.json"); "/c.json" -> ("/", "c.json").
@@ -37,8 +38,7 @@ bool WriteAll(int fd, const std::string& content, int& err) {
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             err = errno;
             return false;
         }
@@ -68,8 +68,7 @@ int CreateTemporary(const std::string& folder, const std::string& name, std::str
         tmpPath = folder + (folder == "/" ? "" : "/") + "." + name + ".tmp-" + std::to_string(::getpid()) +
                   "-" + std::to_string(counter.fetch_add(1));
         int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
+        if (fd >= 0) return fd;
         if (errno != EEXIST && errno != EINTR) {
             err = errno;
             return -1;
@@ -99,26 +98,21 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     }
 
     auto fail = [&](const std::string& step, int code) {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         ::unlink(tmpPath.c_str());
         SetError(error, "cannot write '" + path + "': " + step + ": " + ErrnoText(code));
         return false;
     };
 
     // A replaced file keeps its permissions; a new one gets the usual 0666 minus the umask.
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
-    if (!WriteAll(fd, content, err))
-        return fail("writing '" + tmpPath + "' failed", err);
-    if (FsyncRetry(fd) != 0)
-        return fail("fsync of '" + tmpPath + "' failed", errno);
+    if (!WriteAll(fd, content, err)) return fail("writing '" + tmpPath + "' failed", err);
+    if (FsyncRetry(fd) != 0) return fail("fsync of '" + tmpPath + "' failed", errno);
     int closeRc = ::close(fd);
     fd = -1;
-    if (closeRc != 0 && errno != EINTR)
-        return fail("closing '" + tmpPath + "' failed", errno);
+    if (closeRc != 0 && errno != EINTR) return fail("closing '" + tmpPath + "' failed", errno);
     if (::rename(tmpPath.c_str(), path.c_str()) != 0)
         return fail("renaming '" + tmpPath + "' over it failed", errno);
 
@@ -150,22 +144,20 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
         return std::nullopt;
     }
     std::string content;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
         content.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
             SetError(error, "cannot read '" + path + "': " + ErrnoText(err));
             return std::nullopt;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         content.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -173,22 +165,19 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
 }
 
 bool FileExists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DeleteFile(const std::string& path, std::string* error) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT)
-        return true;
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     SetError(error, "cannot delete '" + path + "': " + ErrnoText(errno));
     return false;
 }
 
 std::string PathJoin(const std::string& a, const std::string& b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
+    if (a.empty()) return b;
+    if (b.empty()) return a;
     auto aEnd = a.find_last_not_of('/');
     std::string head = aEnd == std::string::npos ? "" : a.substr(0, aEnd + 1);
     auto bStart = b.find_first_not_of('/');

@@ -1,5 +1,6 @@
 // The headless runner: script parsing, command dispatch and its error lines, `show` and `scene`.
 #include "engine/Inspector.h"
+#include "engine/Preferences.h"
 #include "engine/headless/Runner.h"
 #include "support/SceneFixture.h"
 
@@ -88,6 +89,16 @@ TEST_F(RunnerTest, BadLinesPrintOneErrorEachAndTheScriptGoesOn) {
     EXPECT_THAT(lines[5], HasSubstr("ambiguous"));
     EXPECT_EQ(lines[6], R"({"scene":"CareerMode","buildIndex":0})");
     EXPECT_EQ(runner->errorCount, 6);
+}
+
+TEST_F(RunnerTest, PrefsPrintsTheStoreOnOneLine) {
+    PlayerPrefs::SetInt("levelReached", 3);
+    PlayerPrefs::SetFloat("Value2", 0.25f);
+    auto lines = Run("prefs\n");
+    ASSERT_EQ(lines.size(), 1u);
+    auto j = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(j["int"]["levelReached"], 3);
+    EXPECT_FLOAT_EQ(j["float"]["Value2"].get<float>(), 0.25f);
 }
 
 TEST_F(RunnerTest, WaitAndFramesAdvanceTheManualClock) {

@@ -1,16 +1,24 @@
 // The reusable scene fixture.
 #include "support/SceneFixture.h"
 
+#include "engine/Application.h"
 #include "engine/PathLookup.h"
 #include "engine/ProcessState.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 namespace testsupport {
 
 SceneHarness::SceneHarness(double fps) : frameSeconds_(1.0 / fps) {
     engine::ResetProcessState();
     engine::Log::SetConsole(nullptr);
+    // Each harness writes into its own temporary data folder, never the user's real one.
+    char tmpl[] = "/tmp/driveschool-test-XXXXXX";
+    if (char* d = mkdtemp(tmpl))
+        dataDir_ = d;
+    engine::Application::SetPersistentDataPath(dataDir_);
     log_ = std::make_unique<engine::LogCapture>();
     world_ = std::make_unique<engine::World>();
 }
@@ -19,6 +27,9 @@ SceneHarness::~SceneHarness() {
     world_.reset();
     engine::ResetProcessState();
     engine::Log::SetConsole(stderr);
+    std::error_code ec;
+    if (!dataDir_.empty())
+        std::filesystem::remove_all(dataDir_, ec);
 }
 
 void SceneHarness::Build(const std::function<void(engine::World&)>& fn) {

@@ -32,11 +32,15 @@ public:
     // nullptr instead of a failure.
     engine::Entity* TryGet(const std::string& path);
 
+    // The harness's own temporary data folder (removed with the harness).
+    const std::string& dataDir() const { return dataDir_; }
+
     const engine::LogCapture& log() const { return *log_; }
     bool Logged(const std::string& fragment) const { return log_->Contains(fragment); }
 
 private:
     double frameSeconds_;
+    std::string dataDir_;
     std::unique_ptr<engine::LogCapture> log_;
     std::unique_ptr<engine::World> world_;
 };

@@ -18,6 +18,8 @@ public:
     static void DeleteAll();
     // Writes the store to prefs.json atomically; also done when the world shuts down.
     static void Save();
+    // The whole store in the file's layout (indent < 0: one line).
+    static std::string ToJson(int indent = -1);
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/Inspector.h"
 #include "engine/Log.h"
 #include "engine/PathLookup.h"
+#include "engine/Preferences.h"
 #include "engine/World.h"
 
 #include <cmath>
@@ -264,6 +265,10 @@ void RegisterEngineCommands(CommandTable& t) {
     t.Add({"scene", "scene", 0, 0, [](Runner& r, const auto&, std::string*) {
                SceneInfo s = r.world().ActiveScene();
                r.PrintJson({{"scene", s.name}, {"buildIndex", s.buildIndex}});
+               return true;
+           }});
+    t.Add({"prefs", "prefs", 0, 0, [](Runner& r, const auto&, std::string*) {
+               r.out() << PlayerPrefs::ToJson() << '\n' << std::flush;
                return true;
            }});
     t.Add({"quit", "quit", 0, 0, [](Runner& r, const auto&, std::string*) {
