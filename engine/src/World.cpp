@@ -87,8 +87,8 @@ void World::Frame(double realSeconds) {
     // 1. Fixed steps while the accumulator allows: hooks, physics, its events, routines waiting for it.
     RunFixedSteps();
     // 2. Input and pointer events.
-    for (auto& s : systems_)
-        s->ProcessInput();
+    for (size_t i = 0; i < systems_.size(); ++i) // by index: a hook may add a system
+        systems_[i]->ProcessInput();
     // 3. First-frame hooks of components that have not started.
     RunStarts();
     // 4. Every-frame hooks.
@@ -103,8 +103,8 @@ void World::Frame(double realSeconds) {
     // 8. The destroy flush.
     FlushDestroyed();
     // 9. Drawing, with post-render hooks.
-    for (auto& s : systems_)
-        s->Render();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render();
 }
 
 void World::RunFixedSteps() {
@@ -119,10 +119,10 @@ void World::RunFixedSteps() {
         ++clock_.fixedStepCount;
         clock_.inFixedStep = true;
         Dispatch(kFixed);
-        for (auto& s : systems_)
-            s->FixedStep(static_cast<float>(clock_.fixedDeltaTime));
-        for (auto& s : systems_)
-            s->AfterFixedStep();
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->FixedStep(static_cast<float>(clock_.fixedDeltaTime));
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->AfterFixedStep();
         ResumeRoutines(true);
         clock_.inFixedStep = false;
     }
@@ -760,8 +760,8 @@ void World::DestroyNow(Entity* e) {
                 c->OnDestroy();
             }
     for (auto it = sub.rbegin(); it != sub.rend(); ++it)
-        for (auto& s : systems_)
-            s->OnEntityDestroyed(*it);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnEntityDestroyed(*it);
 
     if (e->parent_) {
         auto& sib = e->parent_->children_;
@@ -899,8 +899,8 @@ void World::ReplaceScene(int buildIndex) {
         BuildScope scope(*this);
         scenes_[static_cast<size_t>(buildIndex)].builder(*this);
     }
-    for (auto& s : systems_)
-        s->OnSceneLoaded();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnSceneLoaded();
     sceneLoaded.Invoke(active_);
 }
 

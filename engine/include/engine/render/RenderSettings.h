@@ -1,0 +1,23 @@
+// Scene-wide look: ambient light, sky and fog. Process-wide; the process-state reset restores the defaults.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <memory>
+
+namespace engine {
+
+class Material;
+
+class RenderSettings {
+public:
+    static Color ambientLight;
+    static std::shared_ptr<Material> skybox;
+    static bool fog;
+    static Color fogColor;
+    static float fogDensity; // exponential fog
+
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,159 @@
+// Cameras: the registry of enabled cameras, the main camera and point conversions.
+#include "engine/render/Camera.h"
+
+#include "engine/Device.h"
+#include "engine/Entity.h"
+#include "engine/Inspector.h"
+#include "engine/ProcessState.h"
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+namespace {
+
+// Enabled cameras in the order they were enabled. Cameras always leave through OnDisable (also when
+// destroyed), so the list never holds a dead one.
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] { Enabled().clear(); });
+
+// Keeps a point that sits on the camera plane from dividing by zero.
+float SafeDepth(float z) {
+    const float eps = 1e-6f;
+    if (std::fabs(z) >= eps) return z;
+    return z < 0 ? -eps : eps;
+}
+
+} // namespace
+
+void Camera::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& v = Enabled();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+Camera* Camera::main() {
+    for (Camera* c : Enabled())
+        if (c->entity() && c->entity()->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out = Enabled();
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+int Camera::allCamerasCount() {
+    return static_cast<int>(Enabled().size());
+}
+
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width() : Device::screenWidth();
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height() : Device::screenHeight();
+}
+
+float Camera::aspect() const {
+    int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Matrix4 Camera::worldToCameraMatrix() const {
+    Matrix4 camToWorld =
+        glm::translate(Matrix4(1), transform().position()) * glm::mat4_cast(transform().rotation());
+    return glm::inverse(camToWorld);
+}
+
+Matrix4 Camera::projectionMatrix() const {
+    if (orthographic) {
+        float h = orthographicSize, w = orthographicSize * aspect();
+        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    Vector3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+    float a = aspect();
+    float nx, ny;
+    if (orthographic) {
+        nx = local.x / (orthographicSize * a);
+        ny = local.y / orthographicSize;
+    } else {
+        float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        float z = SafeDepth(local.z);
+        nx = local.x / (z * t * a);
+        ny = local.y / (z * t);
+    }
+    return {(nx + 1) * 0.5f, (ny + 1) * 0.5f, local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+    float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1, z = viewport.z;
+    float a = aspect();
+    Vector3 local;
+    if (orthographic) {
+        local = {nx * orthographicSize * a, ny * orthographicSize, z};
+    } else {
+        float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+        local = {nx * t * a * z, ny * t * z, z};
+    }
+    return transform().position() + transform().rotation() * local;
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+    Vector3 v = WorldToViewportPoint(world);
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
+    float w = static_cast<float>(std::max(pixelWidth(), 1)),
+          h = static_cast<float>(std::max(pixelHeight(), 1));
+    return ViewportToWorldPoint({screen.x / w, screen.y / h, screen.z});
+}
+
+Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
+    float nx = viewport.x * 2 - 1, ny = viewport.y * 2 - 1;
+    float a = aspect();
+    Quaternion rot = transform().rotation();
+    Vector3 pos = transform().position();
+    if (orthographic) {
+        Vector3 local{nx * orthographicSize * a, ny * orthographicSize, nearClipPlane};
+        return Ray(pos + rot * local, rot * Vector3(0, 0, 1));
+    }
+    float t = std::tan(glm::radians(fieldOfView) * 0.5f);
+    Vector3 dir{nx * t * a, ny * t, 1};
+    return Ray(pos + rot * (dir * nearClipPlane), rot * dir);
+}
+
+Ray Camera::ScreenPointToRay(const Vector3& screen) const {
+    float w = static_cast<float>(std::max(pixelWidth(), 1)),
+          h = static_cast<float>(std::max(pixelHeight(), 1));
+    return ViewportPointToRay({screen.x / w, screen.y / h, 0});
+}
+
+void Camera::Inspect(Inspector& in) const {
+    in.Field("fieldOfView", fieldOfView);
+    in.Field("nearClipPlane", nearClipPlane);
+    in.Field("farClipPlane", farClipPlane);
+    in.Field("depth", depth);
+    in.Field("orthographic", orthographic);
+    in.Field("orthographicSize", orthographicSize);
+    in.Field("clearFlags", static_cast<int>(clearFlags));
+    in.Field("backgroundColor", backgroundColor);
+    in.Field("targetTexture", targetTexture ? targetTexture->name : std::string());
+}
+
+} // namespace engine
