@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "engine/StandardSystems.h"
 #include "engine/World.h"
 #include "engine/headless/Runner.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         engine::World world;
+        engine::AddStandardSystems(world);
         content::RegisterScenes(world);
         world.LoadSceneImmediate(0);
 

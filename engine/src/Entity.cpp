@@ -81,8 +81,10 @@ Entity* Entity::Root() {
     return e;
 }
 
-void Entity::Attach(std::unique_ptr<Component> c, uint32_t hookMask, Component* (*clone)(const Component&)) {
+void Entity::Attach(std::unique_ptr<Component> c, uint32_t hookMask, uint32_t pointerMask,
+                    Component* (*clone)(const Component&)) {
     c->hookMask_ = hookMask;
+    c->pointerMask_ = pointerMask;
     c->clone_ = clone;
     world_->AttachComponent(this, std::move(c));
 }

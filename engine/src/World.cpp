@@ -939,6 +939,7 @@ Entity* World::CloneTree(const Entity& original, Entity* parent, std::unordered_
         }
         dup->clone_ = c->clone_;
         dup->hookMask_ = c->hookMask_;
+        dup->pointerMask_ = c->pointerMask_;
         dup->enabled_ = c->enabled_;
         map[c.get()] = dup;
         AttachComponent(copy, std::unique_ptr<Component>(dup));

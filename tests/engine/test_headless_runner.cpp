@@ -1,6 +1,11 @@
 // The headless runner: script parsing, command dispatch and its error lines, `show` and `scene`.
 #include "engine/Inspector.h"
+#include "engine/Input.h"
 #include "engine/Preferences.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/headless/Runner.h"
 #include "support/SceneFixture.h"
 
@@ -42,6 +47,11 @@ struct Speedo : Component {
     }
 };
 
+struct KeyWatcher : Component {
+    int downs = 0;
+    void Update() override { downs += Input::GetKeyDown("space"); }
+};
+
 class RunnerTest : public testsupport::SceneFixture {
 protected:
     CommandTable table;
@@ -56,6 +66,16 @@ protected:
             w.CreateEntity("speedText", hud)->AddComponent<Speedo>();
             w.CreateEntity("twin");
             w.CreateEntity("twin");
+            Entity* canvas = w.CreateEntity("Canvas");
+            canvas->AddComponent<Canvas>();
+            canvas->AddComponent<RectTransform>();
+            for (const char* name : {"playBtn", "lockedBtn"}) {
+                Entity* b = w.CreateEntity(name, canvas);
+                b->AddComponent<RectTransform>();
+                b->AddComponent<Image>();
+                b->AddComponent<Button>();
+            }
+            w.CreateEntity("keyWatcher")->AddComponent<KeyWatcher>();
         });
         world().LoadSceneImmediate(0);
     }
@@ -99,6 +119,29 @@ TEST_F(RunnerTest, PrefsPrintsTheStoreOnOneLine) {
     auto j = nlohmann::json::parse(lines[0]);
     EXPECT_EQ(j["int"]["levelReached"], 3);
     EXPECT_FLOAT_EQ(j["float"]["Value2"].get<float>(), 0.25f);
+}
+
+TEST_F(RunnerTest, ClickReachesOnlyActiveInteractableButtonsAndKeysReachInput) {
+    int clicks = 0;
+    Get("playBtn")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    Get("lockedBtn")->GetComponent<Button>()->onClick.AddListener([&] { clicks += 100; });
+    Get("lockedBtn")->GetComponent<Button>()->interactable = false;
+    auto lines = Run("click playBtn\n"
+                     "click lockedBtn\n"
+                     "key space down\n"
+                     "key space up\n"
+                     "key warp down\n");
+    EXPECT_EQ(clicks, 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[0], HasSubstr("error: line 2:"));
+    EXPECT_THAT(lines[0], HasSubstr("not interactable"));
+    EXPECT_THAT(lines[1], HasSubstr("unknown key 'warp'"));
+    EXPECT_EQ(Get("keyWatcher")->GetComponent<KeyWatcher>()->downs, 1);
+    Get("playBtn")->SetActive(false);
+    lines = Run("click Canvas/playBtn\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("error: line 1:"));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(RunnerTest, WaitAndFramesAdvanceTheManualClock) {

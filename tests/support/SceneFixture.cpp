@@ -2,8 +2,11 @@
 #include "support/SceneFixture.h"
 
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/PathLookup.h"
 #include "engine/ProcessState.h"
+#include "engine/StandardSystems.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +24,7 @@ SceneHarness::SceneHarness(double fps) : frameSeconds_(1.0 / fps) {
     engine::Application::SetPersistentDataPath(dataDir_);
     log_ = std::make_unique<engine::LogCapture>();
     world_ = std::make_unique<engine::World>();
+    engine::AddStandardSystems(*world_);
 }
 
 SceneHarness::~SceneHarness() {
@@ -62,6 +66,71 @@ engine::Entity* SceneHarness::Get(const std::string& path) {
     if (!e)
         ADD_FAILURE() << "fixture: " << error;
     return e;
+}
+
+namespace {
+
+// Resolves a path for a pointer action; false with the reason when nothing is there.
+engine::Entity* ResolveFor(engine::World& world, const std::string& path, std::string* why) {
+    std::string error;
+    engine::Entity* e = engine::ResolveEntityPath(world, path, &error);
+    if (!e && why)
+        *why = error;
+    return e;
+}
+
+} // namespace
+
+bool SceneHarness::TryClick(const std::string& path, std::string* why) {
+    engine::Entity* e = ResolveFor(*world_, path, why);
+    if (!e || !world_->GetOrAddSystem<engine::EventSystem>().Click(e, why))
+        return false;
+    Frames(1);
+    return true;
+}
+
+bool SceneHarness::Click(const std::string& path) {
+    std::string why;
+    if (TryClick(path, &why))
+        return true;
+    ADD_FAILURE() << "fixture: click on '" << path << "' refused: " << why;
+    return false;
+}
+
+bool SceneHarness::Press(const std::string& path, std::string* why) {
+    engine::Entity* e = ResolveFor(*world_, path, why);
+    if (!e || !world_->GetOrAddSystem<engine::EventSystem>().Press(e, why))
+        return false;
+    Frames(1);
+    return true;
+}
+
+bool SceneHarness::Release(const std::string& path, std::string* why) {
+    engine::Entity* e = ResolveFor(*world_, path, why);
+    if (!e)
+        return false;
+    // Releasing an entity that went inactive is refused but still lets go, so that frame runs too.
+    auto& events = world_->GetOrAddSystem<engine::EventSystem>();
+    const bool held = events.IsHeld(e);
+    const bool ok = events.Release(e, why);
+    if (held)
+        Frames(1);
+    return ok;
+}
+
+bool SceneHarness::Drag(const std::string& path, float dx, float dy, std::string* why) {
+    engine::Entity* e = ResolveFor(*world_, path, why);
+    if (!e || !world_->GetOrAddSystem<engine::EventSystem>().Drag(e, engine::Vector2(dx, dy), why))
+        return false;
+    Frames(1);
+    return true;
+}
+
+bool SceneHarness::Key(const std::string& name, bool down) {
+    if (!world_->GetOrAddSystem<engine::Input>().QueueKey(name, down))
+        return false;
+    Frames(1);
+    return true;
 }
 
 } // namespace testsupport

@@ -35,6 +35,19 @@ public:
     // The harness's own temporary data folder (removed with the harness).
     const std::string& dataDir() const { return dataDir_; }
 
+    // --- pointer and keys: queue through the event system or input, then run one frame ---
+    // Clicks like a finger; a refused click fails the test with the reason.
+    bool Click(const std::string& path);
+    // The same without failing the test; the reason lands in *why.
+    bool TryClick(const std::string& path, std::string* why = nullptr);
+    // Press and hold; Release lets go. Both return false (no test failure) when refused.
+    bool Press(const std::string& path, std::string* why = nullptr);
+    bool Release(const std::string& path, std::string* why = nullptr);
+    // Press at the centre, move by (dx, dy) screen pixels, release.
+    bool Drag(const std::string& path, float dx, float dy, std::string* why = nullptr);
+    // A key going down or up (lower-case key names, see engine/Input.h).
+    bool Key(const std::string& name, bool down);
+
     const engine::LogCapture& log() const { return *log_; }
     bool Logged(const std::string& fragment) const { return log_->Contains(fragment); }
 

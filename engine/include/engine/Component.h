@@ -28,6 +28,19 @@ enum HookBits : uint32_t {
     kHookRenderImage = 1u << 3,
 };
 
+// The pointer hooks a component's class overrides; events bubble to the nearest handler.
+enum PointerHookBits : uint32_t {
+    kPointerDown = 1u << 0,
+    kPointerUp = 1u << 1,
+    kPointerClick = 1u << 2,
+    kPointerEnter = 1u << 3,
+    kPointerExit = 1u << 4,
+    kPointerBeginDrag = 1u << 5,
+    kPointerDrag = 1u << 6,
+    kPointerEndDrag = 1u << 7,
+    kPointerAnyDrag = kPointerBeginDrag | kPointerDrag | kPointerEndDrag,
+};
+
 class Component : public Object {
 public:
     Component() = default;
@@ -96,6 +109,8 @@ public:
     T* GetComponent() const;
 
     uint32_t HookMask() const { return hookMask_; }
+    // The pointer hooks this component's class overrides (PointerHookBits), for event bubbling.
+    uint32_t PointerMask() const { return pointerMask_; }
 
 private:
     friend class World;
@@ -109,6 +124,7 @@ private:
     bool startQueued_ = false;
     bool destroyHooked_ = false;
     uint32_t hookMask_ = 0;
+    uint32_t pointerMask_ = 0;
     int phaseIndex_[4] = {-1, -1, -1, -1};
     int routineCount_ = 0;
     Component* (*clone_)(const Component&) = nullptr;
@@ -127,6 +143,28 @@ constexpr uint32_t HookMaskOf() {
         m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), decltype(&Component::OnRenderImage)>)
         m |= kHookRenderImage;
+    return m;
+}
+
+template <class T>
+constexpr uint32_t PointerHookMaskOf() {
+    uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerDown), decltype(&Component::OnPointerDown)>)
+        m |= kPointerDown;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerUp), decltype(&Component::OnPointerUp)>)
+        m |= kPointerUp;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), decltype(&Component::OnPointerClick)>)
+        m |= kPointerClick;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerEnter), decltype(&Component::OnPointerEnter)>)
+        m |= kPointerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerExit), decltype(&Component::OnPointerExit)>)
+        m |= kPointerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnBeginDrag), decltype(&Component::OnBeginDrag)>)
+        m |= kPointerBeginDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnDrag), decltype(&Component::OnDrag)>)
+        m |= kPointerDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), decltype(&Component::OnEndDrag)>)
+        m |= kPointerEndDrag;
     return m;
 }
 

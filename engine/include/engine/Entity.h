@@ -54,7 +54,8 @@ public:
     T* AddComponent() {
         auto owned = std::make_unique<T>();
         T* raw = owned.get();
-        Attach(std::move(owned), detail::HookMaskOf<T>(), &detail::CloneComponent<T>);
+        Attach(std::move(owned), detail::HookMaskOf<T>(), detail::PointerHookMaskOf<T>(),
+               &detail::CloneComponent<T>);
         return raw;
     }
     template <class T>
@@ -114,7 +115,8 @@ private:
             c->CollectInChildren<T>(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> c, uint32_t hookMask, Component* (*clone)(const Component&));
+    void Attach(std::unique_ptr<Component> c, uint32_t hookMask, uint32_t pointerMask,
+                Component* (*clone)(const Component&));
 
     World* world_;
     bool activeSelf_ = true;

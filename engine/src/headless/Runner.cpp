@@ -1,11 +1,13 @@
 // The headless runner: script parsing, the command table, and the engine's own commands.
 #include "engine/headless/Runner.h"
 
+#include "engine/Input.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
 #include "engine/PathLookup.h"
 #include "engine/Preferences.h"
 #include "engine/World.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cmath>
 #include <istream>
@@ -253,6 +255,43 @@ void RegisterEngineCommands(CommandTable& t) {
                    return false;
                }
                r.Frames(static_cast<int>(n));
+               return true;
+           }});
+    // Pointer actions go through the UI event system like a finger would, and take one frame.
+    auto pointer = [](const char* name, const char* usage, int args,
+                      bool (*act)(EventSystem&, Entity*, const std::vector<std::string>&, std::string*)) {
+        return Command{name, usage, args, args, [act](Runner& r, const std::vector<std::string>& a, std::string* e) {
+                           Entity* ent = r.Resolve(a[0], e);
+                           if (!ent)
+                               return false;
+                           if (!act(r.world().GetOrAddSystem<EventSystem>(), ent, a, e))
+                               return false;
+                           r.Frames(1);
+                           return true;
+                       }};
+    };
+    t.Add(pointer("click", "click PATH", 1,
+                  [](EventSystem& es, Entity* ent, const auto&, std::string* e) { return es.Click(ent, e); }));
+    t.Add(pointer("press", "press PATH", 1,
+                  [](EventSystem& es, Entity* ent, const auto&, std::string* e) { return es.Press(ent, e); }));
+    t.Add(pointer("release", "release PATH", 1,
+                  [](EventSystem& es, Entity* ent, const auto&, std::string* e) { return es.Release(ent, e); }));
+    t.Add(pointer("drag", "drag PATH DX DY", 3, [](EventSystem& es, Entity* ent, const auto& a, std::string* e) {
+        double dx, dy;
+        if (!ArgDouble(a[1], &dx, e) || !ArgDouble(a[2], &dy, e))
+            return false;
+        return es.Drag(ent, Vector2(static_cast<float>(dx), static_cast<float>(dy)), e);
+    }));
+    t.Add({"key", "key NAME down|up", 2, 2, [](Runner& r, const auto& a, std::string* e) {
+               if (a[1] != "down" && a[1] != "up") {
+                   *e = "key needs 'down' or 'up', not '" + a[1] + "'";
+                   return false;
+               }
+               if (!r.world().GetOrAddSystem<Input>().QueueKey(a[0], a[1] == "down")) {
+                   *e = "unknown key '" + a[0] + "'";
+                   return false;
+               }
+               r.Frames(1);
                return true;
            }});
     t.Add({"show", "show PATH", 1, 1, [](Runner& r, const auto& a, std::string* e) {
