@@ -94,7 +94,7 @@ TEST(Cli, HeadlessScriptFromStandardInputPrintsResultsAndErrors) {
 }
 
 TEST(Cli, SameScriptAndSeedGiveTheSameOutput) {
-    std::string script = "scene\nwait 3\nshow GameStart\nquit\n";
+    std::string script = "scene\nwait 3\nshow titleText\nquit\n";
     Result a = RunGame({"--headless", "--data-dir", TempDir(), "--seed", "7", "--script", "-"}, script);
     Result b = RunGame({"--headless", "--data-dir", TempDir(), "--seed", "7", "--script", "-"}, script);
     EXPECT_EQ(a.code, 0);
