@@ -2,6 +2,16 @@
 # folder; its parent folder is the include root, so headers read "vehicle/CarController.h".
 function(driveschool_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  # A sibling library that does not exist (yet) is left out rather than linked as -lname.
+  set(deps "")
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^(game|platform)_" AND NOT TARGET ${dep})
+      message(STATUS "${name}: no library ${dep} (yet), not linked")
+    else()
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  set(ARG_DEPS ${deps})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   if(NOT srcs)
@@ -16,10 +26,13 @@ function(driveschool_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE driveschool_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order.
+# Adds every subfolder of the current folder that has a CMakeLists.txt: the ones named (in that order,
+# so libraries exist before those that link them), then the rest in name order.
 function(driveschool_add_subfolders)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
+  list(REMOVE_ITEM children ${ARGN})
+  list(PREPEND children ${ARGN})
   foreach(child ${children})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
       add_subdirectory(${child})
