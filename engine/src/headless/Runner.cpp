@@ -1,6 +1,7 @@
 // The headless runner: script parsing, the command table, and the engine's own commands.
 #include "engine/headless/Runner.h"
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
@@ -142,7 +143,8 @@ void Runner::Execute(const ScriptLine& line) {
 
 void Runner::Run(const std::vector<ScriptLine>& lines) {
     for (const ScriptLine& line : lines) {
-        if (quitRequested)
+        // The game may ask to quit too (the quit dialog's yes button).
+        if (quitRequested || Application::QuitRequested())
             break;
         Execute(line);
     }
