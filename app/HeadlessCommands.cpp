@@ -1,11 +1,15 @@
 // Every command the headless runner knows, layer by layer. Add new layers' commands here.
 #include "HeadlessCommands.h"
 
+#include "vehicle/VehicleCommands.h"
+
 namespace app {
 
 void RegisterAllCommands(engine::headless::CommandTable& table) {
     // wait, frames, click, press, release, drag, key, show, scene, prefs, quit
     engine::headless::RegisterEngineCommands(table);
+    // drive, car
+    vehicle::RegisterVehicleCommands(table);
 }
 
 } // namespace app

@@ -1,0 +1,969 @@
+// The physics bridge: entities and components on one side, the Box2D world of the ground plane on the other.
+//
+// Sections: plane mapping · records · Box2D callbacks · registration · building fixtures · the step ·
+// contact collection · event delivery · queries.
+//
+// Plane mapping: engine (x, z) is Box2D (x, y). The engine's heading (yaw) turns forward (+z) towards +x,
+// Box2D's angle turns +x towards +y, so the Box2D angle is minus the yaw.
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/Entity.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine {
+
+// ----------------------------------------------------------------------------------------------
+// Plane mapping
+// ----------------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr float kMoveEpsilon = 1e-3f;  // a transform moved by less than a millimetre did not move
+constexpr float kTurnEpsilon = 1e-4f;  // radians
+constexpr float kKinematicMass = 1e7f; // heavy enough that nothing dynamic shifts a kinematic body
+constexpr float kMinHalfExtent = 0.01f;
+constexpr float kFarDistance = 1e5f; // "infinite" queries stop here
+constexpr float kHeightTolerance = 1e-3f;
+constexpr float kPi = 3.14159265358979f;
+
+struct Pose {
+    float x = 0, z = 0, yaw = 0;
+};
+
+float WrapAngle(float a) {
+    return std::remainder(a, 2.0f * kPi);
+}
+
+float YawOf(const Vector3& forward, const Vector3& right) {
+    if (forward.x * forward.x + forward.z * forward.z > 1e-8f) return std::atan2(forward.x, forward.z);
+    return std::atan2(-right.z, right.x); // looking straight up or down: the right axis still has a heading
+}
+
+float YawOf(const Quaternion& q) {
+    return YawOf(q * Vector3(0, 0, 1), q * Vector3(1, 0, 0));
+}
+
+// World position and heading of an entity, in one pass over its parent chain.
+void ReadWorld(const Entity* e, Vector3* position, float* yaw) {
+    const Transform& t = e->transform;
+    if (!e->Parent()) {
+        *position = t.localPosition;
+        *yaw = YawOf(t.localRotation);
+        return;
+    }
+    Matrix4 m = t.localToWorldMatrix();
+    *position = Vector3(m[3]);
+    *yaw = YawOf(Vector3(m[2]), Vector3(m[0]));
+}
+
+bool Moved(const Pose& a, const Pose& b) {
+    return std::fabs(a.x - b.x) > kMoveEpsilon || std::fabs(a.z - b.z) > kMoveEpsilon ||
+           std::fabs(WrapAngle(a.yaw - b.yaw)) > kTurnEpsilon;
+}
+
+b2Vec2 ToPlane(const Vector3& v) {
+    return b2Vec2(v.x, v.z);
+}
+
+// The nearest collider first; equal distances in creation order.
+struct QueryHit {
+    float distance = 0;
+    uint32_t id = 0;
+    bool Better(float d, uint32_t i) const { return d < distance || (d == distance && i < id); }
+};
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+// Records
+// ----------------------------------------------------------------------------------------------
+
+namespace {
+
+struct BodyRec;
+
+// What a collider's fixture was built from; a change rebuilds it.
+struct ShapeKey {
+    ColliderShape shape = ColliderShape::Box;
+    bool trigger = false;
+    Vector3 center{0};
+    Vector3 size{0};
+    float radius = 0;
+    Vector3 scale{1};
+    friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
+};
+
+ShapeKey KeyOf(const Collider* c) {
+    ShapeKey k;
+    k.shape = c->Shape();
+    k.trigger = c->isTrigger;
+    k.center = c->center;
+    if (k.shape == ColliderShape::Box)
+        k.size = static_cast<const BoxCollider*>(c)->size;
+    else
+        k.radius = static_cast<const SphereCollider*>(c)->radius;
+    k.scale = c->transform().lossyScale();
+    return k;
+}
+
+struct FixRec {
+    uint32_t id = 0;
+    Collider* col = nullptr;
+    BodyRec* home = nullptr;      // the body the fixture sits on
+    BodyRec* ownStatic = nullptr; // a static collider's own body
+    b2Fixture* fixture = nullptr;
+    bool needsAttach = true;
+    int layer = 0;
+    bool trigger = false;
+    ShapeKey key;
+    float yLowOffset = 0, yHighOffset = 0; // height range relative to the home body's height
+};
+
+struct BodyRec {
+    uint32_t id = 0;
+    b2Body* body = nullptr;
+    Rigidbody* rb = nullptr; // nullptr: a static collider's body
+    Entity* entity = nullptr;
+    Pose pose; // the transform's placement as last read or written
+    float y = 0;
+    bool kinematic = false;
+    bool massDirty = true;
+    float appliedMass = -1;
+    Pose target; // kinematic: where the step takes it
+};
+
+float YLow(const FixRec* f) {
+    return f->home->y + f->yLowOffset;
+}
+float YHigh(const FixRec* f) {
+    return f->home->y + f->yHighOffset;
+}
+
+bool HeightsOverlap(const FixRec* a, const FixRec* b) {
+    return YLow(a) <= YHigh(b) + kHeightTolerance && YLow(b) <= YHigh(a) + kHeightTolerance;
+}
+
+bool Simulated(const FixRec* f) {
+    return f->home->rb && !f->home->kinematic;
+}
+
+FixRec* Rec(b2Fixture* f) {
+    return reinterpret_cast<FixRec*>(f->GetUserData().pointer);
+}
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+struct PairState {
+    uint64_t key = 0;
+    uint32_t a = 0, b = 0; // a < b
+    bool trigger = false;
+    Vector3 normal{0}; // from a towards b
+    Vector3 points[2];
+    int pointCount = 0;
+    Vector3 relativeVelocity{0}; // b's velocity minus a's
+};
+
+enum class Phase { Enter, Stay, Exit };
+
+struct PendingEvent {
+    Phase phase;
+    PairState pair;
+};
+
+} // namespace
+
+// ----------------------------------------------------------------------------------------------
+// Box2D callbacks: they only read our records, never change the world
+// ----------------------------------------------------------------------------------------------
+
+namespace {
+
+class LayerFilter final : public b2ContactFilter {
+public:
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return PhysicsSettings::LayersCollide(Rec(a)->layer, Rec(b)->layer);
+    }
+};
+
+class SolidContactGate final : public b2ContactListener {
+public:
+    // Shapes at different heights pass each other; a kinematic or static body never pushes another
+    // kinematic or static one.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        FixRec* a = Rec(contact->GetFixtureA());
+        FixRec* b = Rec(contact->GetFixtureB());
+        if (!HeightsOverlap(a, b) || (!Simulated(a) && !Simulated(b))) contact->SetEnabled(false);
+    }
+};
+
+class CollectQuery final : public b2QueryCallback {
+public:
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+
+} // namespace
+
+struct PhysicsSystem::Impl {
+    World& world;
+    b2World b2w{b2Vec2(0, 0)};
+    LayerFilter filter;
+    SolidContactGate gate;
+
+    std::vector<std::unique_ptr<BodyRec>> bodies;  // creation order
+    std::vector<std::unique_ptr<FixRec>> fixtures; // creation order
+    std::unordered_map<const Collider*, FixRec*> byCollider;
+    std::unordered_map<uint32_t, FixRec*> byId;
+    std::unordered_map<const Rigidbody*, BodyRec*> byBody;
+    uint32_t nextId = 1;
+    bool structureDirty = false;
+    uint32_t settingsRevision = 0;
+
+    std::vector<PairState> current; // touching after the last step, by key
+    std::vector<PendingEvent> pending;
+
+    explicit Impl(World& w) : world(w) {
+        b2w.SetAllowSleeping(false); // resting bodies keep their trigger stays and respond at once
+        b2w.SetContactFilter(&filter);
+        b2w.SetContactListener(&gate);
+        settingsRevision = PhysicsSettings::Revision();
+    }
+
+    FixRec* Find(uint32_t id) const {
+        auto it = byId.find(id);
+        return it == byId.end() ? nullptr : it->second;
+    }
+
+    // --- registration ---
+
+    BodyRec* NewBody(Entity* e, Rigidbody* rb) {
+        auto rec = std::make_unique<BodyRec>();
+        rec->id = nextId++;
+        rec->rb = rb;
+        rec->entity = e;
+        Vector3 p;
+        float yaw;
+        ReadWorld(e, &p, &yaw);
+        rec->pose = {p.x, p.z, yaw};
+        rec->target = rec->pose;
+        rec->y = p.y;
+        b2BodyDef def;
+        def.type = rb ? b2_dynamicBody : b2_staticBody;
+        def.position = b2Vec2(p.x, p.z);
+        def.angle = -yaw;
+        def.allowSleep = false;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
+        rec->body = b2w.CreateBody(&def);
+        BodyRec* raw = rec.get();
+        bodies.push_back(std::move(rec));
+        return raw;
+    }
+
+    void DeleteBody(BodyRec* rec) {
+        b2w.DestroyBody(rec->body); // its fixtures and contacts go with it
+        if (rec->rb) byBody.erase(rec->rb);
+        std::erase_if(bodies, [rec](const std::unique_ptr<BodyRec>& b) { return b.get() == rec; });
+    }
+
+    void DropPairsOf(uint32_t id) {
+        std::erase_if(current, [id](const PairState& p) { return p.a == id || p.b == id; });
+        std::erase_if(pending, [id](const PendingEvent& e) { return e.pair.a == id || e.pair.b == id; });
+    }
+
+    void DetachFixture(FixRec* f) {
+        if (f->fixture) {
+            f->home->body->DestroyFixture(f->fixture);
+            f->home->massDirty = true;
+            f->fixture = nullptr;
+        }
+        f->home = nullptr;
+    }
+
+    // --- building fixtures ---
+
+    BodyRec* FindHome(const Collider* c) const {
+        for (const Entity* e = c->entity(); e; e = e->Parent())
+            for (Rigidbody* rb : e->GetComponents<Rigidbody>())
+                if (auto it = byBody.find(rb); it != byBody.end()) return it->second;
+        return nullptr;
+    }
+
+    void Attach(FixRec* f) {
+        f->needsAttach = false;
+        DetachFixture(f);
+        Collider* c = f->col;
+        BodyRec* home = FindHome(c);
+        if (home) {
+            if (f->ownStatic) {
+                DeleteBody(f->ownStatic);
+                f->ownStatic = nullptr;
+            }
+        } else {
+            if (!f->ownStatic) f->ownStatic = NewBody(c->entity(), nullptr);
+            home = f->ownStatic;
+        }
+        f->home = home;
+
+        // The shape in the home body's frame.
+        Vector3 bodyPos;
+        float bodyYaw;
+        ReadWorld(home->entity, &bodyPos, &bodyYaw);
+        home->y = bodyPos.y;
+        const Transform& t = c->transform();
+        Vector3 worldCenter = t.TransformPoint(c->center);
+        Vector3 colPos;
+        float colYaw;
+        ReadWorld(c->entity(), &colPos, &colYaw);
+        Vector3 scale = glm::abs(t.lossyScale());
+        float dx = worldCenter.x - bodyPos.x, dz = worldCenter.z - bodyPos.z;
+        float cb = std::cos(bodyYaw), sb = std::sin(bodyYaw);
+        b2Vec2 local(dx * cb - dz * sb, dx * sb + dz * cb);
+        float localAngle = -WrapAngle(colYaw - bodyYaw);
+
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef def;
+        float halfHeight;
+        if (c->Shape() == ColliderShape::Box) {
+            Vector3 half = glm::abs(static_cast<const BoxCollider*>(c)->size) * scale * 0.5f;
+            box.SetAsBox(std::max(half.x, kMinHalfExtent), std::max(half.z, kMinHalfExtent), local,
+                         localAngle);
+            def.shape = &box;
+            halfHeight = half.y;
+        } else {
+            float r = std::fabs(static_cast<const SphereCollider*>(c)->radius) *
+                      std::max(scale.x, std::max(scale.y, scale.z));
+            circle.m_p = local;
+            circle.m_radius = std::max(r, kMinHalfExtent);
+            def.shape = &circle;
+            halfHeight = r;
+        }
+        f->yLowOffset = worldCenter.y - halfHeight - bodyPos.y;
+        f->yHighOffset = worldCenter.y + halfHeight - bodyPos.y;
+        f->trigger = c->isTrigger;
+        f->layer = c->entity()->layer;
+        f->key = KeyOf(c);
+        def.isSensor = f->trigger;
+        def.density = f->trigger ? 0.0f : 1.0f; // triggers add no mass
+        def.friction = 0.4f;
+        def.restitution = 0;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(f);
+        f->fixture = home->body->CreateFixture(&def);
+        home->massDirty = true;
+    }
+
+    void Flush() {
+        if (!structureDirty) return;
+        structureDirty = false;
+        for (size_t i = 0; i < fixtures.size(); ++i)
+            if (fixtures[i]->needsAttach) Attach(fixtures[i].get());
+    }
+
+    void ApplyMass(BodyRec* rec) {
+        rec->massDirty = false;
+        Rigidbody* rb = rec->rb;
+        b2Body* body = rec->body;
+        body->SetFixedRotation(rb->freezeRotation);
+        body->ResetMassData();
+        b2MassData md;
+        body->GetMassData(&md);
+        float mass = std::max(rb->mass, 1e-4f);
+        float wanted = rec->kinematic ? kKinematicMass : mass;
+        if (md.mass > 0) {
+            float s = wanted / md.mass;
+            md.I *= s;
+        } else {
+            // Triggers only: a unit radius of gyration around the body's origin.
+            md.center = b2Vec2(0, 0);
+            md.I = wanted;
+        }
+        md.mass = wanted;
+        if (rb->freezeRotation) md.I = 0;
+        body->SetMassData(&md);
+        rec->appliedMass = rb->mass;
+    }
+
+    // --- the step ---
+
+    void SyncRigidbodyIn(BodyRec* rec, float dt) {
+        Rigidbody* rb = rec->rb;
+        b2Body* body = rec->body;
+        Vector3 p;
+        float yaw;
+        ReadWorld(rec->entity, &p, &yaw);
+        rec->y = p.y;
+        Pose read{p.x, p.z, yaw};
+        bool moved = Moved(read, rec->pose);
+        if (moved) rec->pose = read; // game code (or a moving parent) put the transform there
+
+        if (rb->isKinematic != rec->kinematic) {
+            rec->kinematic = rb->isKinematic;
+            rec->massDirty = true;
+        }
+        if (rb->mass != rec->appliedMass || rb->freezeRotation != body->IsFixedRotation())
+            rec->massDirty = true;
+        if (rec->massDirty) ApplyMass(rec);
+        body->SetLinearDamping(std::max(0.0f, rb->drag));
+        body->SetAngularDamping(std::max(0.0f, rb->angularDrag));
+
+        Pose target = moved ? read : rec->pose;
+        if (rb->hasMovePosition_) {
+            target.x = rb->movePosition_.x;
+            target.z = rb->movePosition_.z;
+        }
+        if (rb->hasMoveRotation_) target.yaw = YawOf(rb->moveRotation_);
+        bool teleport = moved || rb->hasMovePosition_ || rb->hasMoveRotation_;
+
+        if (rec->kinematic) {
+            // Driven to the target within the step, so it pushes what is in its way; snapped after.
+            b2Vec2 at = body->GetPosition();
+            body->SetLinearVelocity(b2Vec2((target.x - at.x) / dt, (target.z - at.y) / dt));
+            body->SetAngularVelocity(rb->freezeRotation ? 0.0f
+                                                        : -WrapAngle(target.yaw - (-body->GetAngle())) / dt);
+            rec->target = target;
+        } else {
+            if (teleport) body->SetTransform(b2Vec2(target.x, target.z), -target.yaw);
+            float mass = body->GetMass();
+            float invMass = mass > 0 ? 1.0f / mass : 0.0f;
+            Vector3 v = rb->velocity + dt * (rb->forceSum_ * invMass + rb->accelSum_) +
+                        rb->impulseSum_ * invMass + rb->velocityDelta_;
+            body->SetLinearVelocity(ToPlane(v));
+            float inertia = body->GetInertia();
+            float invI = inertia > 0 ? 1.0f / inertia : 0.0f;
+            float w = rb->angularVelocity.y + dt * (rb->torqueSum_ * invI + rb->angularAccelSum_) +
+                      rb->angularImpulseSum_ * invI + rb->angularVelocityDelta_;
+            body->SetAngularVelocity(rb->freezeRotation ? 0.0f : -w);
+        }
+        rb->forceSum_ = rb->accelSum_ = rb->impulseSum_ = rb->velocityDelta_ = Vector3(0);
+        rb->torqueSum_ = rb->angularAccelSum_ = rb->angularImpulseSum_ = rb->angularVelocityDelta_ = 0;
+        rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    }
+
+    void SyncStaticIn(BodyRec* rec) {
+        Vector3 p;
+        float yaw;
+        ReadWorld(rec->entity, &p, &yaw);
+        rec->y = p.y;
+        Pose read{p.x, p.z, yaw};
+        if (Moved(read, rec->pose)) {
+            rec->body->SetTransform(b2Vec2(read.x, read.z), -read.yaw);
+            rec->pose = read;
+        }
+    }
+
+    void WritePose(BodyRec* rec, const Pose& pose) {
+        Entity* e = rec->entity;
+        Transform& t = e->transform;
+        float turn = WrapAngle(pose.yaw - rec->pose.yaw);
+        if (!e->Parent()) {
+            t.localPosition.x = pose.x;
+            t.localPosition.z = pose.z;
+            if (turn != 0)
+                t.localRotation = glm::normalize(glm::angleAxis(turn, Vector3(0, 1, 0)) * t.localRotation);
+        } else {
+            t.SetPosition(Vector3(pose.x, rec->y, pose.z));
+            if (turn != 0) t.SetRotation(glm::angleAxis(turn, Vector3(0, 1, 0)) * t.rotation());
+        }
+        rec->pose = pose;
+    }
+
+    void SyncRigidbodyOut(BodyRec* rec) {
+        Rigidbody* rb = rec->rb;
+        b2Body* body = rec->body;
+        if (rec->kinematic) {
+            const Pose& t = rec->target;
+            body->SetTransform(b2Vec2(t.x, t.z), -t.yaw);
+            body->SetLinearVelocity(b2Vec2(0, 0));
+            body->SetAngularVelocity(0);
+            if (Moved(t, rec->pose)) WritePose(rec, t);
+            rb->velocity = Vector3(0);
+            rb->angularVelocity = Vector3(0);
+            return;
+        }
+        b2Vec2 p = body->GetPosition();
+        Pose now{p.x, p.y, WrapAngle(-body->GetAngle())};
+        if (now.x != rec->pose.x || now.z != rec->pose.z || now.yaw != rec->pose.yaw) WritePose(rec, now);
+        b2Vec2 v = body->GetLinearVelocity();
+        rb->velocity = Vector3(v.x, 0, v.y);
+        rb->angularVelocity = Vector3(0, -body->GetAngularVelocity(), 0);
+    }
+
+    void Step(float dt) {
+        Flush();
+        bool refilterAll = settingsRevision != PhysicsSettings::Revision();
+        settingsRevision = PhysicsSettings::Revision();
+        bool newPairsPossible = false;
+        for (size_t i = 0; i < fixtures.size(); ++i) {
+            FixRec* f = fixtures[i].get();
+            if (!(KeyOf(f->col) == f->key)) {
+                Attach(f);
+                continue;
+            }
+            int layer = f->col->entity()->layer;
+            if (layer != f->layer || refilterAll) {
+                f->layer = layer;
+                f->fixture->Refilter();
+                newPairsPossible = true;
+            }
+        }
+        for (auto& b : bodies) {
+            if (b->rb)
+                SyncRigidbodyIn(b.get(), dt);
+            else
+                SyncStaticIn(b.get());
+        }
+        if (newPairsPossible && !bodies.empty()) {
+            // Re-filtered proxies pair up at the start of this step rather than at its end.
+            b2Body* any = bodies.front()->body;
+            any->SetTransform(any->GetPosition(), any->GetAngle());
+        }
+
+        b2w.Step(dt, 8, 3);
+
+        for (auto& b : bodies)
+            if (b->rb) SyncRigidbodyOut(b.get());
+        Collect();
+    }
+
+    // --- contact collection ---
+
+    void Collect() {
+        std::vector<PairState> now;
+        for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
+            if (!c->IsTouching()) continue;
+            FixRec* a = Rec(c->GetFixtureA());
+            FixRec* b = Rec(c->GetFixtureB());
+            bool trigger = a->trigger || b->trigger;
+            if (!HeightsOverlap(a, b)) continue;
+            if (!trigger && (!c->IsEnabled() || (!Simulated(a) && !Simulated(b)))) continue;
+            PairState p;
+            p.trigger = trigger;
+            float flip = 1;
+            if (a->id > b->id) {
+                std::swap(a, b);
+                flip = -1;
+            }
+            p.a = a->id;
+            p.b = b->id;
+            p.key = PairKey(a->id, b->id);
+            if (!trigger) {
+                b2WorldManifold wm;
+                c->GetWorldManifold(&wm);
+                int n = c->GetManifold()->pointCount;
+                p.normal = Vector3(wm.normal.x, 0, wm.normal.y) * flip;
+                p.pointCount = std::min(n, 2);
+                float y = 0.5f * (std::max(YLow(a), YLow(b)) + std::min(YHigh(a), YHigh(b)));
+                for (int i = 0; i < p.pointCount; ++i)
+                    p.points[i] = Vector3(wm.points[i].x, y, wm.points[i].y);
+                b2Vec2 va = a->fixture->GetBody()->GetLinearVelocity();
+                b2Vec2 vb = b->fixture->GetBody()->GetLinearVelocity();
+                p.relativeVelocity = Vector3(vb.x - va.x, 0, vb.y - va.y);
+            }
+            now.push_back(p);
+        }
+        std::sort(now.begin(), now.end(),
+                  [](const PairState& x, const PairState& y) { return x.key < y.key; });
+        now.erase(std::unique(now.begin(), now.end(),
+                              [](const PairState& x, const PairState& y) { return x.key == y.key; }),
+                  now.end());
+
+        // Exits, then enters, then stays, each in pair order.
+        size_t i = 0, j = 0;
+        std::vector<PendingEvent> enters;
+        while (i < current.size() || j < now.size()) {
+            if (j == now.size() || (i < current.size() && current[i].key < now[j].key)) {
+                pending.push_back({Phase::Exit, current[i++]});
+            } else if (i == current.size() || now[j].key < current[i].key) {
+                enters.push_back({Phase::Enter, now[j++]});
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        for (auto& e : enters)
+            pending.push_back(e);
+        for (auto& p : now)
+            pending.push_back({Phase::Stay, p});
+        current = std::move(now);
+    }
+
+    // --- event delivery ---
+
+    void Deliver(Phase phase, const PairState& pair, bool sideA) {
+        FixRec* self = Find(sideA ? pair.a : pair.b);
+        FixRec* other = Find(sideA ? pair.b : pair.a);
+        if (!self || !other || !self->home || !other->home)
+            return; // switched off or destroyed by an earlier hook: no more events for the pair
+        Collider* otherCol = other->col;
+        Collision collision;
+        if (!pair.trigger) {
+            float sign = sideA ? 1.0f : -1.0f;
+            collision.collider = otherCol;
+            collision.entity = otherCol->entity();
+            collision.rigidbody = other->home->rb;
+            collision.relativeVelocity = pair.relativeVelocity * sign;
+            for (int i = 0; i < pair.pointCount; ++i)
+                collision.contacts.push_back({pair.points[i], -pair.normal * sign});
+        }
+        Entity* first = self->col->entity();
+        Entity* second = self->home->rb ? self->home->entity : nullptr;
+        std::vector<Ref<Component>> targets;
+        for (Entity* e : {first, second == first ? nullptr : second})
+            if (e)
+                for (auto& c : e->Components())
+                    targets.emplace_back(c.get());
+        for (auto& ref : targets) {
+            Component* c = ref.Get();
+            if (!c || c->IsDestroyMarked()) continue;
+            if (pair.trigger) {
+                switch (phase) {
+                case Phase::Enter:
+                    c->OnTriggerEnter(otherCol);
+                    break;
+                case Phase::Stay:
+                    c->OnTriggerStay(otherCol);
+                    break;
+                case Phase::Exit:
+                    c->OnTriggerExit(otherCol);
+                    break;
+                }
+            } else {
+                switch (phase) {
+                case Phase::Enter:
+                    c->OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    c->OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    c->OnCollisionExit(collision);
+                    break;
+                }
+            }
+        }
+    }
+
+    void Dispatch() {
+        auto events = std::move(pending);
+        pending.clear();
+        for (auto& ev : events) {
+            Deliver(ev.phase, ev.pair, true);
+            Deliver(ev.phase, ev.pair, false);
+        }
+    }
+
+    // --- queries ---
+
+    bool Passes(const FixRec* f, uint32_t mask, bool hitTriggers, float yLow, float yHigh) const {
+        return LayerMask::Contains(mask, f->layer) && (hitTriggers || !f->trigger) &&
+               YLow(f) <= yHigh + kHeightTolerance && yLow <= YHigh(f) + kHeightTolerance;
+    }
+
+    std::vector<b2Fixture*> Candidates(const b2AABB& box) const {
+        CollectQuery q;
+        b2w.QueryAABB(&q, box);
+        return std::move(q.found);
+    }
+
+    void FillHit(RaycastHit* hit, const FixRec* f, const Vector3& point, const Vector3& normal,
+                 float distance) {
+        if (!hit) return;
+        hit->collider = f->col;
+        hit->rigidbody = f->home->rb;
+        hit->point = point;
+        hit->normal = normal;
+        hit->distance = distance;
+    }
+};
+
+// ----------------------------------------------------------------------------------------------
+// The system
+// ----------------------------------------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::FixedStep(float dt) {
+    if (dt > 0) impl_->Step(dt);
+}
+
+void PhysicsSystem::AfterFixedStep() {
+    impl_->Dispatch();
+}
+
+void PhysicsSystem::OnEntityDestroyed(Entity* e) {
+    // Normally the components' deactivation has unregistered them already.
+    for (auto& c : e->Components()) {
+        if (auto* col = dynamic_cast<Collider*>(c.get()))
+            Unregister(col);
+        else if (auto* rb = dynamic_cast<Rigidbody*>(c.get()))
+            Unregister(rb);
+    }
+}
+
+void PhysicsSystem::Register(Collider* c) {
+    Impl& m = *impl_;
+    if (m.byCollider.count(c)) return;
+    auto rec = std::make_unique<FixRec>();
+    rec->id = m.nextId++;
+    rec->col = c;
+    m.byCollider[c] = rec.get();
+    m.byId[rec->id] = rec.get();
+    m.fixtures.push_back(std::move(rec));
+    m.structureDirty = true;
+}
+
+void PhysicsSystem::Unregister(Collider* c) {
+    Impl& m = *impl_;
+    auto it = m.byCollider.find(c);
+    if (it == m.byCollider.end()) return;
+    FixRec* f = it->second;
+    m.DetachFixture(f);
+    if (f->ownStatic) m.DeleteBody(f->ownStatic);
+    m.DropPairsOf(f->id);
+    m.byId.erase(f->id);
+    m.byCollider.erase(it);
+    std::erase_if(m.fixtures, [f](const std::unique_ptr<FixRec>& x) { return x.get() == f; });
+}
+
+void PhysicsSystem::Register(Rigidbody* rb) {
+    Impl& m = *impl_;
+    if (m.byBody.count(rb)) return;
+    m.byBody[rb] = m.NewBody(rb->entity(), rb);
+    // Colliders already standing on this entity or below it now move with the body.
+    for (Collider* c : rb->entity()->GetComponentsInChildren<Collider>(false))
+        if (auto it = m.byCollider.find(c); it != m.byCollider.end()) it->second->needsAttach = true;
+    m.structureDirty = true;
+}
+
+void PhysicsSystem::Unregister(Rigidbody* rb) {
+    Impl& m = *impl_;
+    auto it = m.byBody.find(rb);
+    if (it == m.byBody.end()) return;
+    BodyRec* rec = it->second;
+    for (auto& f : m.fixtures) {
+        if (f->home == rec) {
+            f->fixture = nullptr; // destroyed with the body
+            f->home = nullptr;
+            f->needsAttach = true;
+        }
+    }
+    m.DeleteBody(rec);
+    m.structureDirty = true;
+}
+
+bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                            uint32_t layerMask, bool hitTriggers, RaycastHit* hit) {
+    Impl& m = *impl_;
+    m.Flush();
+    float len = glm::length(direction);
+    if (len < 1e-12f || !(maxDistance > 0)) return false;
+    Vector3 d = direction / len;
+    float dist = std::min(maxDistance, kFarDistance);
+    float planar = std::sqrt(d.x * d.x + d.z * d.z);
+    QueryHit best{kFarDistance * 2, UINT32_MAX};
+    const FixRec* bestRec = nullptr;
+    Vector3 bestPoint, bestNormal;
+
+    if (planar < 1e-6f) {
+        // Straight up or down: the colliders standing on that spot, nearest height range first.
+        b2Vec2 at(origin.x, origin.z);
+        b2AABB box;
+        box.lowerBound = at - b2Vec2(1e-3f, 1e-3f);
+        box.upperBound = at + b2Vec2(1e-3f, 1e-3f);
+        float yEnd = origin.y + d.y * dist;
+        for (b2Fixture* fx : m.Candidates(box)) {
+            FixRec* f = Rec(fx);
+            if (!fx->TestPoint(at) ||
+                !m.Passes(f, layerMask, hitTriggers, std::min(origin.y, yEnd), std::max(origin.y, yEnd)))
+                continue;
+            float t = d.y < 0 ? origin.y - YHigh(f) : YLow(f) - origin.y;
+            t = std::max(0.0f, t);
+            if (best.Better(t, f->id)) {
+                best = {t, f->id};
+                bestRec = f;
+                bestPoint = origin + d * t;
+                bestNormal = Vector3(0, d.y < 0 ? 1.0f : -1.0f, 0);
+            }
+        }
+    } else {
+        struct Callback final : b2RayCastCallback {
+            Impl* m;
+            Vector3 origin, d;
+            float dist;
+            uint32_t mask;
+            bool triggers;
+            QueryHit* best;
+            const FixRec** bestRec;
+            Vector3 *point, *normal;
+            float ReportFixture(b2Fixture* fx, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+                FixRec* f = Rec(fx);
+                float t = fraction * dist;
+                float y = origin.y + d.y * t;
+                if (!m->Passes(f, mask, triggers, y, y)) return -1;
+                if (best->Better(t, f->id)) {
+                    *best = {t, f->id};
+                    *bestRec = f;
+                    *point = Vector3(p.x, y, p.y);
+                    *normal = Vector3(n.x, 0, n.y);
+                }
+                return fraction;
+            }
+        } cb;
+        cb.m = &m;
+        cb.origin = origin;
+        cb.d = d;
+        cb.dist = dist;
+        cb.mask = layerMask;
+        cb.triggers = hitTriggers;
+        cb.best = &best;
+        cb.bestRec = &bestRec;
+        cb.point = &bestPoint;
+        cb.normal = &bestNormal;
+        Vector3 end = origin + d * dist;
+        m.b2w.RayCast(&cb, ToPlane(origin), ToPlane(end));
+    }
+    if (!bestRec) return false;
+    m.FillHit(hit, bestRec, bestPoint, bestNormal, best.distance);
+    return true;
+}
+
+bool PhysicsSystem::BoxCast(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                            const Vector3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                            RaycastHit* hit) {
+    Impl& m = *impl_;
+    m.Flush();
+    float len = glm::length(direction);
+    if (len < 1e-12f || maxDistance < 0) return false;
+    Vector3 d = direction / len;
+    float dist = std::min(maxDistance, kFarDistance);
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(halfExtents.x), kMinHalfExtent),
+                 std::max(std::fabs(halfExtents.z), kMinHalfExtent));
+    b2Transform start(ToPlane(center), b2Rot(-YawOf(orientation)));
+    b2Vec2 travel = b2Vec2(d.x * dist, d.z * dist);
+    b2AABB from, to;
+    box.ComputeAABB(&from, start, 0);
+    b2Transform end(start.p + travel, start.q);
+    box.ComputeAABB(&to, end, 0);
+    from.Combine(to);
+    float yStart = center.y, yEnd = center.y + d.y * dist;
+    float yLow = std::min(yStart, yEnd) - std::fabs(halfExtents.y);
+    float yHigh = std::max(yStart, yEnd) + std::fabs(halfExtents.y);
+
+    QueryHit best{kFarDistance * 2, UINT32_MAX};
+    const FixRec* bestRec = nullptr;
+    Vector3 bestPoint, bestNormal;
+    for (b2Fixture* fx : m.Candidates(from)) {
+        FixRec* f = Rec(fx);
+        if (!m.Passes(f, layerMask, hitTriggers, yLow, yHigh)) continue;
+        const b2Transform& xf = fx->GetBody()->GetTransform();
+        float t;
+        Vector3 point, normal;
+        if (b2TestOverlap(&box, 0, fx->GetShape(), 0, start, xf)) {
+            t = 0;
+            point = center;
+            normal = -d;
+        } else {
+            b2ShapeCastInput in;
+            in.proxyA.Set(fx->GetShape(), 0);
+            in.proxyB.Set(&box, 0);
+            in.transformA = xf;
+            in.transformB = start;
+            in.translationB = travel;
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in)) continue;
+            t = out.lambda * dist;
+            point = Vector3(out.point.x, center.y + d.y * t, out.point.y);
+            normal = Vector3(out.normal.x, 0, out.normal.y);
+        }
+        if (best.Better(t, f->id)) {
+            best = {t, f->id};
+            bestRec = f;
+            bestPoint = point;
+            bestNormal = normal;
+        }
+    }
+    if (!bestRec) return false;
+    m.FillHit(hit, bestRec, bestPoint, bestNormal, best.distance);
+    return true;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                 const Quaternion& orientation, uint32_t layerMask,
+                                                 bool hitTriggers) {
+    Impl& m = *impl_;
+    m.Flush();
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(halfExtents.x), kMinHalfExtent),
+                 std::max(std::fabs(halfExtents.z), kMinHalfExtent));
+    b2Transform xf(ToPlane(center), b2Rot(-YawOf(orientation)));
+    b2AABB aabb;
+    box.ComputeAABB(&aabb, xf, 0);
+    std::vector<FixRec*> hits;
+    for (b2Fixture* fx : m.Candidates(aabb)) {
+        FixRec* f = Rec(fx);
+        if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(halfExtents.y),
+                     center.y + std::fabs(halfExtents.y)) &&
+            b2TestOverlap(&box, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
+            hits.push_back(f);
+    }
+    std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
+    std::vector<Collider*> out;
+    for (FixRec* f : hits)
+        out.push_back(f->col);
+    return out;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                                    bool hitTriggers) {
+    Impl& m = *impl_;
+    m.Flush();
+    b2CircleShape circle;
+    circle.m_radius = std::max(std::fabs(radius), kMinHalfExtent);
+    b2Transform xf(ToPlane(center), b2Rot(0));
+    b2AABB aabb;
+    circle.ComputeAABB(&aabb, xf, 0);
+    std::vector<FixRec*> hits;
+    for (b2Fixture* fx : m.Candidates(aabb)) {
+        FixRec* f = Rec(fx);
+        if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(radius), center.y + std::fabs(radius)) &&
+            b2TestOverlap(&circle, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
+            hits.push_back(f);
+    }
+    std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
+    std::vector<Collider*> out;
+    for (FixRec* f : hits)
+        out.push_back(f->col);
+    return out;
+}
+
+int PhysicsSystem::BodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+int PhysicsSystem::ColliderCount() const {
+    return static_cast<int>(impl_->fixtures.size());
+}
+int PhysicsSystem::OverlapCount() const {
+    return static_cast<int>(impl_->current.size());
+}
+
+} // namespace engine

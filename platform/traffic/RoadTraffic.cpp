@@ -1,0 +1,197 @@
+// RoadTraffic: spawning, recycling and switching the traffic cars.
+#include "traffic/RoadTraffic.h"
+
+#include "engine/Assets.h"
+#include "engine/Entity.h"
+#include "engine/Inspector.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/PrimitiveType.h"
+#include "traffic/TrafficCar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace traffic {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr int kSpotTries = 64;
+constexpr int kRecycleEverySteps = 25; // half a second
+
+uint64_t Mix(uint64_t* state) {
+    uint64_t z = (*state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+float Flat(const Vector3& a, const Vector3& b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+} // namespace
+
+RoadTraffic::RoadTraffic() {
+    obstacleLayers = engine::LayerMask::GetMask({"Player", "TrafficCar"});
+}
+
+const RoadGraph* RoadTraffic::Graph() {
+    if (!roadGraph && !roadGraphAsset.empty()) {
+        roadGraph = engine::Assets::Load<RoadGraph>(roadGraphAsset);
+        if (!roadGraph) {
+            engine::Log::Error("RoadTraffic: no road graph registered at '" + roadGraphAsset + "'");
+            roadGraphAsset.clear(); // said once
+        }
+    }
+    return roadGraph.get();
+}
+
+float RoadTraffic::Random01() {
+    return static_cast<float>(Mix(&rng_) >> 40) / static_cast<float>(1ull << 24);
+}
+
+bool RoadTraffic::Free(const Vector3& at) const {
+    Vector3 half = carSize * 0.5f + Vector3(0.5f, 0, 1.5f);
+    return engine::Physics::OverlapBox(at + Vector3(0, carSize.y * 0.5f, 0), half,
+                                       engine::Quaternion(1, 0, 0, 0),
+                                       engine::LayerMask::GetMask({"Player", "TrafficCar"}), false)
+        .empty();
+}
+
+bool RoadTraffic::FindSpot(const Vector3* around, float minDistance, int* lane, float* distance) {
+    const RoadGraph* g = Graph();
+    if (!g || g->lanes().empty()) return false;
+    float total = g->TotalLength();
+    for (int attempt = 0; attempt < kSpotTries; ++attempt) {
+        float r = Random01() * total;
+        size_t i = 0;
+        while (i + 1 < g->lanes().size() && r > g->lanes()[i].Length()) {
+            r -= g->lanes()[i].Length();
+            ++i;
+        }
+        int l = static_cast<int>(i);
+        float d = std::clamp(r, 0.0f, g->lanes()[i].Length());
+        Vector3 at = g->PointAt(l, d);
+        if (around) {
+            float away = Flat(at, *around);
+            if (away > spawnRadius || away < minDistance) continue;
+        }
+        if (!Free(at)) continue;
+        *lane = l;
+        *distance = d;
+        return true;
+    }
+    return false;
+}
+
+TrafficCar* RoadTraffic::SpawnAt(int lane, float distance) {
+    const RoadGraph* g = Graph();
+    if (!g || lane < 0 || lane >= static_cast<int>(g->lanes().size())) return nullptr;
+    engine::World& w = world();
+    engine::Entity* e = nullptr;
+    if (!carTemplate.empty()) e = w.Instantiate(carTemplate, entity());
+    if (!e) {
+        e = w.CreateEntity("TrafficCar", entity());
+        engine::Entity* look = engine::CreatePrimitive(w, engine::PrimitiveType::Cube, "Body", e);
+        look->transform.localPosition = Vector3(0, carSize.y * 0.5f, 0);
+        look->transform.localScale = carSize;
+    }
+    e->tag = "TrafficCar";
+    e->layer = engine::LayerMask::NameToLayer("TrafficCar");
+    auto* rb = e->GetComponent<engine::Rigidbody>();
+    if (!rb) rb = e->AddComponent<engine::Rigidbody>();
+    rb->mass = carMass;
+    rb->drag = 0;
+    rb->angularDrag = 0;
+    if (e->GetComponentsInChildren<engine::Collider>().empty()) {
+        auto* box = e->AddComponent<engine::BoxCollider>();
+        box->size = carSize;
+        box->center = Vector3(0, carSize.y * 0.5f, 0);
+    }
+    auto* car = e->AddComponent<TrafficCar>();
+    car->owner = this;
+    car->rng_ = seed * 0x2545f4914f6cdd1dull + static_cast<uint64_t>(cars_.size()) + 1;
+    car->PlaceOnLane(lane, distance);
+    cars_.emplace_back(car);
+    return car;
+}
+
+void RoadTraffic::Respawn(TrafficCar* car) {
+    engine::Entity* p = player.Get();
+    Vector3 around = p ? p->transform.position() : Vector3(0);
+    int lane;
+    float distance;
+    if (FindSpot(p ? &around : nullptr, p ? minSpawnDistance : 0.0f, &lane, &distance))
+        car->PlaceOnLane(lane, distance);
+    else
+        car->PlaceOnLane(car->lane, 0); // nowhere better: the start of its lane
+}
+
+void RoadTraffic::Start() {
+    if (spawned_) return;
+    spawned_ = true;
+    rng_ = seed;
+    engine::Entity* p = player.Get();
+    Vector3 around = p ? p->transform.position() : Vector3(0);
+    for (int i = 0; i < carCount; ++i) {
+        int lane;
+        float distance;
+        if (!FindSpot(p ? &around : nullptr, 0.0f, &lane, &distance)) break; // the road is full
+        SpawnAt(lane, distance);
+    }
+}
+
+void RoadTraffic::OnEnable() {
+    for (auto& ref : cars_)
+        if (TrafficCar* c = ref.Get()) c->entity()->SetActive(true);
+}
+
+void RoadTraffic::OnDisable() {
+    // Switched off on its own (not with its entity): its cars leave the road with it.
+    if (!entity()->activeInHierarchy()) return;
+    for (auto& ref : cars_)
+        if (TrafficCar* c = ref.Get()) c->entity()->SetActive(false);
+}
+
+void RoadTraffic::FixedUpdate() {
+    engine::Entity* p = player.Get();
+    if (!p || --recycleCountdown_ > 0) return;
+    recycleCountdown_ = kRecycleEverySteps;
+    Vector3 at = p->transform.position();
+    for (auto& ref : cars_) {
+        TrafficCar* c = ref.Get();
+        if (c && Flat(c->transform().position(), at) > despawnDistance) Respawn(c);
+    }
+}
+
+void RoadTraffic::OnCloned(const std::function<engine::Object*(const engine::Object*)>& lookup) {
+    for (auto& ref : cars_)
+        if (TrafficCar* c = ref.Get()) ref = static_cast<TrafficCar*>(lookup(c));
+}
+
+void RoadTraffic::Inspect(engine::Inspector& out) const {
+    int live = 0;
+    for (auto& ref : cars_)
+        live += ref ? 1 : 0;
+    engine::Entity* p = player.Get();
+    out.Field("player", p ? p->Path() : std::string());
+    out.Field("carCount", carCount);
+    out.Field("cars", live);
+    out.Field("seed", static_cast<double>(seed));
+    out.Field("spawnRadius", spawnRadius);
+    out.Field("minSpawnDistance", minSpawnDistance);
+    out.Field("despawnDistance", despawnDistance);
+    out.Field("senseDistance", senseDistance);
+    out.Field("stopGap", stopGap);
+    out.Field("speedFactor", speedFactor);
+}
+
+} // namespace traffic

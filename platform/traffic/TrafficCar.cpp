@@ -1,0 +1,149 @@
+// TrafficCar: lane following, speed keeping and the look ahead for obstacles.
+#include "traffic/TrafficCar.h"
+
+#include "engine/Entity.h"
+#include "engine/Inspector.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "traffic/RoadTraffic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace traffic {
+
+using engine::Vector3;
+
+namespace {
+
+uint64_t NextRandom(uint64_t* state) {
+    uint64_t z = (*state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+float Yaw(const Vector3& d) {
+    return std::atan2(d.x, d.z);
+}
+
+} // namespace
+
+engine::Rigidbody* TrafficCar::Body() {
+    if (!rb_) rb_ = GetComponent<engine::Rigidbody>();
+    return rb_.Get();
+}
+
+int TrafficCar::PickNext(int fromLane) {
+    RoadTraffic* t = owner.Get();
+    const RoadGraph* g = t ? t->Graph() : nullptr;
+    if (!g || fromLane < 0 || fromLane >= static_cast<int>(g->lanes().size())) return -1;
+    const auto& next = g->lanes()[static_cast<size_t>(fromLane)].next;
+    if (next.empty()) return -1;
+    return next[NextRandom(&rng_) % next.size()];
+}
+
+void TrafficCar::PlaceOnLane(int laneIndex, float distanceAlong) {
+    RoadTraffic* t = owner.Get();
+    const RoadGraph* g = t ? t->Graph() : nullptr;
+    if (!g || laneIndex < 0 || laneIndex >= static_cast<int>(g->lanes().size())) return;
+    lane = laneIndex;
+    distance = std::clamp(distanceAlong, 0.0f, g->lanes()[static_cast<size_t>(lane)].Length());
+    nextLane = PickNext(lane);
+    transform().SetPosition(g->PointAt(lane, distance));
+    transform().SetRotation(engine::QuaternionLookRotation(g->DirectionAt(lane, distance)));
+    speed = targetSpeed = 0;
+    obstacleDistance = -1;
+    blocked = false;
+    if (engine::Rigidbody* rb = Body()) {
+        rb->velocity = Vector3(0);
+        rb->angularVelocity = Vector3(0);
+    }
+}
+
+void TrafficCar::FixedUpdate() {
+    RoadTraffic* t = owner.Get();
+    const RoadGraph* g = t ? t->Graph() : nullptr;
+    engine::Rigidbody* rb = Body();
+    if (!g || !rb || lane < 0 || lane >= static_cast<int>(g->lanes().size())) return;
+    const float dt = engine::Time::fixedDeltaTime();
+    Vector3 pos = transform().position();
+    Vector3 f = transform().forward();
+    f.y = 0;
+    if (glm::length(f) < 1e-6f) return;
+    f = glm::normalize(f);
+
+    // Where on the road: past the end of the lane, on to the next one.
+    distance = g->Project(lane, pos);
+    if (distance >= g->lanes()[static_cast<size_t>(lane)].Length() - 0.05f) {
+        if (nextLane < 0) {
+            t->Respawn(this); // a dead end: back on the road elsewhere
+            return;
+        }
+        lane = nextLane;
+        nextLane = PickNext(lane);
+        distance = g->Project(lane, pos);
+    }
+    const Lane& here = g->lanes()[static_cast<size_t>(lane)];
+    speed = glm::dot(rb->velocity, f);
+
+    // Steer for a point ahead on the lane (pure pursuit).
+    float ahead = distance + t->lookAhead + std::fabs(speed) * 0.6f;
+    Vector3 aim = ahead <= here.Length() || nextLane < 0 ? g->PointAt(lane, ahead)
+                                                         : g->PointAt(nextLane, ahead - here.Length());
+    Vector3 to = aim - pos;
+    to.y = 0;
+    float reach = std::max(glm::length(to), 1.0f);
+    float alpha = std::remainder(Yaw(to) - Yaw(f), 2.0f * 3.14159265f);
+    float yawRate = speed * 2.0f * std::sin(alpha) / reach;
+
+    // How fast: the lane's limit, less whatever room there is to stop short of an obstacle.
+    float want = here.speedLimit / 3.6f * t->speedFactor;
+    Vector3 size = t->carSize;
+    Vector3 start = pos + f * (size.z * 0.5f + 0.15f) + Vector3(0, size.y * 0.5f, 0);
+    Vector3 half(size.x * 0.45f, size.y * 0.4f, 0.1f);
+    engine::Quaternion facing = engine::QuaternionLookRotation(f);
+    engine::RaycastHit hit;
+    obstacleDistance = -1;
+    if (engine::Physics::BoxCast(start, half, f, &hit, facing, t->senseDistance, t->obstacleLayers, true)) {
+        if (hit.distance <= 0.01f && hit.collider && hit.collider->isTrigger) {
+            // Already standing in that line: only something solid ahead holds the car now.
+            if (engine::Physics::BoxCast(start, half, f, &hit, facing, t->senseDistance, t->obstacleLayers,
+                                         false))
+                obstacleDistance = hit.distance;
+        } else {
+            obstacleDistance = hit.distance;
+        }
+    }
+    if (obstacleDistance >= 0) {
+        float room = obstacleDistance - t->stopGap;
+        float allowed = room <= 0 ? 0.0f : std::sqrt(2.0f * 0.5f * t->maxDeceleration * room);
+        want = std::min(want, allowed);
+    }
+    targetSpeed = want;
+    blocked = obstacleDistance >= 0 && want < 0.1f;
+
+    float dv = want - speed;
+    float step = (dv > 0 ? t->maxAcceleration : t->maxDeceleration) * dt;
+    speed += std::clamp(dv, -step, step);
+    rb->velocity = f * speed;
+    rb->angularVelocity = Vector3(0, yawRate, 0);
+}
+
+void TrafficCar::OnCloned(const std::function<engine::Object*(const engine::Object*)>& lookup) {
+    if (RoadTraffic* t = owner.Get()) owner = static_cast<RoadTraffic*>(lookup(t));
+}
+
+void TrafficCar::Inspect(engine::Inspector& out) const {
+    out.Field("lane", lane);
+    out.Field("nextLane", nextLane);
+    out.Field("distance", distance);
+    out.Field("speed", speed);
+    out.Field("targetSpeed", targetSpeed);
+    out.Field("obstacleDistance", obstacleDistance);
+    out.Field("blocked", blocked);
+}
+
+} // namespace traffic

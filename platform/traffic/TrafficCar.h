@@ -1,0 +1,48 @@
+// TrafficCar: one AI car of the road traffic, driving its lane of the road graph.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace traffic {
+
+class RoadTraffic;
+
+// Each physics step: follow the lane (steering at a point ahead on it), aim for the lane's speed
+// limit, and look ahead with a box as wide as the car on the traffic's obstacle layers: slow down
+// so as to stop `stopGap` metres short of whatever is there. A trigger the car already stands in
+// does not stop it (it is past that line).
+class TrafficCar : public engine::Component {
+public:
+    engine::Ref<RoadTraffic> owner;
+    int lane = 0;
+    int nextLane = -1;
+    float distance = 0;          // metres along the lane
+    float speed = 0;             // m/s along the heading
+    float targetSpeed = 0;       // m/s wanted this step
+    float obstacleDistance = -1; // metres from the front to the obstacle ahead, -1 when clear
+    bool blocked = false;        // held by an obstacle
+
+    // Puts the car on a lane at a distance, facing along it, standing still.
+    void PlaceOnLane(int laneIndex, float distanceAlong);
+
+    void FixedUpdate() override;
+    void OnCloned(const std::function<engine::Object*(const engine::Object*)>& lookup) override;
+    std::string TypeName() const override { return "TrafficCar"; }
+    void Inspect(engine::Inspector& out) const override;
+
+private:
+    friend class RoadTraffic;
+    uint64_t rng_ = 0;
+    int PickNext(int fromLane);
+    engine::Rigidbody* Body();
+    mutable engine::Ref<engine::Rigidbody> rb_;
+};
+
+} // namespace traffic

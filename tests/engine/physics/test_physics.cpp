@@ -1,0 +1,435 @@
+// Physics bridge: drag, trigger and contact events, the layer matrix, kinematic bodies, moving parents,
+// raycasts and determinism, seen through entities and component hooks.
+#include "engine/Entity.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/SceneFixture.h"
+
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+// Records every trigger and contact hook with the physics step it came in.
+struct Probe : Component {
+    struct Event {
+        std::string what;
+        std::string other;
+        int64_t step;
+    };
+    std::vector<Event> events;
+    int64_t Step() const { return world().clock().fixedStepCount; }
+    void OnTriggerEnter(Collider* c) override {
+        events.push_back({"TriggerEnter", c->entity()->name, Step()});
+    }
+    void OnTriggerStay(Collider* c) override { events.push_back({"TriggerStay", c->entity()->name, Step()}); }
+    void OnTriggerExit(Collider* c) override { events.push_back({"TriggerExit", c->entity()->name, Step()}); }
+    void OnCollisionEnter(const Collision& c) override {
+        events.push_back({"CollisionEnter", c.entity->name, Step()});
+    }
+    void OnCollisionStay(const Collision& c) override {
+        events.push_back({"CollisionStay", c.entity->name, Step()});
+    }
+    void OnCollisionExit(const Collision& c) override {
+        events.push_back({"CollisionExit", c.entity->name, Step()});
+    }
+
+    int Count(const std::string& what) const {
+        int n = 0;
+        for (auto& e : events)
+            n += e.what == what;
+        return n;
+    }
+    std::vector<int64_t> Steps(const std::string& what) const {
+        std::vector<int64_t> out;
+        for (auto& e : events)
+            if (e.what == what) out.push_back(e.step);
+        return out;
+    }
+};
+
+Entity* Body(World& w, const std::string& name, Vector3 at, Vector3 size = Vector3(2, 1.5f, 4),
+             float mass = 1000) {
+    Entity* e = w.CreateEntity(name);
+    e->transform.localPosition = at;
+    auto* rb = e->AddComponent<Rigidbody>();
+    rb->mass = mass;
+    e->AddComponent<BoxCollider>()->size = size;
+    return e;
+}
+Entity* Zone(World& w, const std::string& name, Vector3 at, Vector3 size, bool trigger = true) {
+    Entity* e = w.CreateEntity(name);
+    e->transform.localPosition = at;
+    auto* box = e->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = trigger;
+    return e;
+}
+
+using PhysicsTest = testsupport::SceneFixture;
+
+TEST(PhysicsStandaloneTest, DragScalesVelocityByOneOverOnePlusStepTimesDragEachStep) {
+    struct Case {
+        float drag;
+        float maxSpeedAfterHalfSecond;
+    };
+    for (Case c : {Case{0.01f, 20.0f}, Case{100.0f, 0.01f}, Case{2000.0f, 1e-6f}}) {
+        testsupport::SceneHarness h;
+        Rigidbody* rb = nullptr;
+        h.Build([&](World& w) {
+            Entity* e = w.CreateEntity("car");
+            rb = e->AddComponent<Rigidbody>();
+            rb->mass = 1200;
+            rb->drag = c.drag;
+            e->AddComponent<BoxCollider>();
+        });
+        rb->velocity = Vector3(0, 0, 20);
+        int64_t start = h.world().clock().fixedStepCount;
+        h.Tick(0.5);
+        int64_t steps = h.world().clock().fixedStepCount - start;
+        float expected = 20.0f * std::pow(1.0f / (1.0f + 0.02f * c.drag), static_cast<float>(steps));
+        EXPECT_NEAR(rb->velocity.z, expected, 1e-3f * 20.0f) << "drag " << c.drag;
+        EXPECT_LE(rb->velocity.z, c.maxSpeedAfterHalfSecond) << "drag " << c.drag;
+        if (c.drag < 1) {
+            EXPECT_GT(rb->velocity.z, 19.8f) << "a car with drag 0.01 rolls on";
+        }
+    }
+}
+
+TEST_F(PhysicsTest, TriggerPassGivesOneEnterAStayEveryStepAndOneExitOnBothSides) {
+    Probe *zoneProbe = nullptr, *carProbe = nullptr, *bumperProbe = nullptr;
+    Rigidbody* rb = nullptr;
+    Build([&](World& w) {
+        Entity* car = w.CreateEntity("car");
+        car->transform.localPosition = Vector3(0, 0, -10);
+        rb = car->AddComponent<Rigidbody>();
+        rb->mass = 1000;
+        carProbe = car->AddComponent<Probe>();
+        // The collider sits on a child: events reach the child and the body's entity.
+        Entity* body = w.CreateEntity("bumper", car);
+        body->AddComponent<BoxCollider>()->size = Vector3(2, 1.5f, 4);
+        bumperProbe = body->AddComponent<Probe>();
+        Entity* zone = Zone(w, "zone", Vector3(0, 0, 0), Vector3(6, 3, 2));
+        zoneProbe = zone->AddComponent<Probe>();
+    });
+    rb->velocity = Vector3(0, 0, 10);
+    Tick(2.5);
+
+    ASSERT_EQ(zoneProbe->Count("TriggerEnter"), 1);
+    ASSERT_EQ(zoneProbe->Count("TriggerExit"), 1);
+    for (Probe* p : {carProbe, bumperProbe}) {
+        EXPECT_EQ(p->Count("TriggerEnter"), 1);
+        EXPECT_EQ(p->Count("TriggerExit"), 1);
+        EXPECT_EQ(p->Steps("TriggerStay"), zoneProbe->Steps("TriggerStay"));
+        for (auto& e : p->events)
+            EXPECT_EQ(e.other, "zone");
+    }
+    for (auto& e : zoneProbe->events)
+        EXPECT_EQ(e.other, "bumper");
+
+    // A stay on every step from the enter up to the exit, none after.
+    int64_t enter = zoneProbe->Steps("TriggerEnter")[0];
+    int64_t exit = zoneProbe->Steps("TriggerExit")[0];
+    std::vector<int64_t> expected;
+    for (int64_t s = enter; s < exit; ++s)
+        expected.push_back(s);
+    EXPECT_EQ(zoneProbe->Steps("TriggerStay"), expected);
+    // 6 m of overlap (4 m car + 2 m zone) at 10 m/s is 0.6 s, 30 steps, give or take one.
+    EXPECT_NEAR(static_cast<double>(expected.size()), 30.0, 2.0);
+    EXPECT_EQ(world().FindSystem<PhysicsSystem>()->OverlapCount(), 0);
+}
+
+TEST_F(PhysicsTest, SwitchingOffInsideATriggerSendsNoExitAndSwitchingOnEntersAgain) {
+    Probe* zoneProbe = nullptr;
+    Entity* car = nullptr;
+    Build([&](World& w) {
+        car = Body(w, "car", Vector3(0, 0, 0));
+        zoneProbe = Zone(w, "zone", Vector3(0, 0, 0), Vector3(10, 3, 10))->AddComponent<Probe>();
+    });
+    Tick(0.1);
+    ASSERT_EQ(zoneProbe->Count("TriggerEnter"), 1);
+
+    car->GetComponent<BoxCollider>()->SetEnabled(false);
+    Tick(0.1);
+    car->GetComponent<BoxCollider>()->SetEnabled(true);
+    Tick(0.1);
+    car->SetActive(false);
+    Tick(0.1);
+    car->SetActive(true);
+    Tick(0.1);
+
+    EXPECT_EQ(zoneProbe->Count("TriggerExit"), 0);
+    EXPECT_EQ(zoneProbe->Count("TriggerEnter"), 3);
+
+    // Destroyed while inside: no exit, nothing left behind, later steps are quiet.
+    Destroy(car);
+    Frames(1);
+    size_t before = zoneProbe->events.size();
+    Tick(0.2);
+    EXPECT_EQ(zoneProbe->events.size(), before);
+    EXPECT_EQ(zoneProbe->Count("TriggerExit"), 0);
+    EXPECT_EQ(world().FindSystem<PhysicsSystem>()->OverlapCount(), 0);
+    EXPECT_EQ(world().FindSystem<PhysicsSystem>()->BodyCount(), 1);
+}
+
+TEST_F(PhysicsTest, DestroyingAnEntityFromItsOwnEnterHookIsSafe) {
+    struct SelfDestruct : Component {
+        int enters = 0;
+        void OnTriggerEnter(Collider*) override {
+            ++enters;
+            Destroy(entity());
+        }
+    };
+    SelfDestruct* zone = nullptr;
+    Build([&](World& w) {
+        Body(w, "car", Vector3(0, 0, 0));
+        zone = Zone(w, "zone", Vector3(0, 0, 0), Vector3(4, 3, 4))->AddComponent<SelfDestruct>();
+        Zone(w, "zone2", Vector3(0, 0, 0), Vector3(4, 3, 4));
+    });
+    Ref<Component> ref(zone);
+    Tick(0.2);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world().FindSystem<PhysicsSystem>()->OverlapCount(), 1); // the car in zone2
+}
+
+TEST(PhysicsStandaloneTest, TheLayerMatrixFromSettingsDecidesWhatMeets) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"Player", "TrafficCar", true},        {"Default", "Player", true},
+        {"StopCollider", "TrafficCar", false}, {"StopCollider", "Player", false},
+        {"Checkpoint", "TrafficCar", false},   {"Checkpoint", "Player", true},
+    };
+    for (const Case& c : cases) {
+        testsupport::SceneHarness h;
+        Probe *probe = nullptr, *other = nullptr;
+        Rigidbody *ra = nullptr, *rb = nullptr;
+        h.Build([&](World& w) {
+            Entity* a = w.CreateEntity("a");
+            a->layer = LayerMask::NameToLayer(c.a);
+            a->transform.localPosition = Vector3(0, 0, -5);
+            ra = a->AddComponent<Rigidbody>();
+            ra->mass = 1000;
+            a->AddComponent<BoxCollider>()->size = Vector3(2, 1.5f, 4);
+            probe = a->AddComponent<Probe>();
+            Entity* b = w.CreateEntity("b");
+            b->layer = LayerMask::NameToLayer(c.b);
+            b->transform.localPosition = Vector3(0, 0, 5);
+            rb = b->AddComponent<Rigidbody>();
+            rb->mass = 1000;
+            b->AddComponent<BoxCollider>()->size = Vector3(2, 1.5f, 4);
+            other = b->AddComponent<Probe>();
+        });
+        ra->velocity = Vector3(0, 0, 5);
+        rb->velocity = Vector3(0, 0, -5);
+        h.Tick(2.0);
+        bool met = probe->Count("CollisionEnter") > 0;
+        EXPECT_EQ(met, c.meet) << c.a << " x " << c.b;
+        // Passing through leaves them far apart; meeting leaves them in front of each other.
+        EXPECT_EQ(ra->entity()->transform.position().z < rb->entity()->transform.position().z, c.meet)
+            << c.a << " x " << c.b;
+        if (!c.meet) {
+            EXPECT_TRUE(probe->events.empty()) << c.a << " x " << c.b;
+            continue;
+        }
+        // Pulled apart: the contact stayed while they touched and ends once, on both sides.
+        ra->velocity = Vector3(0, 0, -5);
+        h.Tick(1.0);
+        EXPECT_EQ(probe->Count("CollisionEnter"), 1) << c.a << " x " << c.b;
+        EXPECT_GT(probe->Count("CollisionStay"), 0) << c.a << " x " << c.b;
+        EXPECT_EQ(probe->Count("CollisionExit"), 1) << c.a << " x " << c.b;
+        EXPECT_EQ(other->Count("CollisionEnter"), 1) << c.a << " x " << c.b;
+        EXPECT_EQ(other->Count("CollisionExit"), 1) << c.a << " x " << c.b;
+        for (auto& e : other->events)
+            EXPECT_EQ(e.other, "a");
+    }
+}
+
+TEST_F(PhysicsTest, ChangingALayerRefiltersAnOverlapAlreadyInPlace) {
+    Probe* probe = nullptr;
+    Entity* zone = nullptr;
+    Build([&](World& w) {
+        Body(w, "car", Vector3(0, 0, 0))->layer = LayerMask::NameToLayer("TrafficCar");
+        zone = Zone(w, "zone", Vector3(0, 0, 0), Vector3(4, 3, 4));
+        zone->layer = LayerMask::NameToLayer("StopCollider");
+        probe = zone->AddComponent<Probe>();
+    });
+    Tick(0.2);
+    EXPECT_EQ(probe->Count("TriggerEnter"), 0);
+    zone->layer = LayerMask::NameToLayer("Player");
+    Tick(0.1);
+    EXPECT_EQ(probe->Count("TriggerEnter"), 1);
+    zone->layer = LayerMask::NameToLayer("StopCollider");
+    Tick(0.1);
+    EXPECT_EQ(probe->Count("TriggerExit"), 1);
+}
+
+TEST_F(PhysicsTest, KinematicBodyHoldsStillKeepsItsTriggersAndPushesWhenMoved) {
+    Entity *car = nullptr, *other = nullptr;
+    Probe* zoneProbe = nullptr;
+    Build([&](World& w) {
+        car = Body(w, "car", Vector3(0, 0, 0));
+        zoneProbe = Zone(w, "zone", Vector3(0, 0, 0), Vector3(10, 3, 10))->AddComponent<Probe>();
+        other = Body(w, "other", Vector3(0, 0, 4.5f));
+    });
+    auto* rb = car->GetComponent<Rigidbody>();
+    Tick(0.1);
+    ASSERT_EQ(zoneProbe->Count("TriggerEnter"), 2);
+
+    // Held inside the zone: forces do nothing and the zone keeps seeing it.
+    rb->isKinematic = true;
+    rb->AddForce(Vector3(0, 0, 1e6f));
+    rb->velocity = Vector3(0, 0, 30);
+    Tick(0.5);
+    EXPECT_NEAR(car->transform.position().z, 0.0f, 1e-4f);
+    EXPECT_EQ(rb->velocity, Vector3(0));
+    EXPECT_EQ(zoneProbe->Count("TriggerExit"), 0);
+
+    // Moved by its transform, it shoves the car in front out of the way.
+    for (int i = 0; i < 30; ++i) {
+        car->transform.localPosition.z += 0.1f;
+        Frames(1);
+    }
+    EXPECT_NEAR(car->transform.position().z, 3.0f, 1e-4f);
+    EXPECT_GT(other->transform.position().z, 3.0f + 3.9f);
+}
+
+TEST_F(PhysicsTest, BodyRidesOnAMovingParentAndKeepsItsHeight) {
+    Entity *lift = nullptr, *car = nullptr;
+    Build([&](World& w) {
+        lift = w.CreateEntity("lift");
+        car = Body(w, "car", Vector3(0, 0, 0));
+    });
+    car->SetParent(lift);
+    Tick(0.1);
+    for (int i = 0; i < 50; ++i) {
+        lift->transform.localPosition += Vector3(0.05f, 0.02f, 0);
+        Frames(1);
+    }
+    Tick(0.1);
+    EXPECT_NEAR(car->transform.position().x, 2.5f, 0.01f);
+    EXPECT_NEAR(car->transform.position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(car->transform.localPosition.x, 0.0f, 0.01f);
+}
+
+TEST_F(PhysicsTest, ShapesAtDifferentHeightsPassEachOther) {
+    Probe* probe = nullptr;
+    Build([&](World& w) {
+        Body(w, "car", Vector3(0, 0, 0), Vector3(2, 1.5f, 4));
+        probe = Zone(w, "upperDeck", Vector3(0, 5, 0), Vector3(10, 1, 10))->AddComponent<Probe>();
+    });
+    Tick(0.2);
+    EXPECT_EQ(probe->events.size(), 0u);
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
+    Build([&](World& w) {
+        Zone(w, "near", Vector3(0, 0, 5), Vector3(4, 2, 1), false)->layer =
+            LayerMask::NameToLayer("Ignore Raycast");
+        Zone(w, "trigger", Vector3(0, 0, 8), Vector3(4, 2, 1), true);
+        Zone(w, "wall", Vector3(0, 0, 12), Vector3(4, 2, 1), false)->layer = LayerMask::NameToLayer("Road");
+        Zone(w, "sign", Vector3(0, 10, 3), Vector3(4, 2, 1), false);
+    });
+    Tick(0.05);
+    struct Case {
+        uint32_t mask;
+        bool triggers;
+        const char* expect;
+        float distance;
+    };
+    const Case cases[] = {
+        {LayerMask::DefaultRaycastLayers(), true, "trigger", 7.5f},
+        {LayerMask::DefaultRaycastLayers(), false, "wall", 11.5f},
+        {LayerMask::kEverything, false, "near", 4.5f},
+        {LayerMask::GetMask({"Road"}), true, "wall", 11.5f},
+        {LayerMask::GetMask({"Water"}), true, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool found =
+            Physics::Raycast(Vector3(0, 0.5f, 0), Vector3(0, 0, 1), &hit, 100.0f, c.mask, c.triggers);
+        ASSERT_EQ(found, c.expect != nullptr) << (c.expect ? c.expect : "none");
+        if (!found) continue;
+        EXPECT_EQ(hit.entity()->name, c.expect);
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    }
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 0.5f, 0), Vector3(0, 0, 1), nullptr, 4.0f));
+
+    // A box cast is as wide as the box: it meets a collider a ray down the middle misses.
+    Build([&](World& w) { Zone(w, "post", Vector3(0.9f, 0, 3), Vector3(0.5f, 2, 0.5f), false); });
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::BoxCast(Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0.1f), Vector3(0, 0, 1), &hit,
+                                 Quaternion(1, 0, 0, 0), 20.0f));
+    EXPECT_EQ(hit.entity()->name, "post");
+    EXPECT_NEAR(hit.distance, 2.65f, 0.05f);
+}
+
+TEST(PhysicsStandaloneTest, SameInputsGiveTheSameResults) {
+    auto run = [] {
+        testsupport::SceneHarness h;
+        std::vector<Rigidbody*> cars;
+        h.Build([&](World& w) {
+            for (int i = 0; i < 6; ++i) {
+                Entity* e = w.CreateEntity("car" + std::to_string(i));
+                e->transform.localPosition =
+                    Vector3(static_cast<float>(i % 3) * 2.5f, 0, static_cast<float>(i) * 3.0f);
+                e->transform.SetEulerAngles(Vector3(0, static_cast<float>(i) * 17.0f, 0));
+                auto* rb = e->AddComponent<Rigidbody>();
+                rb->mass = 800.0f + 100.0f * static_cast<float>(i);
+                rb->velocity = Vector3(static_cast<float>(i) - 2.5f, 0, 8.0f - static_cast<float>(i) * 3.0f);
+                rb->angularVelocity = Vector3(0, 0.3f * static_cast<float>(i), 0);
+                e->AddComponent<BoxCollider>()->size = Vector3(2, 1.5f, 4);
+                cars.push_back(rb);
+            }
+        });
+        h.Tick(3.0);
+        std::vector<float> out;
+        for (auto* rb : cars) {
+            Vector3 p = rb->position();
+            out.insert(out.end(),
+                       {p.x, p.z, rb->transform().eulerAngles().y, rb->velocity.x, rb->velocity.z});
+        }
+        return out;
+    };
+    std::vector<float> a = run(), b = run();
+    EXPECT_EQ(a, b);
+}
+
+TEST(PhysicsSettingsTest, BadSettingsAreRefusedAndTheOldOnesKept) {
+    PhysicsSettings::ResetToDefaults();
+    const char* bad[] = {
+        "not json",
+        R"({"layers": {"40": "Far"}})",
+        R"({"layers": {"3": "A", "4": "A"}})",
+        R"({"layers": {"3": "A"}, "ignoreCollisions": [["A", "Nope"]]})",
+        R"({"ignoreCollisions": [["*", "*"]]})",
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_FALSE(PhysicsSettings::LoadJson(text, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(LayerMask::NameToLayer("Player"), 6) << text;
+    }
+    ASSERT_TRUE(PhysicsSettings::LoadJson(R"({"layers": {"0": "Default", "3": "Ghost"},
+                                              "ignoreCollisions": [["Ghost", "*"]]})"));
+    EXPECT_EQ(LayerMask::NameToLayer("Ghost"), 3);
+    EXPECT_EQ(LayerMask::NameToLayer("Player"), -1);
+    EXPECT_FALSE(PhysicsSettings::LayersCollide(3, 0));
+    EXPECT_TRUE(PhysicsSettings::LayersCollide(0, 0));
+    EXPECT_EQ(LayerMask::GetMask({"Default", "Ghost", "Nope"}), 0b1001u);
+    PhysicsSettings::ResetToDefaults();
+    EXPECT_EQ(LayerMask::NameToLayer("StopCollider"), 7);
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// AI traffic: lanes from data, keeping distance, stop colliders by layer, switching off, same seed same
+// traffic.
+#include "engine/Entity.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "support/SceneFixture.h"
+#include "traffic/RoadGraph.h"
+#include "traffic/RoadTraffic.h"
+#include "traffic/TrafficCar.h"
+
+#include <cmath>
+
+using namespace engine;
+using namespace traffic;
+
+namespace {
+
+// A long straight lane north, and a corner: north to z = 50, then east.
+const char* kRoads = R"({
+  "lanes": [
+    {"id": "straight", "speedLimit": 36, "points": [[0, 0, 0], [0, 0, 400]]},
+    {"id": "north", "speedLimit": 36, "points": [[100, 0, 0], [100, 0, 50]], "next": ["east"]},
+    {"id": "east", "speedLimit": 36, "points": [[100, 0, 50], [300, 0, 50]]}
+  ]
+})";
+
+struct ContactProbe : Component {
+    int contacts = 0;
+    void OnCollisionEnter(const Collision&) override { ++contacts; }
+};
+
+class TrafficTest : public testsupport::SceneFixture {
+protected:
+    RoadTraffic* traffic = nullptr;
+    void SetUp() override {
+        std::string error;
+        auto graph = RoadGraph::FromJson(kRoads, &error);
+        ASSERT_TRUE(graph) << error;
+        Build([&](World& w) {
+            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+            traffic->roadGraph = graph;
+            traffic->carCount = 0; // the tests place their cars
+        });
+        Frames(1);
+    }
+    Entity* StopLine(float z, const char* layer) {
+        Entity* e = nullptr;
+        Build([&](World& w) {
+            e = w.CreateEntity("StopCollider");
+            e->transform.localPosition = Vector3(0, 0, z);
+            auto* box = e->AddComponent<BoxCollider>();
+            box->size = Vector3(8, 3, 1);
+            box->center = Vector3(0, 1.5f, 0);
+            box->isTrigger = true;
+            e->layer = LayerMask::NameToLayer(layer);
+        });
+        return e;
+    }
+    float Front(TrafficCar* c) { return c->transform().position().z + traffic->carSize.z * 0.5f; }
+};
+
+TEST_F(TrafficTest, AStopColliderOnPlayerHoldsTheCarsAndOnStopColliderLetsThemPass) {
+    Entity* line = StopLine(60, "Player");
+    TrafficCar* car = traffic->SpawnAt(0, 0);
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->entity()->tag, "TrafficCar");
+    EXPECT_EQ(car->entity()->layer, LayerMask::NameToLayer("TrafficCar"));
+    Tick(4);
+    EXPECT_NEAR(car->speed, 10.0f, 0.2f) << "cruising at the lane's 36 km/h";
+    Tick(10);
+    EXPECT_TRUE(car->blocked);
+    EXPECT_LT(std::fabs(car->speed), 0.05f);
+    EXPECT_LT(Front(car), 60 - 0.5f - traffic->stopGap + 0.3f);
+    EXPECT_GT(Front(car), 60 - 0.5f - traffic->stopGap - 1.0f);
+
+    line->layer = LayerMask::NameToLayer("StopCollider");
+    Tick(8);
+    EXPECT_FALSE(car->blocked);
+    EXPECT_GT(car->transform().position().z, 75.0f);
+    EXPECT_NEAR(car->speed, 10.0f, 0.2f);
+
+    // Red again while the car's nose is already over the (deep) line: it is past it and drives on.
+    line->transform.localPosition.z = Front(car) + 4;
+    line->transform.localScale = Vector3(1, 1, 12);
+    line->layer = LayerMask::NameToLayer("Player");
+    Tick(1);
+    EXPECT_GT(car->speed, 9.0f);
+    EXPECT_FALSE(car->blocked);
+}
+
+TEST_F(TrafficTest, CarsKeepTheirDistanceBehindEachOtherAndBehindThePlayer) {
+    StopLine(80, "Player");
+    TrafficCar* lead = traffic->SpawnAt(0, 30);
+    TrafficCar* follower = traffic->SpawnAt(0, 0);
+    auto* probe = follower->entity()->AddComponent<ContactProbe>();
+    Tick(20);
+    EXPECT_TRUE(lead->blocked);
+    EXPECT_TRUE(follower->blocked);
+    float gap = (lead->transform().position().z - traffic->carSize.z * 0.5f) - Front(follower);
+    EXPECT_GT(gap, traffic->stopGap - 0.5f);
+    EXPECT_LT(gap, traffic->stopGap + 1.0f);
+    EXPECT_EQ(probe->contacts, 0) << "stopped without touching";
+
+    // A player's car standing in the lane holds them as well.
+    Entity* player = nullptr;
+    Build([&](World& w) {
+        player = w.CreateEntity("Player");
+        player->tag = "Player";
+        player->layer = LayerMask::NameToLayer("Player");
+        player->transform.localPosition = Vector3(0, 0, 150);
+        player->AddComponent<Rigidbody>()->mass = 1400;
+        player->AddComponent<BoxCollider>()->size = Vector3(1.8f, 1.5f, 4.2f);
+    });
+    TrafficCar* third = traffic->SpawnAt(0, 100);
+    Tick(15);
+    EXPECT_TRUE(third->blocked);
+    EXPECT_LT(Front(third), 150 - 2.1f - traffic->stopGap + 0.5f);
+    EXPECT_NEAR(player->transform.position().z, 150, 1e-3f) << "not pushed";
+}
+
+TEST_F(TrafficTest, CarsFollowTheirLaneRoundACornerOntoTheNextLane) {
+    TrafficCar* car = traffic->SpawnAt(1, 0);
+    Tick(12);
+    EXPECT_EQ(car->lane, 2);
+    Vector3 p = car->transform().position();
+    EXPECT_GT(p.x, 140.0f);
+    EXPECT_NEAR(p.z, 50.0f, 0.5f);
+    Vector3 f = car->transform().forward();
+    EXPECT_GT(f.x, 0.99f) << "heading east";
+}
+
+TEST_F(TrafficTest, SwitchingTheTrafficOffTakesItsCarsOffTheRoad) {
+    TrafficCar* car = traffic->SpawnAt(0, 0);
+    Tick(1);
+    auto* physics = world().FindSystem<PhysicsSystem>();
+    int bodies = physics->BodyCount();
+    traffic->entity()->SetActive(false);
+    EXPECT_FALSE(car->entity()->activeInHierarchy());
+    EXPECT_EQ(physics->BodyCount(), bodies - 1);
+    float z = car->transform().position().z;
+    Tick(1);
+    EXPECT_EQ(car->transform().position().z, z);
+    traffic->entity()->SetActive(true);
+    Tick(1);
+    EXPECT_GT(car->transform().position().z, z + 3);
+
+    traffic->SetEnabled(false);
+    EXPECT_FALSE(car->entity()->activeInHierarchy());
+    traffic->SetEnabled(true);
+    EXPECT_TRUE(car->entity()->activeInHierarchy());
+}
+
+TEST(TrafficSpawnTest, TheSameSeedGivesTheSameTrafficAroundThePlayer) {
+    auto run = [](uint64_t seed) {
+        testsupport::SceneHarness h;
+        RoadTraffic* traffic = nullptr;
+        h.Build([&](World& w) {
+            Entity* player = w.CreateEntity("Player");
+            player->transform.localPosition = Vector3(0, 0, 200);
+            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+            traffic->roadGraph = RoadGraph::FromJson(kRoads);
+            traffic->carCount = 12;
+            traffic->seed = seed;
+            traffic->spawnRadius = 120;
+            traffic->SetPlayer(player);
+        });
+        h.Tick(2);
+        std::vector<float> out;
+        for (auto& ref : traffic->Cars()) {
+            Vector3 p = ref->transform().position();
+            EXPECT_LE(std::hypot(p.x, p.z - 200), 120.0f + 25.0f) << "spawned near the player";
+            out.insert(out.end(), {p.x, p.z});
+        }
+        EXPECT_EQ(traffic->Cars().size(), 12u);
+        return out;
+    };
+    EXPECT_EQ(run(7), run(7));
+    EXPECT_NE(run(7), run(8));
+}
+
+TEST(RoadGraphTest, MalformedGraphsAreRefusedWithAReason) {
+    const char* bad[] = {
+        "[]",
+        R"({"lanes": [{"points": [[0,0,0],[0,0,1]]}]})",
+        R"({"lanes": [{"id": "a", "points": [[0,0,0]]}]})",
+        R"({"lanes": [{"id": "a", "points": [[0,0,0],[0,0,0]]}]})",
+        R"({"lanes": [{"id": "a", "points": [[0,0,0],[0,0,1]], "next": ["b"]}]})",
+        R"({"lanes": [{"id": "a", "points": [[0,0],[0,0,1]]}]})",
+        R"({"lanes": [{"id": "a", "speedLimit": 0, "points": [[0,0,0],[0,0,1]]}]})",
+        R"({"lanes": [{"id": "a", "points": [[0,0,0],[0,0,1]]}, {"id": "a", "points": [[0,0,0],[0,0,1]]}]})",
+    };
+    for (const char* text : bad) {
+        std::string error;
+        EXPECT_EQ(RoadGraph::FromJson(text, &error), nullptr) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+    auto g = RoadGraph::FromJson(kRoads);
+    ASSERT_TRUE(g);
+    EXPECT_FLOAT_EQ(g->lanes()[1].Length(), 50.0f);
+    EXPECT_EQ(g->lanes()[1].next, std::vector<int>{2});
+    EXPECT_NEAR(g->Project(2, Vector3(150, 0, 47)), 50.0f, 1e-4f);
+    EXPECT_EQ(g->PointAt(0, 1000), Vector3(0, 0, 400)) << "clamped to the lane's end";
+}
+
+} // namespace
