@@ -9,7 +9,8 @@ namespace app {
 
 const char* Usage() {
     return "usage: driveschool [--headless] [--data-dir DIR] [--script FILE|-] [--fps N]\n"
-           "                   [--device-memory MB] [--offline] [--seed N]\n";
+           "                   [--device-memory MB] [--offline] [--seed N]\n"
+           "                   [--remote-config FILE]\n";
 }
 
 namespace {
@@ -51,6 +52,9 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
             }
         } else if (a == "--script") {
             if (!value(&o->script))
+                return false;
+        } else if (a == "--remote-config") {
+            if (!value(&o->remoteConfig))
                 return false;
         } else if (a == "--fps") {
             if (!value(&v))

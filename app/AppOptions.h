@@ -15,6 +15,7 @@ struct AppOptions {
     int deviceMemory = 0; // MB; 0 keeps the machine's own figure
     bool offline = false;
     uint64_t seed = 20261222;
+    std::string remoteConfig; // a remote-configuration file instead of the data folder's
 };
 
 // False with a reason for an unknown flag, a missing value or a value out of range.

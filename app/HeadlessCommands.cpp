@@ -1,6 +1,7 @@
 // Every command the headless runner knows, layer by layer. Add new layers' commands here.
 #include "HeadlessCommands.h"
 
+#include "services/ServiceCommands.h"
 #include "vehicle/VehicleCommands.h"
 
 namespace app {
@@ -10,6 +11,8 @@ void RegisterAllCommands(engine::headless::CommandTable& table) {
     engine::headless::RegisterEngineCommands(table);
     // drive, car
     vehicle::RegisterVehicleCommands(table);
+    // ad fill|watch|close, net, save, events
+    RegisterServiceCommands(table);
 }
 
 } // namespace app

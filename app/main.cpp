@@ -11,6 +11,7 @@
 #include "engine/StandardSystems.h"
 #include "engine/World.h"
 #include "engine/headless/Runner.h"
+#include "remoteconfig/RemoteConfig.h"
 
 #include <cstdio>
 #include <fstream>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
         engine::Device::OverrideSystemMemory(opt.deviceMemory);
     engine::Device::SetInternetReachable(!opt.offline);
     engine::Random::InitState(opt.seed);
+    if (!opt.remoteConfig.empty())
+        remoteconfig::RemoteConfig::SetSourceFile(opt.remoteConfig);
 
     int rc = 0;
     {

@@ -78,9 +78,10 @@ TEST(Cli, BadCommandLinesExitWithCodeTwoAndOneErrorLine) {
         Result r = RunGame(c.args);
         EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_THAT(r.out, HasSubstr(c.message));
-        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n') - (r.out.find("usage:") != std::string::npos ? 2 : 0),
-                  1)
-            << r.out;
+        size_t errorLines = 0;
+        for (size_t p = 0; (p = r.out.find("error:", p)) != std::string::npos; ++p)
+            ++errorLines;
+        EXPECT_EQ(errorLines, 1u) << r.out;
     }
 }
 

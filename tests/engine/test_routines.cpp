@@ -4,6 +4,7 @@
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ struct Host : Component {
     Coroutine Until(const bool* flag) {
         co_await WaitUntil([flag] { return *flag; });
         Mark("until");
+    }
+    // A condition that owns state: named before the co_await (see WaitUntil).
+    Coroutine OwningUntil(std::shared_ptr<bool> flag) {
+        auto ready = [flag] { return *flag; };
+        co_await WaitUntil(ready);
+        Mark("owning");
     }
     Coroutine Fixed() {
         co_await NextFixedStep();
@@ -122,6 +129,17 @@ TEST_F(Routines, NextFrameUntilAndNesting) {
     Tick(0.6);
     EXPECT_THAT(host->events, ElementsAre("parent-start", "child-start", "child-end", "parent-end"));
     EXPECT_EQ(world().RunningRoutineCount(), 0);
+}
+
+TEST_F(Routines, OwningConditionsAreReleasedOnceWhenTheRoutineEnds) {
+    auto flag = std::make_shared<bool>(false);
+    host->StartCoroutine(host->OwningUntil(flag));
+    Frames(2);
+    EXPECT_GT(flag.use_count(), 1);
+    *flag = true;
+    Frames(2);
+    EXPECT_THAT(host->events, ElementsAre("owning"));
+    EXPECT_EQ(flag.use_count(), 1) << "the routine's copies are gone once it has finished";
 }
 
 TEST_F(Routines, StopByHandleByNameAndAll) {

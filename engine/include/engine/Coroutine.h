@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -101,8 +102,17 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
 // Resumes on the next frame.
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
 // Resumes on the first frame on which the condition holds (checked once a frame).
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {WaitKind::Until, 0, std::move(condition)};
+//
+// GCC 12 destroys a lambda temporary written inside a co_await expression twice, which frees its
+// owning captures (strings, shared pointers) twice. So a condition that owns anything must be named
+// first:   auto ready = [name] { return Loaded(name); };   co_await WaitUntil(ready);
+// Lambdas that capture only `this`, pointers or plain numbers are safe inline.
+template <class F>
+detail::WaitAwaiter WaitUntil(F&& condition) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "name a condition with owning captures before co_await WaitUntil (GCC 12 double-frees "
+                  "such temporaries)");
+    return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(condition))};
 }
 // Resumes right after the next physics step.
 inline detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, nullptr}; }
