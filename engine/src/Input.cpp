@@ -242,7 +242,7 @@ float Input::Axis(const std::string& name) const {
     return AxisRaw(name);
 }
 
-bool Input::ButtonHeld(const std::string& name) const {
+bool Input::AnyButtonKey(const std::string& name, bool (Input::*test)(const std::string&) const) const {
     const Binding* b = ButtonBinding(name);
     if (!b) {
         WarnOnce("button", name);
@@ -250,33 +250,13 @@ bool Input::ButtonHeld(const std::string& name) const {
     }
     for (const auto* keys : {&b->positive, &b->negative})
         for (const std::string& k : *keys)
-            if (KeyHeld(k)) return true;
+            if ((this->*test)(k)) return true;
     return false;
 }
 
-bool Input::ButtonWentDown(const std::string& name) const {
-    const Binding* b = ButtonBinding(name);
-    if (!b) {
-        WarnOnce("button", name);
-        return false;
-    }
-    for (const auto* keys : {&b->positive, &b->negative})
-        for (const std::string& k : *keys)
-            if (KeyWentDown(k)) return true;
-    return false;
-}
-
-bool Input::ButtonWentUp(const std::string& name) const {
-    const Binding* b = ButtonBinding(name);
-    if (!b) {
-        WarnOnce("button", name);
-        return false;
-    }
-    for (const auto* keys : {&b->positive, &b->negative})
-        for (const std::string& k : *keys)
-            if (KeyWentUp(k)) return true;
-    return false;
-}
+bool Input::ButtonHeld(const std::string& name) const { return AnyButtonKey(name, &Input::KeyHeld); }
+bool Input::ButtonWentDown(const std::string& name) const { return AnyButtonKey(name, &Input::KeyWentDown); }
+bool Input::ButtonWentUp(const std::string& name) const { return AnyButtonKey(name, &Input::KeyWentUp); }
 
 bool Input::MouseButtonHeld(int button) const {
     return button >= 0 && button < 3 && mouseButtons_[button].held;

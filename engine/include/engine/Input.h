@@ -66,6 +66,8 @@ public:
     bool ButtonHeld(const std::string& name) const;
     bool ButtonWentDown(const std::string& name) const;
     bool ButtonWentUp(const std::string& name) const;
+    // True when any key bound to the virtual button passes the test.
+    bool AnyButtonKey(const std::string& name, bool (Input::*test)(const std::string&) const) const;
     bool MouseButtonHeld(int button) const;
     bool MouseButtonWentDown(int button) const;
     bool MouseButtonWentUp(int button) const;
