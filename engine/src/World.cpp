@@ -817,12 +817,17 @@ void World::LoadScene(const std::string& name) {
     pendingLoad_ = index;
 }
 
+bool World::CheckBuildIndex(int buildIndex) const {
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(scenes_.size()))
+        return true;
+    Log::Error("Scene with build index " + std::to_string(buildIndex) +
+               " couldn't be loaded because it is not in the build order");
+    return false;
+}
+
 void World::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is not in the build order");
+    if (!CheckBuildIndex(buildIndex))
         return;
-    }
     pendingLoad_ = buildIndex;
 }
 
@@ -836,11 +841,8 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is not in the build order");
+    if (!CheckBuildIndex(buildIndex))
         return nullptr;
-    }
     auto op = std::make_shared<AsyncOperation>();
     asyncLoads_.push_back({buildIndex, op, 3});
     return op;
@@ -877,11 +879,8 @@ void World::AdvanceSceneLoads() {
 }
 
 void World::LoadSceneImmediate(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) +
-                   " couldn't be loaded because it is not in the build order");
+    if (!CheckBuildIndex(buildIndex))
         return;
-    }
     ReplaceScene(buildIndex);
 }
 

@@ -194,6 +194,7 @@ private:
     void Advance(Routine& r);
     void FinishBuildScope();
     void ReplaceScene(int buildIndex);
+    bool CheckBuildIndex(int buildIndex) const; // logs the error when out of range
     Entity* CloneTree(const Entity& original, Entity* parent,
                       std::unordered_map<const Object*, Object*>& map);
 
