@@ -1,0 +1,64 @@
+// AutoTyping: the typing routine. Characters are counted as code points, so a cut never splits one.
+#include "effects/AutoTyping.h"
+
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+} // namespace
+
+int AutoTyping::Length(const std::string& text) {
+    return static_cast<int>(
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
+
+std::string AutoTyping::Prefix(const std::string& text, int count) {
+    if (count <= 0) return {};
+    size_t i = 0;
+    int seen = 0;
+    for (; i < text.size(); ++i) {
+        if (!IsContinuationByte(text[i])) {
+            if (seen == count) break;
+            ++seen;
+        }
+    }
+    return text.substr(0, i);
+}
+
+void AutoTyping::Start() {
+    Run(textToType, GetComponent<engine::Text>());
+}
+
+void AutoTyping::Run(const std::string& text, engine::Text* label) {
+    if (!label) {
+        engine::Log::Warning("AutoTyping on '" + entity()->name + "' has no text to type into");
+        return;
+    }
+    StartCoroutine(StartTyping(text, label), "StartTyping");
+}
+
+engine::Coroutine AutoTyping::StartTyping(std::string text, engine::Ref<engine::Text> label) {
+    const int length = Length(text);
+    float elapsed = 0;
+    int shown = 0;
+    while (true) {
+        engine::Text* out = label.Get();
+        if (!out) co_return;
+        if (shown >= length) {
+            out->text = text;
+            co_return;
+        }
+        elapsed += engine::Time::deltaTime() * speed;
+        shown = std::clamp(static_cast<int>(std::floor(elapsed)), 0, length);
+        out->text = Prefix(text, shown);
+        co_await engine::NextFrame();
+    }
+}
