@@ -1,6 +1,7 @@
 // The game's scenes in build order. Until the scene builders arrive, one start scene stands in.
 #include "content/Scenes.h"
 
+#include "core/GameStart.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,8 @@ namespace content {
 
 void RegisterScenes(engine::World& world) {
     world.RegisterScene("Boot", [](engine::World& w) {
+        // Loads or creates the save file before any first-frame hook runs.
+        w.CreateEntity("GameStart")->AddComponent<GameStart>();
         engine::Entity* canvas = w.CreateEntity("Canvas");
         canvas->AddComponent<engine::Canvas>();
         canvas->AddComponent<engine::RectTransform>();
@@ -24,6 +27,7 @@ const std::string& DemoScript() {
                                       "scene\n"
                                       "wait 2\n"
                                       "show titleText\n"
+                                      "save\n"
                                       "quit\n";
     return script;
 }
