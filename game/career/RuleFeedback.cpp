@@ -1,0 +1,147 @@
+// RuleFeedback: the shared reward, fine, hide and hold patterns of the rule zones and hazards.
+#include "career/RuleFeedback.h"
+
+#include "career/CarBehavior.h"
+#include "career/DirectionalArrow.h"
+#include "career/GameManager.h"
+#include "career/UIManager.h"
+
+#include "audio/SoundManager.h"
+#include "core/GlobalManager.h"
+
+#include "engine/Entity.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "vehicle/CarController.h"
+
+#include <algorithm>
+
+namespace {
+
+SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
+    SoundManager* sound = SoundManager::Instance.Get();
+    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
+}
+
+void PlayEffect(SoundManager::Clip SfxSound::*clip) {
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(Sfx(clip));
+}
+
+template <class T>
+void SetActive(const engine::Ref<T>& c, bool value) {
+    if (T* component = c.Get()) component->entity()->SetActive(value);
+}
+
+void SetColor(const engine::Ref<engine::Image>& i, const engine::Color& c) {
+    if (engine::Image* image = i.Get()) image->color = c;
+}
+
+} // namespace
+
+bool RuleFeedback::Tagged(const engine::Collider* other, const char* tag) {
+    return other && other->entity() && other->entity()->CompareTag(tag);
+}
+
+CarBehavior* RuleFeedback::PlayerCar() {
+    GameManager* gm = GameManager::ins.Get();
+    return gm ? gm->currentCar.Get() : nullptr;
+}
+
+bool RuleFeedback::WrongWay(const CarBehavior* car) {
+    const DirectionalArrow* arrow = car ? car->directionalArrow.Get() : nullptr;
+    return arrow && arrow->isWrongWay;
+}
+
+float RuleFeedback::Speed(const CarBehavior* car) {
+    const vehicle::CarController* controller = car ? car->carController.Get() : nullptr;
+    if (!controller && car) controller = car->GetComponent<vehicle::CarController>();
+    return controller ? controller->speed : 0.0f;
+}
+
+void RuleFeedback::Reward(const std::string& text) {
+    PlayEffect(&SfxSound::ruleFollowSound);
+    PopUp();
+    SetPopUpText(text);
+    GlobalManager& global = GlobalManager::Instance();
+    global.cashValue += kReward;
+    global.ruleFollowed += 1;
+    Flash(true, true);
+    ShowCoins();
+    ShowFlyingCoin();
+}
+
+void RuleFeedback::Fine(const std::string& text) {
+    ChargeFine();
+    PlayEffect(&SfxSound::ruleViolationSound);
+    PopUp();
+    SetPopUpText(text);
+    // Nothing turns it back after a reward: from the first fine on the pop-up text stays white.
+    if (UIManager* ui = UIManager::ins.Get())
+        if (engine::Text* t = ui->popUpText.Get()) t->color = engine::Color::White();
+    Flash(false, true);
+    ShowCoins();
+}
+
+void RuleFeedback::ChargeFine() {
+    GlobalManager& global = GlobalManager::Instance();
+    if (global.cashValue <= 0) {
+        global.cashValue = 0;
+        return;
+    }
+    global.cashValue = std::max(0, global.cashValue - kFine);
+    global.totalFine += kFine;
+}
+
+void RuleFeedback::PopUp() {
+    if (GameManager* gm = GameManager::ins.Get()) gm->StartCoroutine(gm->ShowHideUIRef(), "ShowHideUIRef");
+}
+
+void RuleFeedback::SetPopUpText(const std::string& text) {
+    if (UIManager* ui = UIManager::ins.Get())
+        if (engine::Text* t = ui->popUpText.Get()) t->text = text;
+}
+
+void RuleFeedback::ShowCoins() {
+    if (UIManager* ui = UIManager::ins.Get())
+        if (engine::Text* t = ui->cashAmount.Get())
+            t->text = std::to_string(GlobalManager::Instance().cashValue);
+}
+
+void RuleFeedback::Flash(bool followed, bool tintPopUp) {
+    UIManager* ui = UIManager::ins.Get();
+    if (!ui) return;
+    const engine::Color colour = followed ? ui->ruleFollowColor : ui->ruleViolateColor;
+    SetActive(ui->effectImg, true);
+    SetColor(ui->effectImg, colour);
+    if (tintPopUp) SetColor(ui->popupImage, colour);
+}
+
+void RuleFeedback::ShowFlyingCoin() {
+    if (UIManager* ui = UIManager::ins.Get()) ui->ShowUI(ui->flyingCoin.Get());
+}
+
+void RuleFeedback::HideFlyingCoins() {
+    if (UIManager* ui = UIManager::ins.Get()) {
+        ui->HideUI(ui->flyingCoin.Get());
+        SetActive(ui->effectImg, false);
+    }
+}
+
+void RuleFeedback::HoldCar() {
+    CarBehavior* car = PlayerCar();
+    if (!car) return;
+    if (vehicle::CarController* controller = car->GetComponent<vehicle::CarController>())
+        controller->speed = 0;
+    if (engine::Rigidbody* rb = car->rigidbody()) {
+        rb->drag += kHoldDrag * engine::Time::deltaTime();
+        rb->isKinematic = true;
+    }
+}
+
+void RuleFeedback::ShowInstruction(const std::string& text) {
+    UIManager* ui = UIManager::ins.Get();
+    if (!ui) return;
+    ui->ShowUI(ui->instructionPanel.Get());
+    if (engine::Text* t = ui->instructTxt.Get()) t->text = text;
+}

@@ -1,0 +1,119 @@
+// Civilian_move: legs B, A and C on the physics step; meetings and turns by delayed calls.
+#include "world/Civilian_move.h"
+
+#include "engine/Inspector.h"
+#include "engine/Time.h"
+#include "engine/render/Animator.h"
+
+#include <cmath>
+
+void Civilian_move::Start() {
+    Face(PointB.Get());
+    if (TargetAgent2) TargetAgent2->SetEnabled(false);
+}
+
+void Civilian_move::FixedUpdate() {
+    if (forPointB) {
+        if (secondone) {
+            if (Guest && PointB &&
+                glm::length(Guest->transform.position() - PointB->transform.position()) < kArrived) {
+                CancelInvoke("Talk");
+                Invoke("Talk", kTalkTime, [this] { Talk(); });
+                Trigger(Agent.Get(), "Talk");
+                SetLeg(false, false, false);
+            }
+            return;
+        }
+        if (!WalkTowards(PointB.Get())) return;
+        SetLeg(false, false, false);
+        if (AnimationSwitch) {
+            if (TargetAgent2) TargetAgent2->SetEnabled(true);
+            CancelInvoke("Talk");
+            Invoke("Talk", kTalkTime, [this] { Talk(); });
+            Trigger(Agent.Get(), "Talk");
+            Trigger(TargetAgent2.Get(), "Talk");
+            if (Sweeper) Trigger(TargetSweeper.Get(), "Talk");
+        } else {
+            Talk();
+        }
+    } else if (forPointA) {
+        const engine::Entity* target = secondone ? PointBSecond.Get() : PointA.Get();
+        if (!WalkTowards(target)) return;
+        if (secondone) Trigger(Agent.Get(), "Idle");
+        Face(PointB.Get());
+        SetLeg(true, false, false);
+    } else if (forPointC) {
+        if (!WalkTowards(PointC.Get())) return;
+        if (FourTogether) {
+            SetLeg(false, false, false);
+            Invoke("ReverseCycle", kPauseAtC, [this] { ReverseCycle(); });
+        } else {
+            ReverseCycle();
+        }
+    }
+}
+
+void Civilian_move::Talk() {
+    if (TwoTogether) {
+        Trigger(Agent.Get(), "Walk");
+        Face(PointC.Get());
+        SetLeg(false, false, true);
+    } else {
+        Face(PointA.Get());
+        SetLeg(false, true, false);
+    }
+    if (AnimationSwitch) {
+        Trigger(Agent.Get(), "Walk");
+        Trigger(TargetAgent2.Get(), "Walk");
+        if (Sweeper) Trigger(TargetSweeper.Get(), "Sweep");
+    }
+}
+
+void Civilian_move::ReverseCycle() {
+    Face(secondone ? PointB.Get() : PointA.Get());
+    SetLeg(false, true, false);
+}
+
+bool Civilian_move::WalkTowards(const engine::Entity* p) {
+    // A missing way point is never reached.
+    if (!p) return false;
+    engine::Transform& t = entity()->transform;
+    const engine::Vector3 from = t.position();
+    const engine::Vector3 to = p->transform.position();
+    const engine::Vector3 d = to - from;
+    const float length = glm::length(d);
+    const float step = Speed * engine::Time::deltaTime();
+    if (length <= step || length == 0.0f)
+        t.SetPosition(to);
+    else if (step > 0)
+        t.SetPosition(from + d / length * step);
+    return At(p);
+}
+
+bool Civilian_move::At(const engine::Entity* p) const {
+    return p && glm::length(entity()->transform.position() - p->transform.position()) < kArrived;
+}
+
+void Civilian_move::Face(const engine::Entity* p) {
+    if (!p) return;
+    engine::Vector3 target = p->transform.position();
+    if (glm::length(target - entity()->transform.position()) < kArrived) return;
+    entity()->transform.LookAt(target);
+}
+
+void Civilian_move::SetLeg(bool b, bool a, bool c) {
+    forPointB = b;
+    forPointA = a;
+    forPointC = c;
+}
+
+void Civilian_move::Trigger(engine::Animator* anim, const char* name) {
+    if (anim) anim->SetTrigger(name);
+}
+
+void Civilian_move::Inspect(engine::Inspector& in) const {
+    in.Field("forPointB", forPointB);
+    in.Field("forPointA", forPointA);
+    in.Field("forPointC", forPointC);
+    in.Field("Speed", Speed);
+}

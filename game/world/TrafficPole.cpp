@@ -1,0 +1,55 @@
+// TrafficPole: red while off; in the go phase the lamps follow the time left.
+#include "world/TrafficPole.h"
+
+#include "engine/Inspector.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/physics/LayerMask.h"
+
+void TrafficPole::Start() {
+    StartCoroutine(LightTransition(), "LightTransition");
+}
+
+engine::Coroutine TrafficPole::LightTransition() {
+    for (;;) {
+        if (greenTime <= 0) isOn = false;
+        if (!isOn) {
+            SetStopLayer(kRedLayer);
+            SetLamps(true, false, false);
+        } else {
+            greenTime -= engine::Time::deltaTime();
+            SetStopLayer(kGoLayer);
+            if (greenTime > kGreenFrom) {
+                SetLamps(false, true, false);
+            } else if (greenTime > kYellowFrom) {
+                SetLamps(false, false, true);
+            } else if (greenTime > 0) {
+                // The red lamp is already off from the green part.
+                if (yellowLight) yellowLight->SetActive(true);
+                if (greenLight) greenLight->SetActive(false);
+            }
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void TrafficPole::SetLamps(bool red, bool yellow, bool green) {
+    if (redLight) redLight->SetActive(red);
+    if (yellowLight) yellowLight->SetActive(yellow);
+    if (greenLight) greenLight->SetActive(green);
+}
+
+void TrafficPole::SetStopLayer(const char* layerName) {
+    if (!StopCollider) return;
+    int layer = engine::LayerMask::NameToLayer(layerName);
+    if (layer < 0) {
+        engine::Log::Error(std::string("TrafficPole: no physics layer ") + layerName);
+        return;
+    }
+    StopCollider->layer = layer;
+}
+
+void TrafficPole::Inspect(engine::Inspector& in) const {
+    in.Field("greenTime", greenTime);
+    in.Field("isOn", isOn);
+}
