@@ -1,0 +1,569 @@
+// ParkingManager: set-up, timer, finish, fail, unlocks and the ways out of a parking level.
+#include "parking/ParkingManager.h"
+
+#include "parking/EaseParkingInfo.h"
+#include "parking/ParkingLevelInfo.h"
+#include "parking/ParkingUI.h"
+#include "parking/ValetEnv.h"
+
+#include "audio/SoundManager.h"
+#include "career/CarBehavior.h"
+#include "career/TextFormats.h"
+#include "core/GlobalManager.h"
+#include "core/QX_SaveLoad.h"
+#include "core/SaveData.h"
+#include "core/SpawnerObjects.h"
+#include "effects/BlackAndWhite.h"
+#include "services/RewardScreens.h"
+#include "services/adsManager.h"
+
+#include "engine/Device.h"
+#include "engine/Inspector.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleCamera.h"
+
+#include <algorithm>
+
+namespace {
+[[maybe_unused]] const bool kRegistered =
+    engine::RegisterProcessStateReset([] { ParkingManager::ins.Reset(); });
+
+constexpr float kCongratsDelay = 3.5f;
+constexpr float kGiftDelay = 1.0f;
+constexpr float kLeaveDelay = 2.0f;
+constexpr float kFailEffectDelay = 0.25f;
+constexpr float kFailPanelDelay = 1.5f;
+constexpr float kNoVideoTime = 1.5f;
+constexpr float kFinishDrag = 2000.0f;
+
+void SetActive(const engine::Ref<engine::Entity>& e, bool value) {
+    if (engine::Entity* entity = e.Get()) entity->SetActive(value);
+}
+
+void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
+    if (engine::Text* text = t.Get()) text->text = value;
+}
+
+void HideIfShown(const engine::Ref<engine::Entity>& e) {
+    if (engine::Entity* entity = e.Get(); entity && entity->activeSelf()) entity->SetActive(false);
+}
+
+SoundManager* Sound() {
+    return SoundManager::Instance.Get();
+}
+
+SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
+    SoundManager* sound = Sound();
+    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
+}
+
+void PlayButton(SoundManager::Clip SfxSound::*clip) {
+    if (SoundManager* sound = Sound()) sound->PlayButtonSFX(Sfx(clip));
+}
+
+void ShowInterstitial() {
+    if (adsManager* ads = adsManager::Instance.Get()) ads->ShowInterstitialAd();
+}
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void StopFinishMusic(CarBehavior* car) {
+    if (car)
+        if (engine::AudioSource* music = car->gameFinishMusic.Get()) music->Stop();
+}
+
+} // namespace
+
+// --- hooks ---
+
+void ParkingManager::Awake() {
+    // 1.
+    ins = this;
+    ParkingSceneLink::Register(this);
+    RewardScreens::Register<ParkingRewardHook>(this);
+    parentSelection = GlobalManager::Instance().isValetParking;
+
+    // 2.
+    spawnPoints.clear();
+    parentSelected = parentSelection ? parentSpawnPoints_valetParking : parentSpawnPoints_easeParking;
+    const std::string envPath = parentSelection ? kValetEnvPath : kEaseEnvPath;
+    if (!world().Instantiate(envPath)) engine::Log::Error("ParkingManager: no environment '" + envPath + "'");
+    PopulatePoints();
+
+    // 3.
+    cashEarned = 0;
+}
+
+void ParkingManager::OnEnable() {
+    if (videoListening_) return;
+    videoListener_ = adsManager::AdNotAvailable.AddListener([self = engine::Ref<ParkingManager>(this)] {
+        if (ParkingManager* manager = self.Get()) manager->VideoNotAvailable();
+    });
+    videoListening_ = true;
+}
+
+void ParkingManager::OnDisable() {
+    if (!videoListening_) return;
+    adsManager::AdNotAvailable.RemoveListener(videoListener_);
+    videoListening_ = false;
+}
+
+void ParkingManager::Start() {
+    SaveData& save = Progress();
+    ParkingUI* ui = parkingUi.Get();
+    if (!ui) engine::Log::Error("ParkingManager: the heads-up display (parkingUi) is not set");
+    if (!scriptableObjects)
+        engine::Log::Error("ParkingManager: the level catalogue (scriptableObjects) is not set");
+
+    // 1. - 2.
+    engine::Time::SetTimeScale(1);
+    timerStart = true;
+    if (SoundManager* sound = Sound()) {
+        sound->isReverseGear = false;
+        sound->ParkingStartMusic();
+    }
+
+    // 3. - 4. A saved level number the catalogue does not know plays the last level it does know.
+    std::string layout;
+    if (parentSelection) {
+        const int count =
+            scriptableObjects ? static_cast<int>(scriptableObjects->valetParkingLevel.size()) : 0;
+        currentLevelNumber = PlayableLevel(save.ValetLevelNumber, count, "valet");
+        save.ValetLevelNumber = currentLevelNumber; // the next-level counter goes on from here
+        if (auto path =
+                scriptableObjects ? scriptableObjects->ParkingLevelInfoRef(currentLevelNumber) : std::nullopt)
+            layout = *path;
+        modenumber = kValetMode;
+    } else {
+        const int count =
+            scriptableObjects ? static_cast<int>(scriptableObjects->easeParkingLevels.size()) : 0;
+        currentLevelNumber = PlayableLevel(save.easeParkingLevelNumber, count, "ease");
+        save.easeParkingLevelNumber = currentLevelNumber;
+        if (currentLevelNumber < count)
+            layout = scriptableObjects->easeParkingLevels[static_cast<size_t>(currentLevelNumber)];
+        modenumber = kEaseMode;
+    }
+    if (!layout.empty()) {
+        currentLevelOn = world().Instantiate(layout);
+        if (!currentLevelOn) engine::Log::Error("ParkingManager: no level layout '" + layout + "'");
+    }
+    if (ui) SetText(ui->levelNumberTxt, "Level : " + std::to_string(currentLevelNumber + 1));
+    if (parentSelection) {
+        valetEnv = world().FindObjectOfType<ValetEnv>(true);
+        if (engine::Device::systemMemorySize() > kLowMemoryMB) {
+            SetActive(peopleForMode2, true);
+            ExtraObjectsOnOff(true);
+        } else {
+            ExtraObjectsOnOff(false); // the pedestrians keep their authored state
+        }
+    } else {
+        SetActive(peopleForMode2, false);
+    }
+
+    // 5. A spawn-point list shorter than the catalogue starts the car at its last point.
+    const int points = static_cast<int>(spawnPoints.size());
+    if (currentLevelNumber < points) {
+        currentPos = spawnPoints[static_cast<size_t>(currentLevelNumber)];
+    } else if (points > 0) {
+        engine::Log::Warning("ParkingManager: no spawn point for level " +
+                             std::to_string(currentLevelNumber) + ", using the last of " +
+                             std::to_string(points));
+        currentPos = spawnPoints.back();
+    } else {
+        engine::Log::Error("ParkingManager: the mode has no spawn points");
+    }
+
+    // 6. - 9.
+    SelectCarAndPosition();
+    SetDefaultCam();
+    CarSettings();
+    SoundChecks();
+}
+
+void ParkingManager::Update() {
+    if (isGameOver) {
+        timerStart = false;
+        return;
+    }
+    if (timerStart) {
+        timer += engine::Time::deltaTime();
+        if (ParkingUI* ui = parkingUi.Get()) {
+            vehicle::CarController* controller = currentCarController.Get();
+            SetText(ui->speedTxt, TextFormats::Speed(controller ? controller->speed : 0.0f));
+        }
+    }
+    if (isCamChange) ApplyCameraPreset();
+}
+
+void ParkingManager::Inspect(engine::Inspector& in) const {
+    in.Field("currentLevelNumber", currentLevelNumber);
+    in.Field("modenumber", modenumber);
+    in.Field("isGameOver", isGameOver);
+    in.Field("timerStart", timerStart);
+    in.Field("timer", timer);
+    in.Field("cashEarned", cashEarned);
+    in.Field("skipLevel", skipLevel);
+    in.Field("switchCamIndex", switchCamIndex);
+    in.Field("spawnPoints", static_cast<int>(spawnPoints.size()));
+}
+
+// --- set-up steps ---
+
+void ParkingManager::PopulatePoints() {
+    engine::Entity* parent = parentSelected.Get();
+    if (!parent) {
+        engine::Log::Error(std::string("ParkingManager: no spawn-point parent for ") +
+                           (parentSelection ? "valet" : "ease") + " parking");
+        return;
+    }
+    for (engine::Entity* child : parent->Children()) {
+        const bool listed =
+            std::any_of(spawnPoints.begin(), spawnPoints.end(),
+                        [child](const engine::Ref<engine::Entity>& p) { return p.Get() == child; });
+        if (!listed) spawnPoints.emplace_back(child);
+    }
+}
+
+void ParkingManager::SelectCarAndPosition() {
+    SaveData& save = Progress();
+    const int carCount = scriptableObjects ? static_cast<int>(scriptableObjects->cars.size()) : 0;
+    const int carIndex = save.SelectedCarIndex(carCount);
+    engine::Entity* car = nullptr;
+    if (carIndex < 0) {
+        engine::Log::Error("ParkingManager: the catalogue has no cars");
+    } else {
+        const std::string& path = scriptableObjects->cars[static_cast<size_t>(carIndex)];
+        car = world().Instantiate(path);
+        if (!car) engine::Log::Error("ParkingManager: no car template '" + path + "'");
+    }
+    if (!car) return;
+    if (engine::Entity* start = currentPos.Get()) {
+        car->transform.SetPosition(start->transform.position());
+        car->transform.SetRotation(start->transform.rotation());
+    }
+    currentCar = car->GetComponentInChildren<CarBehavior>(true);
+    currentCarController = car->GetComponentInChildren<vehicle::CarController>(true);
+    if (!currentCar)
+        engine::Log::Error("ParkingManager: car template '" + car->name + "' has no CarBehavior");
+    if (vehicle::VehicleCamera* cam = vehicleCam.Get())
+        cam->SetTarget(currentCarController.Get());
+    else
+        engine::Log::Error("ParkingManager: the follow camera (vehicleCam) is not set");
+
+    const GlobalManager& global = GlobalManager::Instance();
+    if (CarBehavior* behavior = currentCar.Get(); behavior && global.isColorBtnPressed) {
+        if (!behavior->carBody) behavior->carBodyMat();
+        if (engine::MeshRenderer* body = behavior->carBody.Get())
+            body->material()->SetColor("_Color", global.newColorSelected);
+    }
+}
+
+void ParkingManager::CarSettings() {
+    vehicle::CarController* controller = currentCarController.Get();
+    if (!controller) return;
+    // Parking wants a slow, heavy-braking car whatever the template drives like in a lesson.
+    controller->finalRatio = 1.5f;
+    controller->maxEngineTorque = 500;
+    controller->maxEngineTorqueAtRPM = 500;
+    controller->brakeTorque = 80000;
+    controller->maxspeed = 25;
+    controller->downForce = 30;
+    controller->engineInertia = 0.75f;
+}
+
+void ParkingManager::ExtraObjectsOnOff(bool on) {
+    ValetEnv* env = valetEnv.Get();
+    if (!env) return;
+    for (auto& e : env->objectThatCanbeOff)
+        SetActive(e, on);
+}
+
+// --- the result ---
+
+void ParkingManager::LevelFinish() {
+    if (isGameOver) return;
+    ParkingUI* ui = parkingUi.Get();
+    if (ui) HideIfShown(ui->rearViewCam);
+    if (CarBehavior* car = currentCar.Get()) car->isFinalCamOn = true;
+    if (engine::Rigidbody* rb = CarBody()) rb->drag = kFinishDrag;
+    if (vehicle::CarController* controller = currentCarController.Get()) controller->canControl = false;
+    isGameOver = true;
+    if (SoundManager* sound = Sound()) sound->LevelCompletedMusic(SoundManager::LevelKind::Parking);
+    if (ui) ui->HideUI(ui->carAllButtons.Get());
+    StartCoroutine(CongratsPanel(), "CongratsPanel");
+}
+
+engine::Coroutine ParkingManager::CongratsPanel() {
+    co_await engine::WaitForSeconds(kCongratsDelay);
+    if (!skipLevel) LevelInc();
+    if (SoundManager* sound = Sound()) sound->StopAllSFX();
+    if (ParkingUI* ui = parkingUi.Get()) ui->ShowUI(ui->congratsPanel.Get());
+    if (CarBehavior* car = currentCar.Get())
+        if (engine::AudioSource* music = car->gameFinishMusic.Get()) music->Play();
+    StartCoroutine(RewardMultipler(), "RewardMultipler");
+    QX_SaveLoad::SaveProgress();
+}
+
+void ParkingManager::LevelInc() {
+    const int next = currentLevelNumber + 1;
+    std::vector<int>& unlocked = UnlockedLevels();
+    // The last level of a mode unlocks nothing.
+    if (Contains(unlocked, next) || next == LevelCountOfMode()) return;
+    unlocked.push_back(next); // the callers save
+}
+
+void ParkingManager::SuccessPanel() {
+    SaveData& save = Progress();
+    ParkingUI* ui = parkingUi.Get();
+    if (ui) ui->ShowUI(ui->successPanel.Get());
+    SetActive(completionCanvas, false);
+    SetActive(starsOnCompletion, false);
+    save.TotalCash += cashEarned;
+    if (ui) {
+        SetText(ui->totalTimeSpend, TextFormats::LevelTime(timer));
+        SetText(ui->totalCash, TextFormats::Coins(save.TotalCash));
+        SetText(ui->remarkTxt, RandomRemark());
+    }
+    Invoke("GiftModeUnlock", kGiftDelay, [this] { GiftModeUnlock(); });
+    const std::string event =
+        "parking mode " + std::to_string(modenumber) + " level " + std::to_string(currentLevelNumber);
+    if (adsManager* ads = adsManager::Instance.Get())
+        ads->LogEvent(event);
+    else
+        engine::Log::Warning("ParkingManager: no ads front end, event '" + event + "' not logged");
+    QX_SaveLoad::SaveProgress();
+}
+
+void ParkingManager::GiftModeUnlock() {
+    if (!parentSelection) return;
+    adsManager* ads = adsManager::Instance.Get();
+    const bool remoteOpen = ads && ads->RemoteSwitch(0);
+    SaveData& save = Progress();
+    if (remoteOpen && save.EaseModeUnlocked) return;
+    // ValetLevelNumber still holds the level just won. Written by the next save.
+    if (save.ValetLevelNumber == kEaseGiftLevel) {
+        save.EaseModeUnlocked = true;
+        if (ParkingUI* ui = parkingUi.Get()) ui->ShowUI(ui->congratsModeUnlockPanel.Get());
+    }
+}
+
+void ParkingManager::LevelFail() {
+    PlayButton(&SfxSound::buttonClick);
+    if (SoundManager* sound = Sound()) sound->PlaySFX(Sfx(&SfxSound::levelFail));
+    StartCoroutine(levelFail_Routine(), "levelFail_Routine");
+}
+
+engine::Coroutine ParkingManager::levelFail_Routine() {
+    co_await engine::WaitForSeconds(kFailEffectDelay);
+    if (vehicle::VehicleCamera* cam = vehicleCam.Get()) {
+        if (BlackAndWhite* effect = cam->entity()->GetComponentInChildren<BlackAndWhite>(true))
+            effect->SetEnabled(true);
+        else
+            engine::Log::Warning("ParkingManager: the follow camera has no black-and-white effect");
+    }
+    co_await engine::WaitForSeconds(kFailPanelDelay);
+    ParkingUI* ui = parkingUi.Get();
+    if (ui) ui->ShowUI(ui->levelFailPanel.Get());
+    if (SoundManager* sound = Sound()) {
+        sound->StopAllSFX();
+        if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = false;
+    }
+    if (ui) {
+        SetText(ui->levelFailTimeSpend, TextFormats::LevelTime(timer));
+        SetText(ui->levelFailTotalCoin, TextFormats::Coins(Progress().TotalCash));
+        ui->HideUI(ui->carAllButtons.Get());
+        HideIfShown(ui->rearViewCam);
+    }
+}
+
+// --- leaving the level ---
+
+void ParkingManager::NextLevel() {
+    PlayButton(&SfxSound::buttonClick);
+    SetActive(loadingScreen, true);
+    SavedLevelNumber() += 1;
+    ShowInterstitial();
+    StopFinishMusic(currentCar.Get());
+    StartCoroutine(NextLevel_routine(), "NextLevel_routine");
+    QX_SaveLoad::SaveProgress();
+}
+
+engine::Coroutine ParkingManager::NextLevel_routine() {
+    co_await engine::WaitForSeconds(kLeaveDelay);
+    if (skipLevel) {
+        SavedLevelNumber() += 1;
+        LevelInc();
+    }
+    const std::vector<int>& unlocked = UnlockedLevels();
+    const int furthest = unlocked.empty() ? 0 : unlocked.back();
+    if (currentLevelNumber < furthest) {
+        LoadNextLevel();
+    } else {
+        SaveData& save = Progress();
+        (parentSelection ? save.isLastLevelPlayed_mode2 : save.isLastLevelPlayed_mode3) = true;
+        world().LoadScene(kLevelMenuScene);
+    }
+    QX_SaveLoad::SaveProgress();
+}
+
+void ParkingManager::LoadNextLevel() {
+    isGameOver = false;
+    world().LoadScene(kParkingScene); // starts the level now held in the saved level number
+}
+
+void ParkingManager::HomeButtonReference() {
+    PlayButton(&SfxSound::buttonClick);
+    SetActive(loadingScreen, true);
+    ShowInterstitial();
+    engine::Time::SetTimeScale(1);
+    StartCoroutine(HomeRoutine(), "HomeRoutine");
+}
+
+engine::Coroutine ParkingManager::HomeRoutine() {
+    co_await engine::WaitForSeconds(kLeaveDelay);
+    world().LoadScene(kLevelMenuScene);
+}
+
+void ParkingManager::ReplyButtonReference() {
+    PlayButton(&SfxSound::buttonClick);
+    SetActive(loadingScreen, true);
+    ShowInterstitial();
+    engine::Time::SetTimeScale(1);
+    StartCoroutine(ReplayRoutine(), "ReplayRoutine");
+}
+
+engine::Coroutine ParkingManager::ReplayRoutine() {
+    co_await engine::WaitForSeconds(kLeaveDelay);
+    world().LoadScene(kParkingScene); // the same level: the saved level number is unchanged
+}
+
+void ParkingManager::SkipButtonReference() {
+    skipLevel = true; // stays set until the scene is left, even when no video comes
+    GlobalManager::Instance().rewardType = 4;
+    if (adsManager* ads = adsManager::Instance.Get())
+        ads->ShowRewardedVideoAd();
+    else
+        engine::Log::Warning("ParkingManager: no ads front end, no skip video");
+}
+
+void ParkingManager::SkipLevelReward() {
+    SetActive(loadingScreen, true);
+    StartCoroutine(NextLevel_routine(), "NextLevel_routine");
+}
+
+void ParkingManager::VideoNotAvailable() {
+    StartCoroutine(VideoNotAvailableRef(), "VideoNotAvailableRef");
+}
+
+engine::Coroutine ParkingManager::VideoNotAvailableRef() {
+    if (ParkingUI* ui = parkingUi.Get()) ui->ShowUI(ui->noVideoAvailable.Get());
+    co_await engine::WaitForSeconds(kNoVideoTime);
+    if (ParkingUI* ui = parkingUi.Get()) ui->HideUI(ui->noVideoAvailable.Get());
+}
+
+// --- what the player car needs from the scene ---
+
+engine::Button* ParkingManager::LeftIndicatorButton() {
+    ParkingUI* ui = parkingUi.Get();
+    return ui ? ui->leftIndicatorBtn.Get() : nullptr;
+}
+
+engine::Button* ParkingManager::RightIndicatorButton() {
+    ParkingUI* ui = parkingUi.Get();
+    return ui ? ui->rightIndicatorBtn.Get() : nullptr;
+}
+
+engine::Button* ParkingManager::HeadLightButton() {
+    ParkingUI* ui = parkingUi.Get();
+    return ui ? ui->headLightBtn.Get() : nullptr;
+}
+
+engine::Button* ParkingManager::EmergencyButton() {
+    ParkingUI* ui = parkingUi.Get();
+    return ui ? ui->emergencyBtn.Get() : nullptr;
+}
+
+void ParkingManager::ShowPopUp() {
+    if (ParkingUI* ui = parkingUi.Get()) ui->ShowPopUp();
+}
+
+int ParkingManager::CountParkingPoint() {
+    engine::Entity* layout = currentLevelOn.Get();
+    ParkingLevelInfo* info =
+        layout && parentSelection ? layout->GetComponentInChildren<ParkingLevelInfo>(true) : nullptr;
+    if (!info) return -1;
+    return ++info->parkingPoints;
+}
+
+std::vector<engine::Ref<engine::Entity>> ParkingManager::ParkingPaths() {
+    engine::Entity* layout = currentLevelOn.Get();
+    ParkingLevelInfo* info =
+        layout && parentSelection ? layout->GetComponentInChildren<ParkingLevelInfo>(true) : nullptr;
+    return info ? info->paths : std::vector<engine::Ref<engine::Entity>>{};
+}
+
+engine::Entity* ParkingManager::EaseElevator() {
+    engine::Entity* layout = currentLevelOn.Get();
+    EaseParkingInfo* info =
+        layout && !parentSelection ? layout->GetComponentInChildren<EaseParkingInfo>(true) : nullptr;
+    return info ? info->Elevator.Get() : nullptr;
+}
+
+// --- helpers ---
+
+SaveData& ParkingManager::Progress() {
+    if (!SaveData::Instance) {
+        engine::Log::Warning("ParkingManager: no progress record loaded, using a new one");
+        SaveData::Instance = std::make_unique<SaveData>();
+    }
+    return *SaveData::Instance;
+}
+
+engine::Rigidbody* ParkingManager::CarBody() const {
+    CarBehavior* car = currentCar.Get();
+    return car ? car->entity()->GetComponentInChildren<engine::Rigidbody>(true) : nullptr;
+}
+
+std::string ParkingManager::RandomRemark() const {
+    if (remarksTxt.empty()) return {};
+    return remarksTxt[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(remarksTxt.size())))];
+}
+
+int& ParkingManager::SavedLevelNumber() const {
+    SaveData& save = Progress();
+    return parentSelection ? save.ValetLevelNumber : save.easeParkingLevelNumber;
+}
+
+std::vector<int>& ParkingManager::UnlockedLevels() const {
+    SaveData& save = Progress();
+    return parentSelection ? save.Mode2_UnlockedLevel : save.Mode3_UnlockedLevel;
+}
+
+int ParkingManager::LevelCountOfMode() const {
+    if (!scriptableObjects) return 0;
+    return static_cast<int>(parentSelection ? scriptableObjects->valetParkingLevel.size()
+                                            : scriptableObjects->easeParkingLevels.size());
+}
+
+int ParkingManager::PlayableLevel(int saved, int count, const char* what) const {
+    if (saved >= 0 && saved < count) return saved;
+    if (count <= 0) {
+        engine::Log::Error(std::string("ParkingManager: the catalogue has no ") + what + " levels");
+        return 0;
+    }
+    const int level = std::clamp(saved, 0, count - 1);
+    engine::Log::Warning(std::string("ParkingManager: ") + what + " level " + std::to_string(saved) +
+                         " is not in the catalogue, playing level " + std::to_string(level));
+    return level;
+}
