@@ -61,6 +61,24 @@ std::optional<bool> ParseBool(const std::string& text) {
     return std::nullopt;
 }
 
+// A value that is not a string is kept as its JSON text, and that writer recurses once per level:
+// a file nested far deeper than any configuration needs would overflow the stack there, so it is
+// refused as a bad one. The root object counts as one level.
+constexpr size_t kMaxNesting = 64;
+
+bool NestedWithin(const nlohmann::json& root, size_t limit) {
+    std::vector<std::pair<const nlohmann::json*, size_t>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        auto [j, depth] = pending.back();
+        pending.pop_back();
+        if (!j->is_structured()) continue;
+        if (depth > limit) return false;
+        for (const auto& child : *j)
+            pending.push_back({&child, depth + 1});
+    }
+    return true;
+}
+
 struct FetchOutcome {
     FetchFailureReason reason = FetchFailureReason::None;
     std::string message;
@@ -76,20 +94,13 @@ FetchOutcome ReadSource(const std::string& path) {
         out.message = "no remote configuration at '" + path + "': " + error;
         return out;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    auto values = RemoteConfig::ParseValues(*text);
+    if (!values) {
         out.reason = FetchFailureReason::BadConfig;
-        out.message = "remote configuration '" + path + "' is not a JSON object";
+        out.message = "remote configuration '" + path + "' is not a JSON object (or is nested too deep)";
         return out;
     }
-    for (const auto& [key, value] : json.items()) {
-        if (value.is_string())
-            out.values[key] = value.get<std::string>();
-        else if (value.is_null())
-            out.values[key] = "";
-        else
-            out.values[key] = value.dump();
-    }
+    out.values = std::move(*values);
     return out;
 }
 
@@ -209,6 +220,21 @@ ConfigValue RemoteConfig::GetValue(const std::string& key) {
     if (auto it = S().active.find(key); it != S().active.end()) return {it->second, ValueSource::Remote};
     if (auto it = S().defaults.find(key); it != S().defaults.end()) return {it->second, ValueSource::Default};
     return {};
+}
+
+std::optional<Table> RemoteConfig::ParseValues(const std::string& text) {
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !NestedWithin(json, kMaxNesting)) return std::nullopt;
+    Table values;
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_string())
+            values[key] = value.get<std::string>();
+        else if (value.is_null())
+            values[key] = "";
+        else
+            values[key] = value.dump();
+    }
+    return values;
 }
 
 void RemoteConfig::SetSourceFile(const std::string& path) {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,6 +65,11 @@ public:
     // Where fetches read from; empty (the default) means the data folder's remote_config.json.
     static void SetSourceFile(const std::string& path);
     static std::string SourceFile();
+
+    // The key -> value table in a configuration file's text, as a fetch reads it: strings as they
+    // are, null as "", any other value as its JSON text. Nothing when the text is not a JSON object,
+    // or nests values more than 64 levels deep (the object itself counts as one).
+    static std::optional<std::map<std::string, std::string>> ParseValues(const std::string& text);
 };
 
 } // namespace remoteconfig

@@ -178,8 +178,8 @@ void EventSystem::ProcessInput() {
     std::erase_if(scriptHolds_, [](auto& h) { return !h.first; });
     std::vector<int> orphans;
     for (auto& [id, p] : pointers_)
-        if (id <= -2 &&
-            std::none_of(scriptHolds_.begin(), scriptHolds_.end(), [id](auto& h) { return h.second == id; }))
+        if (id <= -2 && std::none_of(scriptHolds_.begin(), scriptHolds_.end(),
+                                     [id = id](auto& h) { return h.second == id; }))
             orphans.push_back(id);
     for (int id : orphans) {
         Pointer& p = pointers_[id];

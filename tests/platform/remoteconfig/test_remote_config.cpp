@@ -73,10 +73,14 @@ TEST_F(RemoteConfigTest, FailedFetchesKeepTheDefaults) {
         const char* served; // nullptr: no file
         FetchFailureReason reason;
     };
+    // Turning so deep a value back into text used to overflow the stack and end the game.
+    const std::string tooDeep =
+        R"({"valet_open": true, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
     for (Case c : {Case{"offline", false, R"({"valet_open": true})", FetchFailureReason::NoNetwork},
                    Case{"no file", true, nullptr, FetchFailureReason::NoConfig},
                    Case{"not JSON", true, "{valet", FetchFailureReason::BadConfig},
-                   Case{"not an object", true, "[true]", FetchFailureReason::BadConfig}}) {
+                   Case{"not an object", true, "[true]", FetchFailureReason::BadConfig},
+                   Case{"nested too deep", true, tooDeep.c_str(), FetchFailureReason::BadConfig}}) {
         SCOPED_TRACE(c.what);
         engine::Device::SetInternetReachable(c.online);
         engine::DeleteFile(dir / "remote_config.json");
@@ -123,6 +127,18 @@ TEST_F(RemoteConfigTest, SourceFileOverridesTheDataFolderAndCacheLifetimeReusesA
     auto fresh = RemoteConfig::FetchAsync(0s);
     Pump();
     EXPECT_TRUE(fresh->IsFaulted());
+}
+
+TEST(RemoteConfigParse, NestedValuesReadAsTheirJsonTextUpToTheDepthLimit) {
+    // The object is one level: a value of 63 nested arrays is the deepest a file may hold.
+    auto nested = [](int arrays) {
+        return R"({"a": "on", "v": )" + std::string(arrays, '[') + std::string(arrays, ']') + "}";
+    };
+    auto kept = RemoteConfig::ParseValues(nested(63));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->at("v"), std::string(63, '[') + std::string(63, ']'));
+    EXPECT_EQ(kept->at("a"), "on");
+    EXPECT_FALSE(RemoteConfig::ParseValues(nested(64)).has_value());
 }
 
 TEST(RemoteConfigValue, BooleanReadings) {
