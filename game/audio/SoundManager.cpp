@@ -246,3 +246,13 @@ void SoundManager::EffectsToggle(bool on) {
     else
         StopAllSFX();
 }
+
+SoundManager::Clip SoundManager::SfxOf(Clip SfxSound::*clip) {
+    SoundManager* sound = Instance.Get();
+    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
+}
+
+void SoundManager::PlayButtonSfxOf(Clip SfxSound::*clip) {
+    if (SoundManager* sound = Instance.Get())
+        sound->PlayButtonSFX(SfxOf(clip));
+}

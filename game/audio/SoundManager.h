@@ -29,6 +29,11 @@ public:
     // The process-wide instance: the first one made; never cleared while the process runs.
     static inline engine::Ref<SoundManager> Instance;
 
+    // The live front end's clip of one kind (e.g. &SfxSound::buttonClick); null without a front end.
+    static Clip SfxOf(Clip SfxSound::*clip);
+    // Plays that kind of clip as a button sound through the live front end, if there is one.
+    static void PlayButtonSfxOf(Clip SfxSound::*clip);
+
     // Default paint colour of each car, by car index: filled by the garage, read by the career level.
     std::vector<engine::Color> carColors;
     // Shared by the level controllers: cleared at level start, read on resume from pause.

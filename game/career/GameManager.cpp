@@ -115,16 +115,6 @@ SoundManager* Sound() {
     return SoundManager::Instance.Get();
 }
 
-// A clip of the sound front end's vocabulary, or null when there is no front end.
-SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
-    SoundManager* sound = Sound();
-    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
-}
-
-void PlayButton(SoundManager::Clip SfxSound::*clip) {
-    if (SoundManager* sound = Sound()) sound->PlayButtonSFX(Sfx(clip));
-}
-
 void ShowInterstitial() {
     if (adsManager* ads = adsManager::Instance.Get()) ads->ShowInterstitialAd();
 }
@@ -411,7 +401,7 @@ void GameManager::SoundChecks() {
 
 void GameManager::RuleFollowedFeedback(const std::string& text) {
     UIManager* ui = uiManager.Get();
-    if (SoundManager* sound = Sound()) sound->PlaySFX(Sfx(&SfxSound::ruleFollowSound));
+    if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
     StartCoroutine(ShowHideUIRef(), "ShowHideUIRef");
     GlobalManager& global = GlobalManager::Instance();
     global.cashValue += kRuleReward;
@@ -431,7 +421,7 @@ void GameManager::EngineStartButton() {
     UIManager* ui = uiManager.Get();
     RuleFollowedFeedback("You started the Engine.");
     if (SoundManager* sound = Sound())
-        sound->PlaySoundSFXWithDelay(Sfx(&SfxSound::engineStart), kDelayedSound);
+        sound->PlaySoundSFXWithDelay(SoundManager::SfxOf(&SfxSound::engineStart), kDelayedSound);
 
     if (ui)
         if (engine::Button* start = ui->startButton.Get()) {
@@ -684,7 +674,7 @@ void GameManager::GiftModeUnlock() {
 // --- leaving the level ---
 
 void GameManager::NextLevel() {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     SetActive(loadingScreen, true);
     ShowInterstitial();
     StartCoroutine(NextLevel_routine(), "NextLevel_routine");
@@ -709,7 +699,7 @@ void GameManager::LoadSceneBeforeCareer() {
 }
 
 void GameManager::DriveNowCarReference() {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     if (UIManager* ui = uiManager.Get()) ui->HideUI(ui->rewardedPanel.Get());
     NextLevel();
     for (const RewardCar& reward : kRewardCars)
@@ -718,7 +708,7 @@ void GameManager::DriveNowCarReference() {
 }
 
 void GameManager::HomeButtonReference() {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     SetActive(loadingScreen, true);
     ShowInterstitial();
     engine::Time::SetTimeScale(1);
@@ -731,7 +721,7 @@ engine::Coroutine GameManager::HomeRoutine() {
 }
 
 void GameManager::ReplyButtonReference() {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     SetActive(loadingScreen, true);
     ShowInterstitial();
     engine::Time::SetTimeScale(1);
@@ -756,7 +746,7 @@ void GameManager::PauseButtonReference() {
         sound->StopMusic();
         if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = false;
         if (Progress().GameVolume == 1.0f) sound->PlayMusic(sound->CurrentMenuTrack());
-        sound->PlayButtonSFX(Sfx(&SfxSound::buttonClick));
+        sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
     }
     engine::Time::SetTimeScale(0);
     if (UIManager* ui = uiManager.Get()) ui->ShowUI(ui->pausePanel.Get());
@@ -766,10 +756,10 @@ void GameManager::PauseButtonReference() {
 void GameManager::ResumeButtonReference() {
     SoundManager* sound = Sound();
     if (sound) {
-        sound->PlayButtonSFX(Sfx(&SfxSound::buttonClick));
+        sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
         if (Progress().GameVolume == 1.0f) sound->PlayMusic(sound->CurrentGamePlayTrack());
         if (CarBehavior* car = currentCar.Get(); car && car->isOn) {
-            sound->PlayButtonSFX(Sfx(&SfxSound::indicatorSound));
+            sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::indicatorSound));
             if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = true;
         }
         if (sound->isReverseGear) SetActive(rearViewCam, true);
@@ -779,7 +769,7 @@ void GameManager::ResumeButtonReference() {
 }
 
 void GameManager::ChooseControl(int control) {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     GlobalManager::Instance().controlSelected = control; // for this run only, never saved
     ControlSelections();
 }
@@ -795,7 +785,7 @@ void GameManager::ArrowButtonReference() {
 }
 
 void GameManager::ChooseQuality(int engineLevel, int setting) {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     engine::QualitySettings::SetQualityLevel(engineLevel);
     Progress().QualitySetting = setting;
     QX_SaveLoad::SaveProgress();
@@ -845,7 +835,7 @@ void GameManager::SoundOn() {
         SetVolume(sound->buttonSource, volume);
         SetVolume(sound->effects_Source, volume);
         if (on)
-            sound->PlayButtonSFX(Sfx(&SfxSound::buttonClick));
+            sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
         else
             sound->StopAllSFX();
     }

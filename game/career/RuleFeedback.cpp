@@ -19,13 +19,8 @@
 
 namespace {
 
-SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
-    SoundManager* sound = SoundManager::Instance.Get();
-    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
-}
-
 void PlayEffect(SoundManager::Clip SfxSound::*clip) {
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(Sfx(clip));
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(SoundManager::SfxOf(clip));
 }
 
 template <class T>

@@ -61,15 +61,6 @@ SoundManager* Sound() {
     return SoundManager::Instance.Get();
 }
 
-SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
-    SoundManager* sound = Sound();
-    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
-}
-
-void PlayButton(SoundManager::Clip SfxSound::*clip) {
-    if (SoundManager* sound = Sound()) sound->PlayButtonSFX(Sfx(clip));
-}
-
 void ShowInterstitial() {
     if (adsManager* ads = adsManager::Instance.Get()) ads->ShowInterstitialAd();
 }
@@ -359,8 +350,8 @@ void ParkingManager::GiftModeUnlock() {
 }
 
 void ParkingManager::LevelFail() {
-    PlayButton(&SfxSound::buttonClick);
-    if (SoundManager* sound = Sound()) sound->PlaySFX(Sfx(&SfxSound::levelFail));
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
+    if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::levelFail));
     StartCoroutine(levelFail_Routine(), "levelFail_Routine");
 }
 
@@ -390,7 +381,7 @@ engine::Coroutine ParkingManager::levelFail_Routine() {
 // --- leaving the level ---
 
 void ParkingManager::NextLevel() {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     SetActive(loadingScreen, true);
     SavedLevelNumber() += 1;
     ShowInterstitial();
@@ -423,7 +414,7 @@ void ParkingManager::LoadNextLevel() {
 }
 
 void ParkingManager::HomeButtonReference() {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     SetActive(loadingScreen, true);
     ShowInterstitial();
     engine::Time::SetTimeScale(1);
@@ -436,7 +427,7 @@ engine::Coroutine ParkingManager::HomeRoutine() {
 }
 
 void ParkingManager::ReplyButtonReference() {
-    PlayButton(&SfxSound::buttonClick);
+    SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     SetActive(loadingScreen, true);
     ShowInterstitial();
     engine::Time::SetTimeScale(1);

@@ -48,13 +48,8 @@ SoundManager* Sound() {
     return SoundManager::Instance.Get();
 }
 
-SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
-    SoundManager* sound = Sound();
-    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
-}
-
 void Click() {
-    if (SoundManager* sound = Sound()) sound->PlayButtonSFX(Sfx(&SfxSound::buttonClick));
+    if (SoundManager* sound = Sound()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
 void SetActive(const engine::Ref<engine::Entity>& e, bool on) {
@@ -144,7 +139,7 @@ void ParkingManager::ApplyCameraPreset() {
 // --- cabin buttons ---
 
 void ParkingManager::StartEngineButtonReference() {
-    if (SoundManager* sound = Sound()) sound->PlaySFX(Sfx(&SfxSound::engineStart));
+    if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::engineStart));
     if (vehicle::CarController* controller = currentCarController.Get()) controller->KillOrStartEngine();
     if (ParkingUI* ui = parkingUi.Get())
         if (engine::Button* start = ui->startEngineBtn.Get())
@@ -152,7 +147,7 @@ void ParkingManager::StartEngineButtonReference() {
 }
 
 void ParkingManager::SeatBeltBtn() {
-    if (SoundManager* sound = Sound()) sound->PlaySFX(Sfx(&SfxSound::ruleFollowSound));
+    if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
     if (ParkingUI* ui = parkingUi.Get()) {
         SetChildActive(ui->seatBeltBtn, 2, true); // the tick mark
         if (engine::Button* belt = ui->seatBeltBtn.Get()) belt->interactable = false;
@@ -190,7 +185,7 @@ void ParkingManager::ResumeButtonReference() {
     if (SoundManager* sound = Sound()) {
         sound->ResumeMusic(SoundManager::LevelKind::Parking);
         if (CarBehavior* car = currentCar.Get(); car && car->isOn) {
-            sound->PlayButtonSFX(Sfx(&SfxSound::indicatorSound));
+            sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::indicatorSound));
             if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = true;
         }
         if (sound->isReverseGear && ui) SetActive(ui->rearViewCam, true);

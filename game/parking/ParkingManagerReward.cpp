@@ -28,13 +28,8 @@ constexpr float kRewardDelay = 5.0f; // scaled seconds after the congratulations
 constexpr float kVideoDelay = 1.0f;  // lets the button's click finish before the ad takes over
 constexpr int kMultipliedRewardType = 6;
 
-SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
-    SoundManager* sound = SoundManager::Instance.Get();
-    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
-}
-
 void Click() {
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayButtonSFX(Sfx(&SfxSound::buttonClick));
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
 void SetActive(const engine::Ref<engine::Entity>& e, bool on) {
@@ -95,7 +90,7 @@ void ParkingManager::DelayInAdd() {
 
 void ParkingManager::ClaimWatchVideoReward() {
     const int reward = rewardMultipler ? rewardMultipler->afterMultiplyReward : 0;
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(Sfx(&SfxSound::bonusSound));
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::bonusSound));
     SaveData& save = Progress();
     save.TotalCash += reward;
     if (ParkingUI* ui = parkingUi.Get()) {

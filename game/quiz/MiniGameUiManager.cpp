@@ -24,17 +24,12 @@ namespace {
 constexpr int kQuizRewardType = 7;
 constexpr float kResultDelay = 1.0f;
 
-SoundManager::Clip Sfx(SoundManager::Clip SfxSound::*clip) {
-    SoundManager* sound = SoundManager::Instance.Get();
-    return sound && sound->soundHolder ? sound->soundHolder->sfxSounds.*clip : nullptr;
-}
-
 void ButtonClick() {
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayButtonSFX(Sfx(&SfxSound::buttonClick));
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
 void PlayEffect(SoundManager::Clip SfxSound::*clip) {
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(Sfx(clip));
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(SoundManager::SfxOf(clip));
 }
 
 void SetActive(const engine::Ref<engine::Entity>& e, bool on) {
