@@ -2,6 +2,7 @@
 #include "AppOptions.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -10,15 +11,16 @@ namespace app {
 const char* Usage() {
     return "usage: driveschool [--headless] [--data-dir DIR] [--script FILE|-] [--fps N]\n"
            "                   [--device-memory MB] [--offline] [--seed N]\n"
-           "                   [--remote-config FILE]\n";
+           "                   [--remote-config FILE]\n"
+           "                   [--fullscreen] [--size WxH] [--screenshot FILE [--after SECONDS]]\n"
+           "                   [--bench-frames N] [--render-scale F]\n";
 }
 
 namespace {
 bool ToNumber(const std::string& s, double* out) {
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (s.empty() || *end != '\0' || !std::isfinite(v))
-        return false;
+    if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
     *out = v;
     return true;
 }
@@ -44,46 +46,97 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
         } else if (a == "--offline") {
             o->offline = true;
         } else if (a == "--data-dir") {
-            if (!value(&o->dataDir))
-                return false;
+            if (!value(&o->dataDir)) return false;
             if (o->dataDir.empty()) {
                 *error = "--data-dir needs a folder";
                 return false;
             }
         } else if (a == "--script") {
-            if (!value(&o->script))
-                return false;
+            if (!value(&o->script)) return false;
         } else if (a == "--remote-config") {
-            if (!value(&o->remoteConfig))
-                return false;
+            if (!value(&o->remoteConfig)) return false;
         } else if (a == "--fps") {
-            if (!value(&v))
-                return false;
+            if (!value(&v)) return false;
             if (!ToNumber(v, &num) || num < 1 || num > 1000) {
                 *error = "--fps needs a number from 1 to 1000, not '" + v + "'";
                 return false;
             }
             o->fps = num;
         } else if (a == "--device-memory") {
-            if (!value(&v))
-                return false;
+            if (!value(&v)) return false;
             if (!ToNumber(v, &num) || num < 1 || num > 1e7 || num != std::floor(num)) {
                 *error = "--device-memory needs a whole number of MB, not '" + v + "'";
                 return false;
             }
             o->deviceMemory = static_cast<int>(num);
         } else if (a == "--seed") {
-            if (!value(&v))
-                return false;
+            if (!value(&v)) return false;
             if (!ToNumber(v, &num) || num < 0 || num != std::floor(num) || num > 9.007e15) {
                 *error = "--seed needs a non-negative whole number, not '" + v + "'";
                 return false;
             }
             o->seed = static_cast<uint64_t>(num);
+        } else if (a == "--fullscreen") {
+            o->fullscreen = true;
+        } else if (a == "--size") {
+            if (!value(&v)) return false;
+            int w = 0, h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 16384 ||
+                h > 16384) {
+                *error = "--size needs WIDTHxHEIGHT from 16x16 to 16384x16384, not '" + v + "'";
+                return false;
+            }
+            o->width = w;
+            o->height = h;
+            o->sizeGiven = true;
+        } else if (a == "--screenshot") {
+            if (!value(&o->screenshot)) return false;
+            if (o->screenshot.empty()) {
+                *error = "--screenshot needs a file name";
+                return false;
+            }
+        } else if (a == "--after") {
+            if (!value(&v)) return false;
+            if (!ToNumber(v, &num) || num < 0 || num > 86400) {
+                *error = "--after needs seconds from 0 to 86400, not '" + v + "'";
+                return false;
+            }
+            o->after = num;
+            o->afterGiven = true;
+        } else if (a == "--render-scale") {
+            if (!value(&v)) return false;
+            if (!ToNumber(v, &num) || num < 0.25 || num > 1) {
+                *error = "--render-scale needs a number from 0.25 to 1, not '" + v + "'";
+                return false;
+            }
+            o->renderScale = static_cast<float>(num);
+        } else if (a == "--bench-frames") {
+            if (!value(&v)) return false;
+            if (!ToNumber(v, &num) || num < 1 || num > 1e6 || num != std::floor(num)) {
+                *error = "--bench-frames needs a whole number from 1 to 1000000, not '" + v + "'";
+                return false;
+            }
+            o->benchFrames = static_cast<int>(num);
         } else {
             *error = "unknown option '" + std::string(a) + "'";
             return false;
         }
+    }
+    // Flags that only mean something together, or only with the window.
+    if (o->afterGiven && o->screenshot.empty()) {
+        *error = "--after goes with --screenshot";
+        return false;
+    }
+    if (o->headless &&
+        (!o->screenshot.empty() || o->benchFrames > 0 || o->fullscreen || o->renderScale > 0)) {
+        *error =
+            "--screenshot, --bench-frames, --fullscreen and --render-scale need the window, not --headless";
+        return false;
+    }
+    if (!o->screenshot.empty() && o->benchFrames > 0) {
+        *error = "--screenshot and --bench-frames cannot run together";
+        return false;
     }
     return true;
 }

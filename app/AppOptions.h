@@ -16,6 +16,16 @@ struct AppOptions {
     bool offline = false;
     uint64_t seed = 20261222;
     std::string remoteConfig; // a remote-configuration file instead of the data folder's
+    // --- the window ---
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool sizeGiven = false; // headless runs take it as the device's screen size
+    std::string screenshot; // save a PNG after `after` seconds of game time, then quit
+    double after = 0;
+    bool afterGiven = false;
+    int benchFrames = 0;   // print frame-time percentiles of this many frames, then quit
+    float renderScale = 0; // the 3D picture's size to the window's; 0: the window decides
 };
 
 // False with a reason for an unknown flag, a missing value or a value out of range.

@@ -1,4 +1,6 @@
-// The game's entry point: the command line, then the headless runner (the desktop window comes later).
+// The game's entry point: the command line, then the desktop window (when a display exists) or the
+// headless runner playing a script.
+#include "AdScreens.h"
 #include "AppOptions.h"
 #include "HeadlessCommands.h"
 
@@ -12,11 +14,37 @@
 #include "engine/World.h"
 #include "engine/headless/Runner.h"
 #include "remoteconfig/RemoteConfig.h"
+#include "sdl_gl/Desktop.h"
+#include "sdl_gl/ScreenShaders.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+namespace {
+
+// The window's run: the scenes in real time until the window closes or the game quits.
+int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt) {
+    engine::World world;
+    engine::AddStandardSystems(world);
+    content::RegisterScenes(world);
+    desktop.Attach(world);
+    world.LoadSceneImmediate(0);
+    app::AdScreens::Create(world);
+    sdl_gl::RunOptions run;
+    run.screenshotPath = opt.screenshot;
+    run.screenshotAfter = opt.after;
+    run.benchFrames = opt.benchFrames;
+    // A screenshot steps the game by whole frames of --fps, so the same flags give the same picture.
+    if (!opt.screenshot.empty()) run.fixedStep = 1.0 / opt.fps;
+    int rc = desktop.Run(world, run, std::cout);
+    desktop.Detach(world);
+    engine::PlayerPrefs::Save();
+    return rc;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     app::AppOptions opt;
@@ -50,19 +78,37 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::SetConsole(stdout);
-    if (!opt.headless)
-        std::printf("The desktop window is not built yet: running the headless demo script instead.\n");
+    sdl_gl::ScreenShaders::Register();
 
-    if (!opt.dataDir.empty())
-        engine::Application::SetPersistentDataPath(opt.dataDir);
+    if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
     if (!engine::Application::PrepareDataFolder(&error))
         engine::Log::Error("Data folder unusable, progress will not be saved: " + error);
-    if (opt.deviceMemory > 0)
-        engine::Device::OverrideSystemMemory(opt.deviceMemory);
+    if (opt.deviceMemory > 0) engine::Device::OverrideSystemMemory(opt.deviceMemory);
     engine::Device::SetInternetReachable(!opt.offline);
     engine::Random::InitState(opt.seed);
-    if (!opt.remoteConfig.empty())
-        remoteconfig::RemoteConfig::SetSourceFile(opt.remoteConfig);
+    if (!opt.remoteConfig.empty()) remoteconfig::RemoteConfig::SetSourceFile(opt.remoteConfig);
+
+    // A script is the headless runner's; without one the game opens its window when it can.
+    if (!opt.headless && opt.script.empty()) {
+        sdl_gl::Desktop desktop;
+        sdl_gl::DesktopOptions window;
+        window.width = opt.width;
+        window.height = opt.height;
+        window.fullscreen = opt.fullscreen;
+        window.vsync = opt.benchFrames == 0; // the benchmark measures frames, not the display's rate
+        // Pictures for tests and the store are drawn at full size unless asked otherwise.
+        window.renderScale = opt.renderScale > 0 ? opt.renderScale : opt.screenshot.empty() ? 0.0f : 1.0f;
+        window.keepPicture = !opt.screenshot.empty();
+        std::string why;
+        if (sdl_gl::Desktop::DisplayAvailable(&why) && desktop.Open(window, &why))
+            return RunWindow(desktop, opt);
+        if (!opt.screenshot.empty() || opt.benchFrames > 0) {
+            std::fprintf(stderr, "error: no window for --screenshot or --bench-frames: %s\n", why.c_str());
+            return 1;
+        }
+        std::printf("No window: %s; running the headless demo script instead.\n", why.c_str());
+    }
+    if (opt.sizeGiven) engine::Device::SetScreenSize(opt.width, opt.height);
 
     int rc = 0;
     {

@@ -1,34 +1,40 @@
-// The game's scenes in build order. Until the scene builders arrive, one start scene stands in.
+// The game's scenes in build order, and the demo script the game plays until the window exists.
 #include "content/Scenes.h"
 
-#include "core/GameStart.h"
+#include "content/GameData.h"
+#include "content/SceneBuilders.h"
+
+#include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace content {
 
 void RegisterScenes(engine::World& world) {
-    world.RegisterScene("Boot", [](engine::World& w) {
-        // Loads or creates the save file before any first-frame hook runs.
-        w.CreateEntity("GameStart")->AddComponent<GameStart>();
-        engine::Entity* canvas = w.CreateEntity("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        canvas->AddComponent<engine::RectTransform>();
-        engine::Entity* title = w.CreateEntity("titleText", canvas);
-        title->AddComponent<engine::RectTransform>();
-        title->AddComponent<engine::Text>()->text = "Driving School";
-    });
+    // The data comes first: every builder reads it from the asset registry.
+    const std::string dir = AssetDir();
+    if (!LoadGameData(dir)) engine::Log::Error("Content: the game data in " + dir + " is incomplete");
+
+    world.RegisterScene("Loading", [](engine::World& w) { BuildLoadingScene(w); });
+    world.RegisterScene("MainMenu", [](engine::World& w) { BuildMainMenu(w); });
+    world.RegisterScene("LevelMenu", [](engine::World& w) { BuildLevelMenu(w); });
+    for (const char* name : {"Garage", "CutScenes", "CareerMode", "ParkingMode"})
+        world.RegisterScene(name, [name](engine::World& w) { BuildPendingScene(w, name); });
 }
 
 const std::string& DemoScript() {
-    static const std::string script = "# The demo: where the game is, and a few seconds of the frame loop.\n"
-                                      "scene\n"
-                                      "wait 2\n"
-                                      "show titleText\n"
-                                      "save\n"
-                                      "quit\n";
+    static const std::string script =
+        "# The demo: a first start, consent, the loading bar and the main menu.\n"
+        "frames 1\n"
+        "scene\n"
+        "show Canvas/titleText\n"
+        "click Canvas/privacyPanel/consentBox/acceptBtn\n"
+        "wait 2\n"
+        "show Canvas/loadingPanel/loadingBar\n"
+        "wait 4\n"
+        "scene\n"
+        "show Canvas/otherBtns/startBtn\n"
+        "save\n"
+        "quit\n";
     return script;
 }
 

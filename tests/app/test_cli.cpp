@@ -1,4 +1,6 @@
 // The game's command line and headless runs, through the real executable.
+#include "app/RunGame.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,49 +15,6 @@
 using testing::HasSubstr;
 
 namespace {
-
-struct Result {
-    int code = -1;
-    std::string out;
-};
-
-// Runs the game with arguments (no shell), feeding `input` on standard input; stdout and stderr merged.
-Result RunGame(std::vector<std::string> args, const std::string& input = "") {
-    int inPipe[2], outPipe[2];
-    if (pipe(inPipe) != 0 || pipe(outPipe) != 0)
-        return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(inPipe[0], 0);
-        dup2(outPipe[1], 1);
-        dup2(outPipe[1], 2);
-        close(inPipe[1]);
-        close(outPipe[0]);
-        std::vector<char*> argv;
-        std::string bin = DRIVESCHOOL_BIN;
-        argv.push_back(bin.data());
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    close(inPipe[0]);
-    close(outPipe[1]);
-    if (!input.empty() && write(inPipe[1], input.data(), input.size()) < 0)
-        ADD_FAILURE() << "could not feed the script";
-    close(inPipe[1]);
-    Result r;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(outPipe[0], buf, sizeof buf)) > 0)
-        r.out.append(buf, static_cast<size_t>(n));
-    close(outPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
 
 std::string TempDir() {
     char tmpl[] = "/tmp/driveschool-cli-XXXXXX";
@@ -72,7 +31,18 @@ TEST(Cli, BadCommandLinesExitWithCodeTwoAndOneErrorLine) {
         {{"--headless", "--fps", "0"}, "error: --fps needs a number from 1 to 1000"},
         {{"--headless", "--device-memory", "lots"}, "error: --device-memory needs a whole number"},
         {{"--headless", "--seed", "-1"}, "error: --seed needs a non-negative whole number"},
-        {{"--headless", "--script", "/nonexistent/script.txt"}, "error: cannot read script '/nonexistent/script.txt'"},
+        {{"--headless", "--script", "/nonexistent/script.txt"},
+         "error: cannot read script '/nonexistent/script.txt'"},
+        {{"--size", "800"}, "error: --size needs WIDTHxHEIGHT"},
+        {{"--size", "8x8"}, "error: --size needs WIDTHxHEIGHT"},
+        {{"--after", "2"}, "error: --after goes with --screenshot"},
+        {{"--screenshot", "a.png", "--after", "-1"}, "error: --after needs seconds"},
+        {{"--bench-frames", "0"}, "error: --bench-frames needs a whole number"},
+        {{"--render-scale", "0.1"}, "error: --render-scale needs a number from 0.25 to 1"},
+        {{"--headless", "--screenshot", "a.png"},
+         "error: --screenshot, --bench-frames, --fullscreen and --render-scale need the window"},
+        {{"--screenshot", "a.png", "--bench-frames", "5"},
+         "error: --screenshot and --bench-frames cannot run together"},
     };
     for (auto& c : cases) {
         Result r = RunGame(c.args);
@@ -87,7 +57,8 @@ TEST(Cli, BadCommandLinesExitWithCodeTwoAndOneErrorLine) {
 
 TEST(Cli, HeadlessScriptFromStandardInputPrintsResultsAndErrors) {
     std::string dir = TempDir();
-    Result r = RunGame({"--headless", "--data-dir", dir, "--script", "-"}, "scene\nwait 0.5\nfrobnicate\nquit\nscene\n");
+    Result r = RunGame({"--headless", "--data-dir", dir, "--script", "-"},
+                       "scene\nwait 0.5\nfrobnicate\nquit\nscene\n");
     EXPECT_EQ(r.code, 0);
     EXPECT_THAT(r.out, HasSubstr(R"({"scene":)"));
     EXPECT_THAT(r.out, HasSubstr("error: line 3: unknown command 'frobnicate'"));
@@ -95,7 +66,8 @@ TEST(Cli, HeadlessScriptFromStandardInputPrintsResultsAndErrors) {
 }
 
 TEST(Cli, SameScriptAndSeedGiveTheSameOutput) {
-    std::string script = "scene\nwait 3\nshow titleText\nquit\n";
+    std::string script = "frames 1\nclick Canvas/privacyPanel/consentBox/acceptBtn\nwait 3\n"
+                         "show Canvas/loadingPanel/loadTxt\nwait 3\nscene\nshow Canvas/cash\nquit\n";
     Result a = RunGame({"--headless", "--data-dir", TempDir(), "--seed", "7", "--script", "-"}, script);
     Result b = RunGame({"--headless", "--data-dir", TempDir(), "--seed", "7", "--script", "-"}, script);
     EXPECT_EQ(a.code, 0);
@@ -105,7 +77,80 @@ TEST(Cli, SameScriptAndSeedGiveTheSameOutput) {
             s.erase(p, std::string("/tmp/driveschool-cli-XXXXXX").size());
         return s;
     };
+    EXPECT_THAT(a.out, HasSubstr(R"({"scene":"MainMenu")"));
     EXPECT_EQ(strip(a.out), strip(b.out));
+}
+
+// Played as a new player would: consent, the loading bar, the main menu, play, level selection; then
+// the game started again on the same data folder resumes without asking for consent.
+TEST(Cli, FirstStartReachesLevelSelectionAndARestartResumesTheProgress) {
+    std::string dir = TempDir();
+    Result first = RunGame({"--headless", "--data-dir", dir, "--script", "-"},
+                           "frames 1\n"
+                           "scene\n"
+                           "show Canvas/privacyPanel\n"
+                           "click Canvas/privacyPanel/consentBox/acceptBtn\n"
+                           "wait 2\n"
+                           "show Canvas/loadingPanel/loadingBar\n"
+                           "wait 4\n"
+                           "scene\n"
+                           "show Canvas/cash\n"
+                           "click Canvas/otherBtns/settingBtn\n"
+                           "click Canvas/settingPanel/musicOn\n"
+                           "click Canvas/settingPanel/settingbackBtn\n"
+                           "click Canvas/otherBtns/startBtn\n"
+                           "wait 3\n"
+                           "scene\n"
+                           "click Canvas/modeSelectionPanel/careerModeBtn\n"
+                           "show Canvas/careerModeLevels/careerScroll/content/0\n"
+                           "quit\n");
+    EXPECT_EQ(first.code, 0);
+    EXPECT_EQ(first.out.find("error"), std::string::npos) << first.out;
+    // The consent panel first, then the bar part-way filled, then the menu with the starting coins.
+    const size_t consent =
+        first.out.find(R"({"path":"Canvas/privacyPanel","activeSelf":true,"activeInHierarchy":true)");
+    const size_t bar = first.out.find(
+        R"("path":"Canvas/loadingPanel/loadingBar","activeSelf":true,"activeInHierarchy":true)");
+    const size_t menu = first.out.find(R"({"scene":"MainMenu","buildIndex":1})");
+    const size_t levels = first.out.find(R"({"scene":"LevelMenu","buildIndex":2})");
+    ASSERT_NE(consent, std::string::npos) << first.out;
+    ASSERT_NE(bar, std::string::npos) << first.out;
+    ASSERT_NE(menu, std::string::npos) << first.out;
+    ASSERT_NE(levels, std::string::npos) << first.out;
+    EXPECT_LT(consent, bar);
+    EXPECT_LT(bar, menu);
+    EXPECT_LT(menu, levels);
+    EXPECT_THAT(
+        first.out,
+        HasSubstr(
+            R"("path":"Canvas/cash","activeSelf":true,"activeInHierarchy":true,"tag":"Untagged","layer":0,"children":0,"text":"500")"));
+    EXPECT_THAT(
+        first.out,
+        HasSubstr(
+            R"("path":"Canvas/careerModeLevels/careerScroll/content/0","activeSelf":true,"activeInHierarchy":true)"));
+    const size_t fill = first.out.find("\"fillAmount\":", bar);
+    ASSERT_NE(fill, std::string::npos);
+    const double fraction = std::stod(first.out.substr(fill + 13));
+    EXPECT_GT(fraction, 0.2);
+    EXPECT_LT(fraction, 0.7);
+
+    Result again =
+        RunGame({"--headless", "--data-dir", dir, "--script", "-"}, "frames 1\n"
+                                                                    "show Canvas/privacyPanel\n"
+                                                                    "wait 6\n"
+                                                                    "scene\n"
+                                                                    "show Canvas/cash\n"
+                                                                    "show Canvas/settingPanel/musicOn/Off\n"
+                                                                    "quit\n");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.out.find("error"), std::string::npos) << again.out;
+    EXPECT_THAT(again.out, HasSubstr("Game Load Successful"));
+    EXPECT_THAT(again.out,
+                HasSubstr(R"({"path":"Canvas/privacyPanel","activeSelf":false,"activeInHierarchy":false)"));
+    EXPECT_THAT(again.out, HasSubstr(R"({"scene":"MainMenu","buildIndex":1})"));
+    EXPECT_THAT(again.out, HasSubstr(R"("text":"500")")) << "the coins are kept";
+    EXPECT_THAT(again.out, HasSubstr(R"({"path":"Canvas/settingPanel/musicOn/Off","activeSelf":true)"))
+        << "the music stays switched off";
 }
 
 TEST(Cli, UnwritableDataFolderGivesOneErrorLineAndTheRunGoesOn) {
@@ -118,10 +163,19 @@ TEST(Cli, UnwritableDataFolderGivesOneErrorLineAndTheRunGoesOn) {
     EXPECT_THAT(r.out, HasSubstr(R"({"scene":)"));
 }
 
-TEST(Cli, WithoutHeadlessTheDemoRunsAndSaysSo) {
+TEST(Cli, WithoutADisplayTheDemoRunsHeadlessAndSaysSo) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     Result r = RunGame({"--data-dir", TempDir()});
     EXPECT_EQ(r.code, 0);
+    EXPECT_THAT(r.out, HasSubstr("No window: no display"));
     EXPECT_THAT(r.out, HasSubstr("running the headless demo script"));
+    EXPECT_THAT(r.out, HasSubstr(R"("path":"Canvas/titleText")")) << "the demo ran";
+
+    // The window's own modes say why they cannot run, and fail.
+    Result shot = RunGame({"--data-dir", TempDir(), "--screenshot", "/tmp/never.png"});
+    EXPECT_EQ(shot.code, 1);
+    EXPECT_THAT(shot.out, HasSubstr("error: no window for --screenshot or --bench-frames"));
 }
 
 } // namespace

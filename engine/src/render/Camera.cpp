@@ -58,16 +58,25 @@ int Camera::allCamerasCount() {
     return static_cast<int>(Enabled().size());
 }
 
+Rect Camera::pixelRect() const {
+    const float w = static_cast<float>(targetTexture ? targetTexture->width() : Device::screenWidth());
+    const float h = static_cast<float>(targetTexture ? targetTexture->height() : Device::screenHeight());
+    const float x0 = std::clamp(rect.x, 0.0f, 1.0f) * w, y0 = std::clamp(rect.y, 0.0f, 1.0f) * h;
+    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f) * w;
+    const float y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f) * h;
+    return Rect(x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f));
+}
+
 int Camera::pixelWidth() const {
-    return targetTexture ? targetTexture->width() : Device::screenWidth();
+    return static_cast<int>(std::lround(pixelRect().width));
 }
 int Camera::pixelHeight() const {
-    return targetTexture ? targetTexture->height() : Device::screenHeight();
+    return static_cast<int>(std::lround(pixelRect().height));
 }
 
 float Camera::aspect() const {
-    int h = pixelHeight();
-    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+    const Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {
@@ -115,13 +124,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+    const Rect r = pixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    float w = static_cast<float>(std::max(pixelWidth(), 1)),
-          h = static_cast<float>(std::max(pixelHeight(), 1));
-    return ViewportToWorldPoint({screen.x / w, screen.y / h, screen.z});
+    const Rect r = pixelRect();
+    float w = std::max(r.width, 1.0f), h = std::max(r.height, 1.0f);
+    return ViewportToWorldPoint({(screen.x - r.x) / w, (screen.y - r.y) / h, screen.z});
 }
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
@@ -139,9 +149,9 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& screen) const {
-    float w = static_cast<float>(std::max(pixelWidth(), 1)),
-          h = static_cast<float>(std::max(pixelHeight(), 1));
-    return ViewportPointToRay({screen.x / w, screen.y / h, 0});
+    const Rect r = pixelRect();
+    float w = std::max(r.width, 1.0f), h = std::max(r.height, 1.0f);
+    return ViewportPointToRay({(screen.x - r.x) / w, (screen.y - r.y) / h, 0});
 }
 
 void Camera::Inspect(Inspector& in) const {
@@ -153,6 +163,7 @@ void Camera::Inspect(Inspector& in) const {
     in.Field("orthographicSize", orthographicSize);
     in.Field("clearFlags", static_cast<int>(clearFlags));
     in.Field("backgroundColor", backgroundColor);
+    in.Field("rect", std::vector<float>{rect.x, rect.y, rect.width, rect.height});
     in.Field("targetTexture", targetTexture ? targetTexture->name : std::string());
 }
 

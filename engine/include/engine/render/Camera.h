@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/Ray.h"
+#include "engine/ui/RectTransform.h"
 
 #include <memory>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     int cullingMask = -1;
     // Draw into this texture instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    // The part of the target the camera draws into, as fractions of it ((0,0) bottom left, (1,1)
+    // top right): a rear-view mirror is a strip along the top over the main camera's picture.
+    Rect rect{0, 0, 1, 1};
 
     // The first enabled camera, in the order cameras were enabled, whose entity is tagged "MainCamera".
     static Camera* main();
@@ -34,7 +38,9 @@ public:
     static std::vector<Camera*> allCameras();
     static int allCamerasCount();
 
-    // Size of what the camera draws into: its target texture, else the screen.
+    // rect in pixels of the target (its texture, else the screen), clamped to the target.
+    Rect pixelRect() const;
+    // Size of the camera's part of its target (the whole target unless rect says otherwise).
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;
@@ -46,7 +52,7 @@ public:
     // Viewport: (0,0) bottom left to (1,1) top right; z is the distance in front of the camera.
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
-    // Screen: pixels of the camera's target, z as above.
+    // Screen: pixels of the camera's target (the viewport's corner at pixelRect's), z as above.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     // Rays start on the near plane.

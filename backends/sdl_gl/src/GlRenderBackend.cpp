@@ -1,0 +1,271 @@
+// GlRenderBackend: ties the scene, UI, blit and compute parts to the engine's render calls.
+#include "sdl_gl/GlRenderBackend.h"
+
+#include "BlitRenderer.h"
+#include "ComputeRunner.h"
+#include "GlTargets.h"
+#include "PrimitiveMeshes.h"
+#include "SceneRenderer.h"
+#include "TextCache.h"
+#include "UiRenderer.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sdl_gl {
+namespace {
+
+// GPU textures of engine textures unused this many frames are freed.
+constexpr int kTargetIdleFrames = 300;
+// Rendered texts unused this many frames are freed (changing numbers make a new one each frame).
+constexpr int kTextIdleFrames = 90;
+
+// The window's picture of the current world.
+bool IsScreen(const engine::RenderTexture& t) {
+    engine::World* w = engine::World::Current();
+    engine::RenderSystem* rs = w ? w->FindSystem<engine::RenderSystem>() : nullptr;
+    return rs && &rs->screen() == &t;
+}
+
+} // namespace
+
+struct GlRenderBackend::Impl {
+    GlInfo info;
+    std::unique_ptr<PrimitiveMeshes> meshes;
+    GlTargets targets;
+    std::unique_ptr<SceneRenderer> scene;
+    TextCache text;
+    std::unique_ptr<UiRenderer> ui;
+    BlitRenderer blit;
+    std::unique_ptr<ComputeRunner> compute;
+    float renderScale = 1;
+    bool keepPicture = true;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    uint64_t screenId = 0;    // the screen texture of the last frame
+    bool screenDrawn = false; // something drew into the screen this frame
+    int meshDraws = 0;
+    int meshCalls = 0;
+    int culled = 0;
+    GlRenderBackend::Stats lastFrame;
+
+    bool Read(GlTargets::Target& t, Pixels* out, bool opaque) {
+        out->width = t.width;
+        out->height = t.height;
+        out->rgba.assign(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        std::vector<uint8_t> rows(out->rgba.size());
+        glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        const size_t stride = static_cast<size_t>(t.width) * 4;
+        // GL rows run from the bottom; pictures from the top.
+        for (int y = 0; y < t.height; ++y)
+            std::copy_n(rows.data() + static_cast<size_t>(y) * stride, stride,
+                        out->rgba.data() + static_cast<size_t>(t.height - 1 - y) * stride);
+        if (opaque)
+            for (size_t i = 3; i < out->rgba.size(); i += 4)
+                out->rgba[i] = 255;
+        return true;
+    }
+};
+
+GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+const GlInfo& GlRenderBackend::info() const {
+    return impl_->info;
+}
+
+bool GlRenderBackend::Init(std::string* error) {
+    Impl& m = *impl_;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m.info.version = version ? version : "";
+    m.info.renderer = renderer ? renderer : "";
+    glGetIntegerv(GL_MAJOR_VERSION, &m.info.major);
+    glGetIntegerv(GL_MINOR_VERSION, &m.info.minor);
+    if (m.info.major * 10 + m.info.minor < 33) {
+        if (error) *error = "OpenGL 3.3 is needed, the driver has " + m.info.version;
+        return false;
+    }
+    m.info.compute = (m.info.major * 10 + m.info.minor >= 43) && glDispatchCompute != nullptr;
+    m.meshes = std::make_unique<PrimitiveMeshes>();
+    m.scene = std::make_unique<SceneRenderer>(*m.meshes);
+    if (!m.scene->Init(error)) return false;
+    std::string fontError;
+    if (!m.text.Init(std::string(DRIVESCHOOL_FONT_DIR) + "/DejaVuSans-Bold.ttf", &fontError))
+        engine::Log::Warning("UI text is not drawn: " + fontError + " (install fonts-dejavu-core)");
+    m.ui = std::make_unique<UiRenderer>(m.text);
+    if (!m.ui->Init(error)) return false;
+    if (!m.blit.Init(error)) return false;
+    m.compute = std::make_unique<ComputeRunner>(m.targets, m.blit);
+    m.compute->Init(m.info.compute, m.info.version);
+    return true;
+}
+
+void GlRenderBackend::SetComputeAllowed(bool allowed) {
+    impl_->compute->SetAllowed(allowed);
+}
+
+void GlRenderBackend::SetRenderScale(float scale) {
+    impl_->renderScale = std::clamp(scale, 0.25f, 1.0f);
+}
+
+float GlRenderBackend::renderScale() const {
+    return impl_->renderScale;
+}
+
+bool GlRenderBackend::softwareRenderer() const {
+    const std::string& r = impl_->info.renderer;
+    return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+           r.find("swrast") != std::string::npos;
+}
+
+void GlRenderBackend::SetDrawableSize(int width, int height) {
+    impl_->drawableWidth = width;
+    impl_->drawableHeight = height;
+}
+
+void GlRenderBackend::DrawScene(engine::World& world, const engine::Camera& camera,
+                                engine::RenderTexture& target) {
+    Impl& m = *impl_;
+    GlTargets::Target& t = m.targets.Get(target, true);
+    if (IsScreen(target)) m.screenDrawn = true;
+    // A camera's own render texture keeps the size it was made with; the window's picture (and the
+    // effects' copies of it) may be drawn smaller and blown up.
+    if (m.renderScale < 0.999f && camera.targetTexture.get() != &target) {
+        GlTargets::Target low = m.targets.LowView(t, m.renderScale);
+        const engine::Rect r = camera.rect;
+        const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+        const bool keeps = !whole || camera.clearFlags == engine::CameraClearFlags::Depth ||
+                           camera.clearFlags == engine::CameraClearFlags::Nothing;
+        if (keeps && t.low.older) {
+            // This camera leaves some of what is there: bring the companion up to date first.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, low.fbo);
+            glDisable(GL_SCISSOR_TEST);
+            glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, low.width, low.height, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
+        }
+        m.scene->Draw(world, camera, low, world.clock().unscaledTime);
+        t.low.newer = true;
+        t.low.older = false;
+    } else {
+        m.targets.Resolve(t);
+        m.scene->Draw(world, camera, t, world.clock().unscaledTime);
+        t.low.older = true;
+    }
+    m.meshDraws += m.scene->lastDrawCount();
+    m.meshCalls += m.scene->lastCallCount();
+    m.culled += m.scene->lastCulledCount();
+}
+
+void GlRenderBackend::Blit(const engine::RenderTexture& source, engine::RenderTexture& destination,
+                           const engine::Material* material) {
+    Impl& m = *impl_;
+    if (&source == &destination) return;
+    GlTargets::Target* src = m.targets.Find(source);
+    if (src) m.targets.Resolve(*src);
+    GlTargets::Target& dst = m.targets.Get(destination);
+    if (IsScreen(destination)) m.screenDrawn = true;
+    m.blit.Blit(src ? src->texture : 0, source.filterMode == engine::FilterMode::Point, dst, material);
+    dst.low.newer = false; // the whole picture was replaced
+    dst.low.older = true;
+}
+
+void GlRenderBackend::Dispatch(engine::ComputeShader& program,
+                               const engine::ComputeDispatchRecord& dispatch) {
+    // Programs read and write whole textures: every companion picture goes into its texture first.
+    impl_->targets.ResolveAll();
+    impl_->compute->Dispatch(program, dispatch);
+}
+
+void GlRenderBackend::Present(const engine::RenderTexture& screen) {
+    Impl& m = *impl_;
+    GlTargets::Target& t = m.targets.Get(screen);
+    m.screenId = screen.id();
+    const int dw = m.drawableWidth > 0 ? m.drawableWidth : t.width;
+    const int dh = m.drawableHeight > 0 ? m.drawableHeight : t.height;
+    engine::World* w = engine::World::Current();
+    glDisable(GL_SCISSOR_TEST);
+    if (m.keepPicture) {
+        // The whole picture stays in the screen texture, where ReadScreen finds it.
+        m.targets.Resolve(t);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        if (!m.screenDrawn) {
+            // No camera drew this frame: start from black rather than last frame's picture.
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        if (w) m.ui->Draw(*w, t.width, t.height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                          (dw == t.width && dh == t.height) ? GL_NEAREST : GL_LINEAR);
+    } else {
+        // Straight onto the window, the 3D picture blown up on the way: one full-window pass less.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (!m.screenDrawn) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            const bool low = t.low.newer;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, low ? t.low.fbo : t.fbo);
+            const int sw = low ? t.low.width : t.width, sh = low ? t.low.height : t.height;
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                              (dw == sw && dh == sh) ? GL_NEAREST : GL_LINEAR);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (w) m.ui->Draw(*w, t.width, t.height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    m.text.EndFrame(kTextIdleFrames);
+    m.targets.Collect(kTargetIdleFrames);
+    m.screenDrawn = false;
+    m.lastFrame.meshDraws = m.meshDraws;
+    m.lastFrame.meshCalls = m.meshCalls;
+    m.meshCalls = 0;
+    m.lastFrame.culled = m.culled;
+    m.lastFrame.uiQuads = m.ui->lastQuadCount();
+    m.meshDraws = 0;
+    m.culled = 0;
+}
+
+void GlRenderBackend::SetKeepPicture(bool keep) {
+    impl_->keepPicture = keep;
+}
+
+bool GlRenderBackend::ReadScreen(Pixels* out) {
+    Impl& m = *impl_;
+    if (!m.keepPicture) return false;
+    GlTargets::Target* t = m.targets.FindById(m.screenId);
+    return t && m.Read(*t, out, true);
+}
+
+bool GlRenderBackend::ReadTexture(const engine::RenderTexture& texture, Pixels* out) {
+    GlTargets::Target* t = impl_->targets.Find(texture);
+    if (t) impl_->targets.Resolve(*t);
+    return t && impl_->Read(*t, out, false);
+}
+
+GlRenderBackend::Stats GlRenderBackend::stats() const {
+    Stats s = impl_->lastFrame;
+    s.gpuDispatches = impl_->compute->gpuDispatchCount();
+    s.passThroughs = impl_->compute->passThroughCount();
+    s.textPictures = impl_->text.size();
+    s.targets = impl_->targets.count();
+    return s;
+}
+
+} // namespace sdl_gl

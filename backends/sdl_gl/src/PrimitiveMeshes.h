@@ -1,0 +1,64 @@
+// PrimitiveMeshes: the GPU meshes of the engine's built-in shapes, made once per GL context.
+#pragma once
+
+#include "engine/render/PrimitiveType.h"
+
+#include <GL/glew.h>
+#include <glm/glm.hpp>
+
+#include <array>
+#include <vector>
+
+namespace sdl_gl {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+};
+
+// CPU side of a shape: triangles whose corners run so that the cross product of (b - a) and (c - a)
+// points out of the shape.
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<unsigned> indices;
+    float boundingRadius = 0; // around the mesh's origin
+};
+
+// The engine's shapes, sized like the usual built-ins: a unit cube, a sphere of diameter 1, a
+// cylinder and a capsule 2 high and 1 across, a 10 x 10 plane facing up, a 1 x 1 quad facing -z.
+MeshData BuildPrimitive(engine::PrimitiveType type);
+
+class PrimitiveMeshes {
+public:
+    struct Mesh {
+        GLuint vao = 0;
+        GLuint vbo = 0;
+        GLuint ebo = 0;
+        GLsizei indexCount = 0;
+        float boundingRadius = 0;
+    };
+
+    PrimitiveMeshes();
+    ~PrimitiveMeshes();
+    PrimitiveMeshes(const PrimitiveMeshes&) = delete;
+    PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
+
+    // What one drawn copy of a shape carries (vertex attributes 3 to 12, one step per copy).
+    struct Instance {
+        glm::mat4 model;
+        glm::vec3 normalMat[3];
+        glm::vec4 color;
+        glm::vec4 emissionCutoff; // emission rgb, cut-off height
+        glm::vec4 baseST;         // "_BaseMap" scale xy, offset zw
+    };
+
+    const Mesh& Get(engine::PrimitiveType type) const { return meshes_[static_cast<size_t>(type)]; }
+    // Draws `count` copies of a shape whose instances start at byte `offset` of the instance buffer.
+    void DrawInstanced(engine::PrimitiveType type, GLuint instanceBuffer, size_t offset, int count) const;
+
+private:
+    std::array<Mesh, 6> meshes_{};
+};
+
+} // namespace sdl_gl

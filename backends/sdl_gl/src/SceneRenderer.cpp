@@ -1,0 +1,495 @@
+// SceneRenderer: camera set-up, clearing, the sky, culling and the two mesh passes.
+#include "SceneRenderer.h"
+
+#include "ShaderSources.h"
+
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+namespace sdl_gl {
+namespace {
+
+const std::string kColor = "_Color";
+const std::string kEmission = "_EmissionColor";
+const std::string kBaseMap = "_BaseMap";
+const std::string kMainTex = "_MainTex";
+const std::string kCutoff = "_CutoffHeight";
+const std::string kSkyTint = "_SkyTint";
+const std::string kTopColor = "_TopColor";
+const std::string kHorizonColor = "_HorizonColor";
+const std::string kGroundColor = "_GroundColor";
+const std::string kExposure = "_Exposure";
+const std::string kCloudOpacity = "_CloudOpacity";
+const std::string kCloudCoverage = "_CloudCoverage";
+const std::string kCloudBrightness = "_CloudBrightness";
+const std::string kFogginess = "_AtmosphereFogginess";
+const std::string kBrightness = "_AtmosphereBrightness";
+const std::string kFlash = "_FlashIntensity";
+const std::string kStars = "_StarIntensity";
+
+glm::vec3 Rgb(const engine::Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+float FloatOr(const engine::Material& m, const std::string& name, float fallback) {
+    return m.HasProperty(name) ? m.GetFloat(name) : fallback;
+}
+
+glm::vec3 ColorOr(const engine::Material& m, const std::string& name, glm::vec3 fallback) {
+    return m.HasProperty(name) ? Rgb(m.GetColor(name)) : fallback;
+}
+
+struct Plane {
+    glm::vec3 n;
+    float d;
+};
+
+// The six planes of a view-projection matrix (GL clip space), normals pointing inward.
+std::array<Plane, 6> FrustumPlanes(const glm::mat4& m) {
+    std::array<Plane, 6> p{};
+    glm::vec4 rows[4] = {
+        glm::vec4(m[0][0], m[1][0], m[2][0], m[3][0]), glm::vec4(m[0][1], m[1][1], m[2][1], m[3][1]),
+        glm::vec4(m[0][2], m[1][2], m[2][2], m[3][2]), glm::vec4(m[0][3], m[1][3], m[2][3], m[3][3])};
+    glm::vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                           rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(glm::vec3(planes[i]));
+        if (len <= 0) len = 1;
+        p[static_cast<size_t>(i)] = {glm::vec3(planes[i]) / len, planes[i].w / len};
+    }
+    return p;
+}
+
+bool SphereVisible(const std::array<Plane, 6>& planes, const glm::vec3& c, float r) {
+    for (const Plane& p : planes)
+        if (glm::dot(p.n, c) + p.d < -r) return false;
+    return true;
+}
+
+bool Contains(const std::string& s, const char* word) {
+    return s.find(word) != std::string::npos;
+}
+
+struct DrawItem {
+    const engine::Material* material;
+    engine::PrimitiveType primitive;
+    glm::mat4 model;
+    glm::vec3 centre;
+    float radius;
+    float distance;
+    int key;
+    bool mirrored;
+    int lights[4]; // indices of the point lights reaching it, nearest first
+    int lightCount;
+};
+
+// A run of instances drawn in one call.
+struct Batch {
+    int key;
+    engine::PrimitiveType primitive;
+    bool mirrored;
+    size_t first; // instance index
+    int count;
+    const DrawItem* single; // the one item of a batch with point lights, else nullptr
+};
+
+// A material kind: bits 0-2 the pattern, then lit, point lights, cut-off and fog.
+constexpr int kLitBit = 1 << 3, kPointsBit = 1 << 4, kCutoffBit = 1 << 5, kFogBit = 1 << 6;
+
+struct PointLight {
+    glm::vec4 posRange;
+    glm::vec3 color;
+};
+
+} // namespace
+
+SceneRenderer::SceneRenderer(const PrimitiveMeshes& meshes) : meshes_(meshes) {}
+
+SceneRenderer::~SceneRenderer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+int SceneRenderer::PatternOf(const std::string& textureName) {
+    if (textureName.empty()) return 0;
+    std::string n = textureName;
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (Contains(n, "arrow") || Contains(n, "chevron")) return 1;
+    if (Contains(n, "checker") || Contains(n, "grid") || Contains(n, "tile")) return 2;
+    if (Contains(n, "road") || Contains(n, "lane") || Contains(n, "asphalt")) return 3;
+    if (Contains(n, "stripe") || Contains(n, "zebra") || Contains(n, "crossing")) return 4;
+    if (Contains(n, "building") || Contains(n, "window") || Contains(n, "facade")) return 5;
+    if (Contains(n, "grass") || Contains(n, "ground") || Contains(n, "terrain") || Contains(n, "dirt"))
+        return 6;
+    return 0;
+}
+
+bool SceneRenderer::Init(std::string* error) {
+    // The plainest kind builds now, so a driver that cannot build the mesh program fails at start.
+    if (!ProgramFor(kLitBit)) {
+        if (error) *error = "the mesh program does not build: " + lastError_;
+        return false;
+    }
+    if (!sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, error)) return false;
+    auto L = [](GlProgram& p, const char* n) { return p.Location(n); };
+    su_ = {L(sky_, "uInvViewProj"),   L(sky_, "uZenith"),       L(sky_, "uHorizon"),
+           L(sky_, "uGround"),        L(sky_, "uBrightness"),   L(sky_, "uFogginess"),
+           L(sky_, "uCloudCoverage"), L(sky_, "uCloudOpacity"), L(sky_, "uCloudBrightness"),
+           L(sky_, "uFlash"),         L(sky_, "uStars"),        L(sky_, "uSunDir"),
+           L(sky_, "uSunColor"),      L(sky_, "uTime")};
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    return true;
+}
+
+SceneRenderer::MeshProgram* SceneRenderer::ProgramFor(int key) {
+    std::unique_ptr<MeshProgram>& slot = programs_[static_cast<size_t>(key)];
+    if (!slot) {
+        slot = std::make_unique<MeshProgram>();
+        const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 7) +
+                                    "\n#define LIT " + std::to_string((key & kLitBit) ? 1 : 0) +
+                                    "\n#define POINTS " + std::to_string((key & kPointsBit) ? 1 : 0) +
+                                    "\n#define CUTOFF " + std::to_string((key & kCutoffBit) ? 1 : 0) +
+                                    "\n#define FOG " + std::to_string((key & kFogBit) ? 1 : 0) + "\n";
+        GlProgram& p = slot->program;
+        if (!p.Build(defines + glsl::kMeshVertex, defines + glsl::kMeshFragment, &lastError_)) {
+            slot->failed = true;
+            engine::Log::Error("Mesh program " + std::to_string(key) + " does not build: " + lastError_);
+        } else {
+            MeshProgram& m = *slot;
+            m.viewProj = p.Location("uViewProj");
+            m.ambient = p.Location("uAmbient");
+            m.lightDir = p.Location("uLightDir");
+            m.lightColor = p.Location("uLightColor");
+            m.pointCount = p.Location("uPointCount");
+            m.pointPosRange = p.Location("uPointPosRange");
+            m.pointColor = p.Location("uPointColor");
+            m.cameraPos = p.Location("uCameraPos");
+            m.fogColor = p.Location("uFogColor");
+            m.fogDensity = p.Location("uFogDensity");
+        }
+    }
+    return slot->failed ? nullptr : slot.get();
+}
+
+void SceneRenderer::DrawSky(const engine::Material& m, const glm::mat4& proj, const glm::mat4& view,
+                            const glm::vec3& sunDir, const glm::vec3& sunColor, double time) {
+    glm::vec3 zenith = ColorOr(m, kSkyTint, ColorOr(m, kTopColor, ColorOr(m, kColor, {0.25f, 0.45f, 0.85f})));
+    glm::vec3 horizon = ColorOr(m, kHorizonColor, glm::mix(zenith, glm::vec3(0.9f, 0.92f, 0.95f), 0.55f));
+    glm::vec3 ground = ColorOr(m, kGroundColor, {0.36f, 0.34f, 0.32f});
+    float brightness = FloatOr(m, kBrightness, 1) * FloatOr(m, kExposure, 1);
+    // A dark sky shows stars unless the material says how many.
+    float zenithLuma = glm::dot(zenith * brightness, glm::vec3(0.3f, 0.59f, 0.11f));
+    float stars = FloatOr(m, kStars, zenithLuma < 0.08f ? 0.8f : 0.0f);
+
+    glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
+    glm::mat4 inv = glm::inverse(proj * rotOnly);
+    sky_.Use();
+    glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(su_.zenith, 1, &zenith[0]);
+    glUniform3fv(su_.horizon, 1, &horizon[0]);
+    glUniform3fv(su_.ground, 1, &ground[0]);
+    glUniform1f(su_.brightness, brightness);
+    glUniform1f(su_.fogginess, FloatOr(m, kFogginess, 0));
+    glUniform1f(su_.cloudCoverage, FloatOr(m, kCloudCoverage, 0));
+    glUniform1f(su_.cloudOpacity, FloatOr(m, kCloudOpacity, 0));
+    glUniform1f(su_.cloudBrightness, FloatOr(m, kCloudBrightness, 1));
+    glUniform1f(su_.flash, FloatOr(m, kFlash, 0));
+    glUniform1f(su_.stars, stars);
+    glUniform3fv(su_.sunDir, 1, &sunDir[0]);
+    glUniform3fv(su_.sunColor, 1, &sunColor[0]);
+    glUniform1f(su_.time, static_cast<float>(std::fmod(time, 10000.0)));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlTargets::Target& target,
+                         double time) {
+    drawCount_ = 0;
+    culledCount_ = 0;
+    ++drawStamp_;
+    // The viewport: the camera's rectangle of this target.
+    const engine::Rect r = camera.rect;
+    auto px = [](float f, int size) {
+        return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * static_cast<float>(size)));
+    };
+    const int x0 = px(r.x, target.width), y0 = px(r.y, target.height);
+    const int x1 = px(r.x + r.width, target.width), y1 = px(r.y + r.height, target.height);
+    const int vw = x1 - x0, vh = y1 - y0;
+    if (vw <= 0 || vh <= 0) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(x0, y0, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, vw, vh);
+    glDisable(GL_BLEND);
+
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    glm::mat4 proj = camera.orthographic
+                         ? glm::orthoLH_NO(-camera.orthographicSize * aspect,
+                                           camera.orthographicSize * aspect, -camera.orthographicSize,
+                                           camera.orthographicSize, camera.nearClipPlane, camera.farClipPlane)
+                         : glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect,
+                                                 camera.nearClipPlane, camera.farClipPlane);
+    glm::mat4 view = camera.worldToCameraMatrix();
+    glm::mat4 viewProj = proj * view;
+    const glm::vec3 eye = camera.transform().position();
+
+    // Lights: the strongest directional light, and every point light for the per-object choice.
+    glm::vec3 lightDir(0.3f, -1.0f, 0.4f), lightColor(0.0f);
+    float bestIntensity = -1;
+    std::vector<PointLight> points;
+    for (engine::Light* l : world.FindObjectsOfType<engine::Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        if (l->type == engine::LightType::Directional) {
+            if (l->intensity > bestIntensity) {
+                bestIntensity = l->intensity;
+                lightDir = glm::normalize(l->transform().forward());
+                lightColor = Rgb(l->color) * l->intensity;
+            }
+        } else if (l->range > 0 && l->intensity > 0) {
+            points.push_back({glm::vec4(l->transform().position(), l->range), Rgb(l->color) * l->intensity});
+        }
+    }
+
+    // Clearing.
+    glDepthMask(GL_TRUE);
+    const engine::Color bg = camera.backgroundColor;
+    const auto& skybox = engine::RenderSettings::skybox;
+    bool drawSky = false;
+    switch (camera.clearFlags) {
+    case engine::CameraClearFlags::Skybox:
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawSky = skybox != nullptr;
+        break;
+    case engine::CameraClearFlags::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case engine::CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case engine::CameraClearFlags::Nothing:
+        break;
+    }
+
+    // What to draw.
+    static const std::shared_ptr<engine::Material> fallback = std::make_shared<engine::Material>("Standard");
+    const auto planes = FrustumPlanes(viewProj);
+    const bool fog = engine::RenderSettings::fog && engine::RenderSettings::fogDensity > 0;
+    std::vector<DrawItem> opaque, transparent;
+    for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!mr->isActiveAndEnabled()) continue;
+        engine::Entity* e = mr->entity();
+        if (!(camera.cullingMask & (1 << (e->layer & 31)))) continue;
+        auto* filter = e->GetComponent<engine::MeshFilter>();
+        if (!filter) continue;
+        glm::mat4 model = e->transform.localToWorldMatrix();
+        glm::vec3 centre(model[3]);
+        glm::vec3 s = e->transform.lossyScale();
+        float radius = meshes_.Get(filter->primitive).boundingRadius *
+                       std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        if (!SphereVisible(planes, centre, radius)) {
+            ++culledCount_;
+            continue;
+        }
+        std::shared_ptr<engine::Material> m = mr->sharedMaterial();
+        const engine::Material* mat = m ? m.get() : fallback.get();
+        const std::string& texProp = mat->HasProperty(kBaseMap) ? kBaseMap : kMainTex;
+        int key = mat->HasProperty(texProp) ? PatternOf(mat->GetTexture(texProp)) : 0;
+        const bool lit = mat->shaderName().find("Unlit") == std::string::npos;
+        if (lit) key |= kLitBit;
+        if (mat->HasProperty(kCutoff)) key |= kCutoffBit;
+        if (fog) key |= kFogBit;
+        DrawItem item{mat,          filter->primitive,
+                      model,        centre,
+                      radius,       glm::length(centre - eye),
+                      key,          glm::determinant(glm::mat3(model)) < 0,
+                      {0, 0, 0, 0}, 0};
+        if (lit) {
+            // The point lights whose range reaches the object, nearest first (kept by insertion).
+            float dist[kMaxPointLights] = {};
+            for (size_t i = 0; i < points.size(); ++i) {
+                float d = glm::length(glm::vec3(points[i].posRange) - centre);
+                if (d >= points[i].posRange.w + radius) continue;
+                int at = item.lightCount < kMaxPointLights ? item.lightCount++ : kMaxPointLights;
+                if (at == kMaxPointLights) {
+                    if (d >= dist[kMaxPointLights - 1]) continue;
+                    at = kMaxPointLights - 1;
+                }
+                for (; at > 0 && dist[at - 1] > d; --at) {
+                    dist[at] = dist[at - 1];
+                    item.lights[at] = item.lights[at - 1];
+                }
+                dist[at] = d;
+                item.lights[at] = static_cast<int>(i);
+            }
+            if (item.lightCount > 0) item.key |= kPointsBit;
+        }
+        bool seeThrough = mat->HasProperty(kColor) && mat->GetColor(kColor).a < 0.999f;
+        (seeThrough ? transparent : opaque).push_back(item);
+    }
+    // Near things first, so the depth test throws away what they hide before it is shaded; objects
+    // sharing a kind and a shape go together, and their batch takes the place of its nearest one.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+    std::vector<PrimitiveMeshes::Instance> instances;
+    instances.reserve(opaque.size() + transparent.size());
+    std::vector<Batch> batches;
+    auto groupOf = [](const DrawItem& it) {
+        return (it.key * 8 + static_cast<int>(it.primitive)) * 2 + (it.mirrored ? 1 : 0);
+    };
+    {
+        std::vector<int> order; // first-seen order of groups
+        std::unordered_map<int, std::vector<const DrawItem*>> groups;
+        for (const DrawItem& it : opaque) {
+            if (it.key & kPointsBit) {
+                order.push_back(-1 - static_cast<int>(&it - opaque.data()));
+                continue;
+            }
+            auto& g = groups[groupOf(it)];
+            if (g.empty()) order.push_back(groupOf(it));
+            g.push_back(&it);
+        }
+        auto add = [&](const DrawItem& it) {
+            const engine::Material& m = *it.material;
+            PrimitiveMeshes::Instance in;
+            in.model = it.model;
+            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+            in.normalMat[0] = nm[0];
+            in.normalMat[1] = nm[1];
+            in.normalMat[2] = nm[2];
+            engine::Color c = m.HasProperty(kColor) ? m.GetColor(kColor) : engine::Color::White();
+            in.color = {c.r, c.g, c.b, c.a};
+            in.emissionCutoff = glm::vec4(ColorOr(m, kEmission, glm::vec3(0)),
+                                          (it.key & kCutoffBit) ? m.GetFloat(kCutoff) : 0);
+            in.baseST = {1, 1, 0, 0};
+            if ((it.key & 7) != 0) {
+                const std::string& texProp = m.HasProperty(kBaseMap) ? kBaseMap : kMainTex;
+                glm::vec2 scale = m.GetTextureScale(texProp), offset = m.GetTextureOffset(texProp);
+                in.baseST = {scale.x, scale.y, offset.x, offset.y};
+            }
+            instances.push_back(in);
+        };
+        for (int g : order) {
+            if (g < 0) {
+                const DrawItem& it = opaque[static_cast<size_t>(-1 - g)];
+                batches.push_back({it.key, it.primitive, it.mirrored, instances.size(), 1, &it});
+                add(it);
+                continue;
+            }
+            const auto& items = groups[g];
+            batches.push_back({items[0]->key, items[0]->primitive, items[0]->mirrored, instances.size(),
+                               static_cast<int>(items.size()), nullptr});
+            for (const DrawItem* it : items)
+                add(*it);
+        }
+        const size_t firstTransparent = batches.size();
+        for (const DrawItem& it : transparent) {
+            batches.push_back({it.key, it.primitive, it.mirrored, instances.size(), 1,
+                               (it.key & kPointsBit) ? &it : nullptr});
+            add(it);
+        }
+        transparentFrom = firstTransparent;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instances.size() * sizeof(PrimitiveMeshes::Instance);
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    // A fresh store each time, so the driver never waits for last frame's copies.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+
+    const glm::vec3 ambient = Rgb(engine::RenderSettings::ambientLight);
+    const glm::vec3 fogColor = Rgb(engine::RenderSettings::fogColor);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    auto drawBatches = [&](size_t from, size_t to) {
+        MeshProgram* current = nullptr;
+        for (size_t b = from; b < to; ++b) {
+            const Batch& batch = batches[b];
+            MeshProgram* prog = ProgramFor(batch.key);
+            if (!prog) continue;
+            if (prog != current) {
+                current = prog;
+                prog->program.Use();
+                if (prog->frameStamp != drawStamp_) {
+                    // The uniforms every object of this view shares.
+                    prog->frameStamp = drawStamp_;
+                    glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, &viewProj[0][0]);
+                    glUniform3fv(prog->ambient, 1, &ambient[0]);
+                    glUniform3fv(prog->lightDir, 1, &lightDir[0]);
+                    glUniform3fv(prog->lightColor, 1, &lightColor[0]);
+                    glUniform3fv(prog->cameraPos, 1, &eye[0]);
+                    glUniform3fv(prog->fogColor, 1, &fogColor[0]);
+                    glUniform1f(prog->fogDensity, engine::RenderSettings::fogDensity);
+                }
+            }
+            if (batch.single && batch.single->lightCount > 0) {
+                const DrawItem& it = *batch.single;
+                glUniform1i(prog->pointCount, it.lightCount);
+                for (int i = 0; i < it.lightCount; ++i) {
+                    const PointLight& pl = points[static_cast<size_t>(it.lights[i])];
+                    glUniform4fv(prog->pointPosRange + i, 1, &pl.posRange[0]);
+                    glUniform3fv(prog->pointColor + i, 1, &pl.color[0]);
+                }
+            }
+            // A mirrored object turns its triangles around.
+            glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+            meshes_.DrawInstanced(batch.primitive, instanceBuffer_,
+                                  batch.first * sizeof(PrimitiveMeshes::Instance), batch.count);
+            drawCount_ += batch.count;
+            ++callCount_;
+        }
+    };
+    callCount_ = 0;
+    drawBatches(0, transparentFrom);
+    if (drawSky) {
+        // After the opaque meshes: the depth test leaves the sky only where nothing stands.
+        DrawSky(*skybox, proj, view, -lightDir, lightColor, time);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+    }
+    if (transparentFrom < batches.size()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        drawBatches(transparentFrom, batches.size());
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+}
+
+} // namespace sdl_gl

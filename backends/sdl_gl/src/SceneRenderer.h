@@ -1,0 +1,81 @@
+// SceneRenderer: draws what one camera sees into a GL target — opaque meshes front to back, then
+// the sky where nothing was drawn, then see-through meshes back to front.
+//
+// Every material kind (lit or not, its "_BaseMap" picture, point lights reaching the object,
+// "_CutoffHeight", fog) gets a program of its own, built on first use, so the software rasteriser
+// never runs code a pixel does not need. Objects of one kind and shape are drawn in one instanced
+// call: a software renderer pays dearly for every call.
+#pragma once
+
+#include "GlProgram.h"
+#include "GlTargets.h"
+#include "PrimitiveMeshes.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Camera;
+class Material;
+class World;
+} // namespace engine
+
+namespace sdl_gl {
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(const PrimitiveMeshes& meshes);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init(std::string* error);
+
+    // Draws into the camera's viewport rectangle of the target, clearing it as the camera asks.
+    void Draw(engine::World& world, const engine::Camera& camera, GlTargets::Target& target, double time);
+
+    int lastDrawCount() const { return drawCount_; } // objects
+    int lastCallCount() const { return callCount_; } // instanced draw calls
+    int lastCulledCount() const { return culledCount_; }
+
+    // Which generated picture stands for a "_BaseMap" texture name (0 none).
+    static int PatternOf(const std::string& textureName);
+    // Point lights one object is lit by at most.
+    static constexpr int kMaxPointLights = 4;
+
+private:
+    struct MeshProgram {
+        GlProgram program;
+        bool failed = false;
+        int64_t frameStamp = -1; // the Draw call whose shared uniforms it has
+        GLint viewProj, ambient, lightDir, lightColor, pointCount, pointPosRange, pointColor, cameraPos,
+            fogColor, fogDensity;
+    };
+    struct SkyUniforms {
+        GLint invViewProj, zenith, horizon, ground, brightness, fogginess, cloudCoverage, cloudOpacity,
+            cloudBrightness, flash, stars, sunDir, sunColor, time;
+    };
+
+    // The program of a material kind (see the key in the .cpp), built on first use; nullptr when it
+    // does not build.
+    MeshProgram* ProgramFor(int key);
+    void DrawSky(const engine::Material& sky, const glm::mat4& proj, const glm::mat4& view,
+                 const glm::vec3& sunDir, const glm::vec3& sunColor, double time);
+
+    const PrimitiveMeshes& meshes_;
+    std::array<std::unique_ptr<MeshProgram>, 128> programs_{};
+    GlProgram sky_;
+    SkyUniforms su_{};
+    GLuint emptyVao_ = 0;
+    GLuint instanceBuffer_ = 0; // every drawn copy of this view, refilled per Draw
+    size_t instanceCapacity_ = 0;
+    int64_t drawStamp_ = 0;
+    std::string lastError_;
+    int drawCount_ = 0;
+    int callCount_ = 0;
+    size_t transparentFrom = 0; // the first batch of see-through objects in the current Draw
+    int culledCount_ = 0;
+};
+
+} // namespace sdl_gl

@@ -1,0 +1,378 @@
+// The GLSL of the backend's own programs.
+#include "ShaderSources.h"
+
+namespace sdl_gl::glsl {
+
+// Both mesh stages are built per material kind: PATTERN (0 none, else the picture), LIT, POINTS
+// (point lights reach the object), CUTOFF and FOG are defined in front, so the software rasteriser
+// runs only what is used. The main light and fog are worked out per vertex (the shapes are simple);
+// point lights, which fall off quickly, per pixel. An object with none of the per-pixel work gets its
+// whole colour from the vertices: the cheapest pixels there are. Objects come in instanced batches:
+// their placement and material values are per-instance attributes.
+const char* const kMeshVertex = R"(
+#define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF)
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;          // locations 3 to 6
+layout(location = 7) in mat3 iNormalMat;      // 7 to 9
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iEmissionCutoff; // emission rgb, cut-off height
+layout(location = 12) in vec4 iBaseST;         // "_BaseMap" scale xy, offset zw
+uniform mat4 uViewProj;
+uniform vec3 uAmbient;
+uniform vec3 uLightDir;    // where the main light shines to
+uniform vec3 uLightColor;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+#if PER_PIXEL
+out vec3 vLight;           // what the albedo is multiplied by (fog included)
+out vec3 vAdd;             // what is added on top (highlight, emission, fog colour)
+flat out vec4 vAlbedo;
+#else
+out vec4 vColor;
+#endif
+#if PATTERN != 0
+out vec2 vUv;
+#endif
+#if POINTS
+out vec3 vWorld;
+out vec3 vNormal;
+out float vFog;
+#endif
+#if CUTOFF
+out float vAboveCut;       // height above the cut-off: linear over a triangle, so exact
+#endif
+void main() {
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vec3 n = normalize(iNormalMat * aNormal);
+    vec4 color = iColor;
+    vec3 emission = iEmissionCutoff.rgb;
+#if LIT
+    vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+    vec3 h = normalize(normalize(uCameraPos - w.xyz) - uLightDir);
+    vec3 add = uLightColor * pow(max(dot(n, h), 0.0), 32.0) * 0.15 + emission;
+#else
+    vec3 light = vec3(1.0);
+    vec3 add = emission;
+#endif
+#if FOG
+    float f = exp(-uFogDensity * length(w.xyz - uCameraPos));
+#else
+    float f = 1.0;
+#endif
+#if PER_PIXEL
+    vLight = light * f;
+    vAdd = add * f + uFogColor * (1.0 - f);
+    vAlbedo = color;
+#else
+    vColor = vec4((color.rgb * light + add) * f + uFogColor * (1.0 - f), color.a);
+#endif
+#if PATTERN != 0
+    vUv = aUv * iBaseST.xy + iBaseST.zw;
+#endif
+#if POINTS
+    vWorld = w.xyz;
+    vNormal = n;
+    vFog = f;
+#endif
+#if CUTOFF
+    vAboveCut = w.y - iEmissionCutoff.w;
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kMeshFragment = R"(
+#define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF)
+#if PER_PIXEL
+in vec3 vLight;
+in vec3 vAdd;
+flat in vec4 vAlbedo;
+#else
+in vec4 vColor;
+#endif
+#if PATTERN != 0
+in vec2 vUv;
+#endif
+#if POINTS
+in vec3 vWorld;
+in vec3 vNormal;
+in float vFog;
+#endif
+#if CUTOFF
+in float vAboveCut;
+#endif
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColor[4];
+out vec4 fragColor;
+
+// The albedo factor in rgb and how much of a white marking lies on top in a.
+vec4 Pattern(vec2 uv) {
+#if PATTERN == 1 // arrow: chevrons pointing along +v
+    float v = fract(uv.y * 2.0 - abs(uv.x - 0.5));
+    float m = smoothstep(0.02, 0.06, v) * (1.0 - smoothstep(0.30, 0.34, v));
+    return vec4(vec3(1.0), m * step(abs(uv.x - 0.5), 0.45));
+#elif PATTERN == 2 // checker
+    float c = mod(floor(uv.x * 8.0) + floor(uv.y * 8.0), 2.0);
+    return vec4(vec3(mix(0.75, 1.0, c)), 0.0);
+#elif PATTERN == 3 // road: edge lines and a dashed centre line
+    float x = fract(uv.x);
+    float edge = step(abs(x - 0.06), 0.015) + step(abs(x - 0.94), 0.015);
+    float dash = step(abs(x - 0.5), 0.012) * step(fract(uv.y * 4.0), 0.5);
+    return vec4(vec3(1.0), clamp(edge + dash, 0.0, 1.0) * 0.9);
+#elif PATTERN == 4 // stripes (crossings)
+    return vec4(vec3(1.0), step(fract(uv.x * 6.0), 0.5) * 0.9);
+#elif PATTERN == 5 // building front: rows of windows
+    vec2 cell = fract(uv * vec2(4.0, 6.0));
+    float win = step(0.2, cell.x) * step(cell.x, 0.8) * step(0.25, cell.y) * step(cell.y, 0.75);
+    return vec4(mix(vec3(1.0), vec3(0.35, 0.45, 0.6), win), 0.0);
+#elif PATTERN == 6 // ground: gentle blotches
+    vec2 q = floor(uv * 16.0);
+    float n = fract((q.x * 0.1031 + q.y * 0.1103) * (q.x * 0.0973 + 17.0));
+    return vec4(vec3(0.88 + 0.12 * n), 0.0);
+#else
+    return vec4(1.0, 1.0, 1.0, 0.0);
+#endif
+}
+
+void main() {
+#if !PER_PIXEL
+    fragColor = vColor;
+#else
+#if CUTOFF
+    if (vAboveCut > 0.0) discard;
+#endif
+    vec3 albedo = vAlbedo.rgb;
+#if PATTERN != 0
+    vec4 p = Pattern(vUv);
+    albedo = mix(albedo * p.rgb, vec3(0.95), p.a);
+#endif
+    vec3 light = vLight;
+#if LIT && POINTS
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 d = uPointPosRange[i].xyz - vWorld;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / max(uPointPosRange[i].w, 0.001), 0.0, 1.0);
+        light += uPointColor[i] * att * att * max(dot(n, d / max(dist, 0.0001)), 0.0) * vFog;
+    }
+#endif
+    fragColor = vec4(albedo * light + vAdd, vAlbedo.a);
+#endif
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInvViewProj; // of the camera's rotation only
+out vec3 vDir;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0); // on the far plane: drawn only where nothing else is
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uBrightness;
+uniform float uFogginess;
+uniform float uCloudCoverage;
+uniform float uCloudOpacity;
+uniform float uCloudBrightness;
+uniform float uFlash;
+uniform float uStars;
+uniform vec3 uSunDir;   // toward the sun
+uniform vec3 uSunColor;
+uniform float uTime;
+out vec4 fragColor;
+
+// A cheap hash without sin(), which costs the software rasteriser dearly.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
+}
+float Fbm(vec2 p) {
+    float s = 0.0, a = 0.5;
+    for (int i = 0; i < 3; ++i) { s += a * Noise(p); p *= 2.03; a *= 0.5; }
+    return s;
+}
+
+void main() {
+    vec3 d = normalize(vDir);
+    vec3 c;
+    if (d.y >= 0.0) {
+        c = mix(uHorizon, uZenith, pow(d.y, 0.45));
+        if (uStars > 0.0) {
+            vec2 cell = floor(d.xz / max(d.y + 0.3, 0.1) * 90.0);
+            float s = step(0.996, Hash(cell)) * uStars * smoothstep(0.0, 0.25, d.y);
+            c += vec3(s);
+        }
+        float sun = max(dot(d, normalize(uSunDir)), 0.0);
+        c += uSunColor * (pow(sun, 600.0) * 4.0 + pow(sun, 12.0) * 0.15);
+        if (uCloudCoverage > 0.0 && uCloudOpacity > 0.0) {
+            vec2 uv = d.xz / (d.y + 0.12) * 1.5 + vec2(uTime * 0.01, 0.0);
+            float n = Fbm(uv);
+            float cover = smoothstep(1.0 - uCloudCoverage, 1.0 - uCloudCoverage + 0.25, n);
+            vec3 cloud = vec3(0.92) * uCloudBrightness;
+            c = mix(c, cloud, cover * uCloudOpacity * smoothstep(0.0, 0.1, d.y));
+        }
+    } else {
+        c = mix(uHorizon, uGround, pow(min(-d.y * 4.0, 1.0), 0.6));
+    }
+    c *= uBrightness;
+    c = mix(c, vec3(dot(c, vec3(0.333))) * 0.9 + 0.1, clamp(uFogginess, 0.0, 1.0));
+    c += vec3(uFlash);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+uniform vec2 uScreen;   // pixels
+uniform vec2 uOrigin;   // where the quad's (0,0) corner lands, pixels from the bottom left
+uniform vec2 uAxisX;    // the quad's u edge, pixels
+uniform vec2 uAxisY;    // the quad's v edge, pixels
+uniform vec4 uUvRect;   // texture coordinates of the quad's corners: u0 v0 u1 v1
+out vec2 vLocal;
+out vec2 vTex;
+void main() {
+    vec2 c = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1);
+    vec2 p = uOrigin + c.x * uAxisX + c.y * uAxisY;
+    vLocal = c;
+    vTex = mix(uUvRect.xy, uUvRect.zw, c);
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Built per quad kind: SHAPE (0 rectangle, 1 rounded rectangle, 2 ellipse, 3 texture alpha: text
+// and icons) and FILLED (the fill mask of bars and timers) are defined in front.
+const char* const kUiFragment = R"(
+in vec2 vLocal;
+in vec2 vTex;
+uniform vec4 uColor;
+uniform vec2 uSizePx;      // the quad's size in pixels, for smooth shape edges
+uniform float uRadiusPx;
+uniform int uFillMethod;   // 0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360
+uniform float uFillAmount;
+uniform int uFillOrigin;
+uniform int uFillClockwise;
+uniform sampler2D uTex;
+out vec4 fragColor;
+
+#if FILLED
+const float PI = 3.14159265;
+
+// Angle in 0..1 of a full turn, measured from `start` (radians) in the fill's direction.
+float Turn(vec2 p, float start, bool clockwise) {
+    float a = atan(p.y, p.x) - start;
+    if (clockwise) a = -a;
+    return mod(a, 2.0 * PI) / (2.0 * PI);
+}
+
+bool Filled(vec2 uv) {
+    float f = uFillAmount;
+    bool cw = uFillClockwise == 1;
+    if (uFillMethod == 0) return uFillOrigin == 1 ? uv.x >= 1.0 - f : uv.x <= f;
+    if (uFillMethod == 1) return uFillOrigin == 1 ? uv.y >= 1.0 - f : uv.y <= f;
+    if (uFillMethod == 4) {
+        // Origins: bottom, right, top, left.
+        float start = (uFillOrigin == 0) ? -PI / 2.0 : (uFillOrigin == 1) ? 0.0 : (uFillOrigin == 2) ? PI / 2.0 : PI;
+        return Turn(uv - 0.5, start, cw) <= f;
+    }
+    if (uFillMethod == 3) {
+        // Half turns about the middle of an edge: bottom, left, top, right.
+        vec2 centre = (uFillOrigin == 0) ? vec2(0.5, 0.0) : (uFillOrigin == 1) ? vec2(0.0, 0.5)
+                    : (uFillOrigin == 2) ? vec2(0.5, 1.0) : vec2(1.0, 0.5);
+        float start = (uFillOrigin == 0) ? 0.0 : (uFillOrigin == 1) ? PI / 2.0 : (uFillOrigin == 2) ? PI : -PI / 2.0;
+        if (cw) start += PI;
+        return Turn(uv - centre, start, cw) * 2.0 <= f;
+    }
+    // Quarter turns about a corner: bottom left, top left, top right, bottom right.
+    vec2 corner = (uFillOrigin == 0) ? vec2(0.0) : (uFillOrigin == 1) ? vec2(0.0, 1.0)
+                : (uFillOrigin == 2) ? vec2(1.0) : vec2(1.0, 0.0);
+    float start = (uFillOrigin == 0) ? 0.0 : (uFillOrigin == 1) ? -PI / 2.0 : (uFillOrigin == 2) ? PI : PI / 2.0;
+    if (cw) start += PI / 2.0;
+    return Turn(uv - corner, start, cw) * 4.0 <= f;
+}
+#endif
+
+void main() {
+#if FILLED
+    if (!Filled(vLocal)) discard;
+#endif
+    float alpha = 1.0;
+#if SHAPE == 1
+    vec2 p = (vLocal - 0.5) * uSizePx;
+    vec2 q = abs(p) - (uSizePx * 0.5 - vec2(uRadiusPx));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadiusPx;
+    alpha = clamp(0.5 - d, 0.0, 1.0);
+#elif SHAPE == 2
+    vec2 p = (vLocal - 0.5) * 2.0;
+    float px = 2.0 / max(min(uSizePx.x, uSizePx.y), 1.0);
+    alpha = clamp((1.0 - length(p)) / px + 0.5, 0.0, 1.0);
+#elif SHAPE == 3
+    alpha = texture(uTex, vTex).r;
+#endif
+    fragColor = vec4(uColor.rgb, uColor.a * alpha);
+#if SHAPE != 0
+    if (fragColor.a <= 0.0) discard;
+#endif
+}
+)";
+
+const char* const kFullscreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, vUv); }
+)";
+
+const char* const kBlackAndWhiteFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform int _ComputeLuminance;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUv);
+    float g = _ComputeLuminance == 1 ? dot(c.rgb, vec3(0.299, 0.587, 0.114)) : (c.r + c.g + c.b) / 3.0;
+    fragColor = vec4(vec3(g), c.a);
+}
+)";
+
+const char* const kPosterizeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform int _NumberOfBins;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, vUv);
+    float n = float(max(_NumberOfBins, 1));
+    vec3 bin = min(floor(c.rgb * n), vec3(n - 1.0));
+    vec3 level = n > 1.0 ? bin / (n - 1.0) : vec3(0.5);
+    fragColor = vec4(level, c.a);
+}
+)";
+
+} // namespace sdl_gl::glsl

@@ -1,0 +1,59 @@
+// TextCache: strings and icon glyphs rendered with SDL2_ttf into GL textures, kept while in use.
+#pragma once
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace sdl_gl {
+
+class TextCache {
+public:
+    enum class Align { Left, Center, Right };
+
+    // A rendered picture: a one-channel coverage texture.
+    struct Entry {
+        GLuint texture = 0;
+        int width = 0;
+        int height = 0;
+        int64_t lastUsed = 0;
+    };
+
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Opens the font file; false with a reason (text then draws nothing).
+    bool Init(const std::string& fontPath, std::string* error);
+    bool ready() const { return !fontPath_.empty(); }
+
+    // The text at a pixel size, wrapped at wrapWidth pixels (0: one line per line break).
+    // nullptr for empty text or when the font is missing.
+    const Entry* Text(const std::string& text, int pixelSize, int wrapWidth, Align align);
+    // One character (an icon), or nullptr when the font has no such glyph.
+    const Entry* Glyph(uint32_t codepoint, int pixelSize);
+    bool HasGlyph(uint32_t codepoint);
+
+    // Ends a frame: drops pictures unused for maxIdle frames.
+    void EndFrame(int maxIdle);
+    size_t size() const { return texts_.size() + glyphs_.size(); }
+
+private:
+    TTF_Font* Font(int pixelSize);
+    GLuint Upload(void* surface, int* w, int* h);
+
+    std::string fontPath_;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, int, int>, Entry> texts_;
+    std::map<std::pair<uint32_t, int>, Entry> glyphs_;
+    int64_t frame_ = 0;
+};
+
+} // namespace sdl_gl

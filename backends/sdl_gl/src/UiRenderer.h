@@ -1,0 +1,96 @@
+// UiRenderer: draws the world's canvases over the picture — images, fill bars, texts, widget looks
+// (buttons normal, hovered, pressed, disabled; sliders), scroll views clipped to their viewport.
+#pragma once
+
+#include "GlProgram.h"
+#include "SpriteLook.h"
+#include "TextCache.h"
+
+#include "engine/ui/RectTransform.h"
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+class Entity;
+class Graphic;
+class Image;
+class Slider;
+class Text;
+class World;
+} // namespace engine
+
+namespace sdl_gl {
+
+class UiRenderer {
+public:
+    explicit UiRenderer(TextCache& text);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Init(std::string* error);
+    // Draws every active root canvas in drawing order into the bound framebuffer of this size.
+    void Draw(engine::World& world, int screenWidth, int screenHeight);
+    int lastQuadCount() const { return quads_; }
+
+    // The colour a widget's own graphic is drawn in, from the widget's state: hovered slightly
+    // darker, pressed darker, not interactable darker and half see-through.
+    static engine::Color TintFor(const engine::Entity& e, const engine::Color& c);
+
+private:
+    // Local units of an element to screen pixels: screen = origin + axes * local.
+    struct Placement {
+        glm::vec2 origin{0, 0};
+        glm::mat2 axes{1.0f};
+        engine::Rect local;
+    };
+    struct Clip {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    struct Quad {
+        glm::vec2 origin;
+        glm::vec2 axisX;
+        glm::vec2 axisY;
+        engine::Color color;
+        int shape = 0;
+        float radiusPx = 0;
+        int fillMethod = -1;
+        float fillAmount = 1;
+        int fillOrigin = 0;
+        bool fillClockwise = true;
+        GLuint texture = 0;
+    };
+
+    void Walk(const engine::Entity* e, const Placement& parent, const Clip& clip, engine::Vector2 screen);
+    void DrawImage(const engine::Image& image, const Placement& p);
+    void DrawText(const engine::Text& text, const Placement& p);
+    void DrawSlider(const engine::Slider& slider, const Placement& p);
+    // A quad covering a rectangle of local units.
+    Quad LocalQuad(const Placement& p, const engine::Rect& r, const engine::Color& c) const;
+    void Emit(const Quad& q);
+    void SetClip(const Clip& c);
+    const SpriteLook& LookOf(const std::string& sprite);
+
+    // One program per quad kind: shape 0..3 times filled or not.
+    struct Program {
+        GlProgram program;
+        GLint screen, origin, axisX, axisY, uvRect, color, sizePx, radiusPx, fillMethod, fillAmount,
+            fillOrigin, fillClockwise, tex;
+    };
+    Program* Use(int shape, bool filled);
+
+    TextCache& text_;
+    Program programs_[8];
+    Program* current_ = nullptr;
+    bool blending_ = true;
+    engine::Vector2 screen_{0, 0};
+    GLuint vao_ = 0;
+    int quads_ = 0;
+    std::unordered_map<std::string, SpriteLook> looks_;
+};
+
+} // namespace sdl_gl

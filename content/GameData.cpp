@@ -1,0 +1,187 @@
+// Reading the game's authoring data files into the asset registry.
+#include "content/GameData.h"
+
+#include "audio/SoundHolder.h"
+#include "core/SpawnerObjects.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Picture.h"
+#include "engine/audio/AudioClip.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#ifndef DRIVESCHOOL_CONTENT_ASSETS
+#define DRIVESCHOOL_CONTENT_ASSETS ""
+#endif
+
+namespace content {
+
+namespace {
+
+std::string& OverrideDir() {
+    static std::string dir;
+    return dir;
+}
+
+bool IsFolder(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_directory(p, ec);
+}
+
+// The file parsed as JSON; discarded (null) with an error logged when unreadable or not JSON.
+nlohmann::json ReadJson(const std::string& dir, const std::string& file) {
+    const std::string path = (std::filesystem::path(dir) / file).string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("Content: cannot read " + path);
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        engine::Log::Error("Content: " + path + " is not a JSON object");
+        return nullptr;
+    }
+    return data;
+}
+
+std::vector<std::string> Strings(const nlohmann::json& j, const char* key) {
+    std::vector<std::string> out;
+    if (auto it = j.find(key); it != j.end() && it->is_array())
+        for (const auto& v : *it)
+            if (v.is_string()) out.push_back(v.get<std::string>());
+    return out;
+}
+
+std::string String(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+int Int(const nlohmann::json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
+bool LoadFrontend(const std::string& dir) {
+    nlohmann::json j = ReadJson(dir, "frontend.json");
+    if (j.is_null()) return false;
+    auto data = std::make_shared<FrontendData>();
+    data->startingCoins = Int(j, "startingCoins");
+    data->loadingHints = Strings(j, "loadingHints");
+    data->quizRemarks = Strings(j, "quizRemarks");
+    data->moreGamesLink = String(j, "moreGamesLink");
+    data->privacyUrlPath = String(j, "privacyUrlPath");
+    data->rateUsUrlPath = String(j, "rateUsUrlPath");
+    if (auto it = j.find("spinWheel"); it != j.end() && it->is_object()) {
+        data->rewardIcons = Strings(*it, "rewardIcons");
+        if (auto items = it->find("items"); items != it->end() && items->is_array())
+            for (const auto& s : *items)
+                if (s.is_object())
+                    data->spinWheelItems.push_back({String(s, "label"), String(s, "icon"), Int(s, "amount")});
+    }
+    if (auto it = j.find("dailyRewards"); it != j.end() && it->is_array())
+        for (const auto& d : *it)
+            if (d.is_object())
+                data->dailyRewards.push_back({Int(d, "amount"), String(d, "label"), String(d, "sprite")});
+    if (auto it = j.find("pictures"); it != j.end() && it->is_array())
+        for (const auto& p : *it)
+            if (p.is_object())
+                engine::Assets::Register<engine::Picture>(
+                    String(p, "name"), std::make_shared<engine::Picture>(engine::Picture{
+                                           String(p, "name"), Int(p, "width"), Int(p, "height")}));
+    engine::Assets::Register<FrontendData>(FrontendData::kAssetPath, data);
+    return true;
+}
+
+bool LoadServices(const std::string& dir) {
+    nlohmann::json j = ReadJson(dir, "services.json");
+    if (j.is_null()) return false;
+    auto data = std::make_shared<ServicesData>();
+    if (auto it = j.find("adUnits"); it != j.end()) data->adUnits = *it;
+    if (auto it = j.find("remoteConfigKeys"); it != j.end() && it->is_array())
+        for (const auto& k : *it)
+            if (k.is_object())
+                data->remoteConfigKeys.push_back({String(k, "name"), String(k, "defaultValue")});
+    engine::Assets::Register<ServicesData>(ServicesData::kAssetPath, data);
+    return true;
+}
+
+bool LoadSounds(const std::string& dir) {
+    nlohmann::json j = ReadJson(dir, "sounds.json");
+    if (j.is_null()) return false;
+    bool ok = true;
+    if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
+        for (const auto& c : *it) {
+            const std::string path = c.is_object() ? String(c, "path") : std::string();
+            auto seconds = c.is_object() ? c.find("seconds") : c.end();
+            if (path.empty() || seconds == c.end() || !seconds->is_number() || seconds->get<float>() <= 0) {
+                engine::Log::Error("Content: sounds.json has a clip without a path or a positive length");
+                ok = false;
+                continue;
+            }
+            engine::Assets::Register<engine::AudioClip>(
+                path, std::make_shared<engine::AudioClip>(path, seconds->get<float>()));
+        }
+    }
+    auto holder = j.find("soundHolder");
+    if (holder == j.end()) {
+        engine::Log::Error("Content: sounds.json has no soundHolder");
+        return false;
+    }
+    engine::Assets::Register<SoundHolder>(kSoundHolderPath, SoundHolder::FromJson(*holder));
+    return ok;
+}
+
+// Each picture the catalogue names (objective rows, quiz options) gets a registered placeholder of
+// the size its widget shows it at, so layouts can size to it until the artwork exists.
+void RegisterCataloguePictures() {
+    auto catalogue = engine::Assets::Load<SpawnerObjects>(SpawnerObjects::kAssetPath);
+    if (!catalogue) return;
+    auto add = [](const std::string& name, int width, int height) {
+        if (!engine::Assets::Load<engine::Picture>(name))
+            engine::Assets::Register<engine::Picture>(
+                name, std::make_shared<engine::Picture>(engine::Picture{name, width, height}));
+    };
+    for (const auto& o : catalogue->objectiveDetails)
+        for (const auto& img : o.levelImgs)
+            add(img, 96, 96);
+    for (const auto& q : catalogue->multipleChoiceTests)
+        for (const auto& a : q.answers)
+            add(a.optionImg, 220, 160);
+}
+
+} // namespace
+
+std::string AssetDir() {
+    if (!OverrideDir().empty()) return OverrideDir();
+    if (const char* env = std::getenv("DRIVESCHOOL_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path next = exe.parent_path() / "assets";
+        if (IsFolder(next)) return next.string();
+    }
+    return DRIVESCHOOL_CONTENT_ASSETS;
+}
+
+void SetAssetDir(const std::string& dir) {
+    OverrideDir() = dir;
+}
+
+bool LoadGameData(const std::string& dir) {
+    bool ok = LoadFrontend(dir);
+    ok = LoadServices(dir) && ok;
+    ok = LoadSounds(dir) && ok;
+    const std::string catalogue = (std::filesystem::path(dir) / "catalogue.json").string();
+    ok = SpawnerObjects::RegisterFromFile(catalogue) && ok;
+    RegisterCataloguePictures();
+    return ok;
+}
+
+} // namespace content

@@ -1,0 +1,279 @@
+// "MainMenu": the menu buttons, settings, rate-us, store, quit and reward panels, the spin wheel
+// with its free-spin timer, the daily rewards and the driving-theory quiz.
+#include "content/SceneBuilders.h"
+
+#include "content/GameData.h"
+#include "content/Ui.h"
+
+#include "career/ButtonHandler.h"
+#include "core/SpawnerObjects.h"
+#include "dailyrewards/DailyRewards.h"
+#include "dailyrewards/RadialLayout.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "frontend/MenuBar.h"
+#include "frontend/QualitySettingScript.h"
+#include "frontend/RemainingTime.h"
+#include "frontend/SettingPanel.h"
+#include "frontend/SimpleSpin.h"
+#include "frontend/SplashScreenSetting.h"
+#include "frontend/UpdateCash.h"
+#include "frontend/spinItem.h"
+#include "quiz/AnswerScript.h"
+#include "quiz/MiniGameManager.h"
+#include "quiz/MiniGameUiManager.h"
+
+namespace content {
+
+namespace {
+
+using engine::Entity;
+using engine::Vector2;
+using engine::World;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kBottom{0.5f, 0};
+constexpr int kQuizOptions = 3;
+
+void BuildSettings(World& w, Entity* canvas, SplashScreenSetting* s) {
+    // Authored open, so the first frame's hiding shows.
+    Entity* settingPanel = ui::Panel(w, "settingPanel", canvas, true);
+    s->settingPanel = settingPanel;
+    ui::Label(w, "settingTitle", settingPanel, "Settings", {0.5f, 1}, {0, -70}, {600, 70}, 48);
+    s->settingbackBtn = ui::Button(w, "settingbackBtn", settingPanel, "Back", kBottom, {0, 70});
+    auto* controls = w.CreateEntity("controls", settingPanel)->AddComponent<ButtonHandler>();
+    ui::Place(controls->entity(), kCentre, {0, 150}, {700, 80});
+    s->l_r_Btn = ui::Choice(w, "l_r_Btn", "Arrows", controls, {-220, 0});
+    s->steerBtn = ui::Choice(w, "steerBtn", "Steering", controls, {0, 0});
+    s->gyroBtn = ui::Choice(w, "gyroBtn", "Tilt", controls, {220, 0});
+    auto* quality = w.CreateEntity("quality", settingPanel)->AddComponent<ButtonHandler>();
+    ui::Place(quality->entity(), kCentre, {0, 40}, {700, 80});
+    s->lowQuality = ui::Choice(w, "lowQuality", "Low", quality, {-220, 0});
+    s->mediumQuality = ui::Choice(w, "mediumQuality", "Medium", quality, {0, 0});
+    s->highQuality = ui::Choice(w, "highQuality", "High", quality, {220, 0});
+    ui::Label(w, "musicLabel", settingPanel, "Music", kCentre, {-120, -80}, {200, 50});
+    s->musicOn = ui::Toggle(w, "musicOn", settingPanel, kCentre, {100, -80});
+    ui::Label(w, "soundLabel", settingPanel, "Sound", kCentre, {-120, -160}, {200, 50});
+    s->soundBtn = ui::Toggle(w, "soundBtn", settingPanel, kCentre, {100, -160});
+    auto* marks = settingPanel->AddComponent<SettingPanel>();
+    marks->arrowBtn = s->l_r_Btn->entity();
+    marks->steerBtn = s->steerBtn->entity();
+    marks->gyroBtn = s->gyroBtn->entity();
+    marks->qualityLowBtn = s->lowQuality->entity();
+    marks->qualityMedBtn = s->mediumQuality->entity();
+    marks->qualityHighBtn = s->highQuality->entity();
+}
+
+void BuildSmallPanels(World& w, Entity* canvas, SplashScreenSetting* s) {
+    Entity* rateUsPanel = ui::Panel(w, "rateUsPanel", canvas, false);
+    s->rateUsPanel = rateUsPanel;
+    ui::Label(w, "rateUsText", rateUsPanel, "Enjoying the lessons? Rate us!", kCentre, {0, 80}, {800, 80},
+              36);
+    s->rateUsokBtn = ui::Button(w, "rateUsokBtn", rateUsPanel, "Rate Now", kCentre, {150, -60});
+    s->laterBtn = ui::Button(w, "laterBtn", rateUsPanel, "Later", kCentre, {-150, -60});
+
+    Entity* storePanel = ui::Panel(w, "storePanel", canvas, false);
+    s->storePanel = storePanel;
+    ui::Label(w, "storeText", storePanel, "Watch a video for 1,000 coins", kCentre, {0, 80}, {800, 80}, 36);
+    s->get1000Coins = ui::Button(w, "get1000Coins", storePanel, "Get 1,000", kCentre, {0, -60});
+
+    Entity* getCoinsPanel = ui::Panel(w, "getCoinsPanel", canvas, false);
+    s->getCoinsPanel = getCoinsPanel;
+    ui::Label(w, "getCoinsText", getCoinsPanel, "You got 1,000 coins!", kCentre, {0, 80}, {800, 80}, 36);
+    s->contBtnCoin = ui::Button(w, "contBtnCoin", getCoinsPanel, "Continue", kCentre, {0, -60});
+
+    Entity* quitPanel = ui::Panel(w, "quitPanel", canvas, false);
+    s->quitPanel = quitPanel;
+    ui::Label(w, "quitText", quitPanel, "Do you want to quit?", kCentre, {0, 100}, {800, 80}, 40);
+    s->noQuitBtn = ui::Button(w, "noQuitBtn", quitPanel, "No", kCentre, {-250, -40});
+    s->yesQuitBtn = ui::Button(w, "yesQuitBtn", quitPanel, "Yes", kCentre, {0, -40});
+    s->rateUsBtnQuitBtn = ui::Button(w, "rateUsBtnQuitBtn", quitPanel, "Rate Us", kCentre, {250, -40});
+
+    Entity* watch = ui::Panel(w, "watchSpinWheelVideo", canvas, false);
+    s->watchSpinWheelVideo = watch;
+    ui::Label(w, "watchText", watch, "Watch a video for one more spin", kCentre, {0, 80}, {800, 80}, 36);
+    s->closeSpinWatchVideoPanel =
+        ui::Button(w, "closeSpinWatchVideoPanel", watch, "Close", kCentre, {-150, -60});
+    s->spinRewardVideoBtn = ui::Button(w, "spinRewardVideoBtn", watch, "Watch", kCentre, {150, -60});
+
+    Entity* notice = ui::Box(w, "spinWheelVideoNotAvail", canvas, false, {640, 120});
+    ui::Label(w, "noticeText", notice, "No video available right now", kCentre, {0, 0}, {600, 100}, 30);
+    s->spinWheelVideoNotAvail = notice;
+    Entity* daily = ui::Panel(w, "dailyRewardPanel", canvas, false);
+    ui::Label(w, "dailyTitle", daily, "Daily Reward", {0.5f, 1}, {0, -70}, {600, 70}, 48);
+    s->dailyRewardPanel = daily;
+    Entity* dailyTime = ui::Box(w, "dailyRewardTime", canvas, false, {300, 50}, {430, -150});
+    ui::Label(w, "dailyTimeText", dailyTime, "", kCentre, {0, 0}, {280, 40}, 22);
+    s->dailyRewardTime = dailyTime;
+}
+
+void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const FrontendData* data) {
+    Entity* spinWheelPanel = ui::Panel(w, "spinWheelPanel", canvas, false);
+    s->spinWheelPanel = spinWheelPanel;
+    auto* wheel = spinWheelPanel->AddComponent<SimpleSpin>();
+    s->spinWheelBtnRef = wheel;
+    wheel->spinWheelPanel = spinWheelPanel;
+    Entity* circle = w.CreateEntity("Circle", spinWheelPanel);
+    ui::Place(circle, kCentre, {0, 20}, {520, 520});
+    circle->AddComponent<engine::Image>()->color = engine::Color(0.9f, 0.9f, 0.9f, 1);
+    wheel->Circle = circle;
+    Entity* radial = w.CreateEntity("radialLayout", circle);
+    ui::Fill(radial);
+    wheel->radialLayout = radial->AddComponent<dailyrewards::RadialLayout>();
+    wheel->TurnButton = ui::Button(w, "TurnButton", spinWheelPanel, "Spin", {1, 0.5f}, {-200, -60});
+    wheel->closeButton = ui::Button(w, "closeButton", spinWheelPanel, "No, Thanks", {1, 0.5f}, {-200, -160});
+    engine::Button* watchVideoToSpin =
+        ui::Button(w, "watchVideoToSpin", spinWheelPanel, "Watch", {1, 0.5f}, {-200, -60});
+    watchVideoToSpin->entity()->SetActive(false);
+    wheel->watchVideoToSpin = watchVideoToSpin;
+    wheel->availableSpin =
+        ui::Label(w, "availableSpin", spinWheelPanel, "", {1, 0.5f}, {-200, 60}, {300, 50});
+    Entity* notAvail = ui::Box(w, "spinWheelNotAvail", spinWheelPanel, false, {520, 100}, {0, -320});
+    ui::Label(w, "notAvailText", notAvail, "No spin available", kCentre, {0, 0}, {500, 80});
+    wheel->spinWheelNotAvail = notAvail;
+    Entity* congrats = ui::Panel(w, "congratulationsPanel", spinWheelPanel, false);
+    wheel->congratulationsPanel = congrats;
+    wheel->rewardIcon = ui::Picture(w, "rewardIcon", congrats, "", kCentre, {0, 80}, {128, 128});
+    wheel->descriptiveTxt = ui::Label(w, "descriptiveTxt", congrats, "", kCentre, {0, -60}, {800, 70}, 36);
+    wheel->closeCongoPopUp = ui::Button(w, "closeCongoPopUp", congrats, "Claim", kCentre, {0, -170});
+    wheel->sections = 8;
+    if (data) {
+        wheel->rewardIcons = data->rewardIcons;
+        wheel->spinWheelItems = data->spinWheelItems;
+    }
+    // The slice template sits outside the wheel, inactive.
+    Entity* slice = w.CreateEntity("sliceTemplate", canvas);
+    ui::Place(slice, kCentre, {0, 0}, {120, 120});
+    slice->SetActive(false);
+    auto* shown = slice->AddComponent<spinItem>();
+    shown->icon = ui::Picture(w, "icon", slice, "", kCentre, {0, 20}, {64, 64});
+    shown->itemname = ui::Label(w, "itemname", slice, "", kCentre, {0, -40}, {120, 40}, 24);
+    wheel->sliceTemplate = slice;
+}
+
+void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData* data) {
+    Entity* holder = w.CreateEntity("MiniGame");
+    auto* m = holder->AddComponent<MiniGameManager>();
+    auto* q = holder->AddComponent<MiniGameUiManager>();
+    m->scriptableObj = SpawnerObjects::Get();
+    m->miniGameUiManager = q;
+    q->miniGameManager = m;
+    if (data) q->remarksTxtLists = data->quizRemarks;
+
+    q->miniGameBtn = ui::Button(w, "miniGameBtn", menuButtons, "Quiz", {0, 0.5f}, {160, -150}, {240, 80});
+    Entity* panel = ui::Panel(w, "miniGamePanel", canvas, false, engine::Color(0.08f, 0.12f, 0.2f, 0.97f));
+    q->miniGamePanel = panel;
+    q->questionTxt = ui::Label(w, "questionTxt", panel, "", {0.5f, 1}, {0, -120}, {1150, 150}, 30);
+    q->quizScoreTxt = ui::Label(w, "quizScoreTxt", panel, "", kTopRight, {-150, -40}, {260, 50});
+    q->miniGameNextBtn = ui::Button(w, "miniGameNextBtn", panel, "Next", kBottom, {200, 70});
+    q->miniGameCloseBtn = ui::Button(w, "miniGameCloseBtn", panel, "Close", kTopLeft, {100, -50}, {160, 60});
+    for (int i = 0; i < kQuizOptions; ++i) {
+        const float x = 360.0f * static_cast<float>(i - 1);
+        engine::Button* b =
+            ui::Button(w, "option" + std::to_string(i), panel, "", kCentre, {x, -40}, {320, 260});
+        Entity* e = b->entity();
+        // Child 0 is the option's picture, child 1 its label (renamed to the option key while shown).
+        ui::Picture(w, "picture", e, "", kCentre, {0, 20}, {220, 160})->raycastTarget = false;
+        e->GetChild(1)->SetSiblingIndex(0);
+        auto* marks = e->AddComponent<AnswerScript>();
+        Entity* h = w.CreateEntity("highLighter", e);
+        ui::Fill(h);
+        marks->highLighter = h->AddComponent<engine::Image>();
+        marks->highLighter->color = engine::Color(1, 1, 0.3f, 0.35f);
+        h->SetActive(false);
+        for (int bar = 0; bar < 3; ++bar) {
+            Entity* barEntity = w.CreateEntity("bar" + std::to_string(bar), e);
+            ui::Place(barEntity, {0.5f, 0}, {0, 10}, {300, 12});
+            barEntity->AddComponent<engine::Image>();
+            barEntity->SetActive(bar == 0);
+            marks->bars.emplace_back(barEntity);
+        }
+        marks->greenTick = ui::Picture(w, "greenTick", e, "", kTopRight, {-30, -30}, {48, 48})->entity();
+        marks->greenTick->SetActive(false);
+        marks->redTick = ui::Picture(w, "redTick", e, "", kTopRight, {-30, -30}, {48, 48})->entity();
+        marks->redTick->SetActive(false);
+        q->options.emplace_back(b);
+    }
+    Entity* result = ui::Panel(w, "resultPanel", panel, false, engine::Color(0.08f, 0.12f, 0.2f, 1));
+    q->resultPanel = result;
+    q->rightAnswers = ui::Label(w, "rightAnswers", result, "", kCentre, {0, 200}, {700, 50});
+    q->coinEarned = ui::Label(w, "coinEarned", result, "", kCentre, {0, 140}, {700, 50});
+    q->totalQuestions = ui::Label(w, "totalQuestions", result, "", kCentre, {0, 80}, {700, 50});
+    q->remarksTxt = ui::Label(w, "remarksTxt", result, "", kCentre, {0, 10}, {700, 60}, 40);
+    q->watchVideoScoreTxt = ui::Label(w, "watchVideoScoreTxt", result, "", kCentre, {0, -60}, {700, 50});
+    q->miniGameWatchVideo = ui::Button(w, "miniGameWatchVideo", result, "Watch Video", kCentre, {-250, -170});
+    q->restartBtn = ui::Button(w, "restartBtn", result, "Restart", kCentre, {0, -170});
+    q->tryAgainBtn = ui::Button(w, "tryAgainBtn", result, "Try Again", kCentre, {0, -170});
+    q->tryAgainBtn->entity()->SetActive(false);
+    q->homeBtn = ui::Button(w, "homeBtn", result, "Home", kCentre, {250, -170});
+    Entity* congrats = ui::Panel(w, "congratulationPanel", canvas, false);
+    q->congratulationPanel = congrats;
+    q->congoDescript = ui::Label(w, "congoDescript", congrats, "", kCentre, {0, 0}, {900, 100}, 40);
+}
+
+} // namespace
+
+void BuildMainMenu(World& w) {
+    auto data = engine::Assets::Load<FrontendData>(FrontendData::kAssetPath);
+    if (!data) engine::Log::Error("Content: no front-end data registered");
+
+    Entity* canvas = ui::MakeCanvas(w);
+    ui::Panel(w, "background", canvas, true, engine::Color(0.15f, 0.3f, 0.45f, 1));
+    ui::Label(w, "titleText", canvas, "Driving School", {0.5f, 1}, {0, -130}, {900, 100}, 64);
+    // The graphics quality follows the device's memory before anything is drawn.
+    w.CreateEntity("QualitySettingScript")->AddComponent<QualitySettingScript>();
+    auto* s = w.CreateEntity("SplashScreenSetting")->AddComponent<SplashScreenSetting>();
+
+    Entity* otherBtns = ui::Group(w, "otherBtns", canvas);
+    s->otherBtns = otherBtns;
+    s->startBtn = ui::Button(w, "startBtn", otherBtns, "Play", kBottom, {0, 140}, {320, 110});
+    s->settingBtn = ui::Button(w, "settingBtn", otherBtns, "Settings", {0, 0.5f}, {160, 150}, {240, 80});
+    s->spinWheelBtn = ui::Button(w, "spinWheelBtn", otherBtns, "Spin Wheel", {0, 0.5f}, {160, 50}, {240, 80});
+    s->dailyRewardBtn =
+        ui::Button(w, "dailyRewardBtn", otherBtns, "Daily Reward", {0, 0.5f}, {160, -50}, {240, 80});
+    s->moreGames = ui::Button(w, "moreGames", otherBtns, "More Games", {1, 0.5f}, {-160, 150}, {240, 80});
+    s->privacyBtn = ui::Button(w, "privacyBtn", otherBtns, "Privacy", {1, 0.5f}, {-160, 50}, {240, 80});
+    s->rateUsBtn = ui::Button(w, "rateUsBtn", otherBtns, "Rate Us", {1, 0.5f}, {-160, -50}, {240, 80});
+    s->addCashBtn = ui::Button(w, "addCashBtn", canvas, "+", kTopRight, {-50, -130}, {70, 70});
+    s->exitAndBackBtn = ui::Button(w, "exitAndBackBtn", canvas, "Exit", kTopLeft, {90, -50}, {150, 70});
+    // Next to the spin-wheel button: the spins at hand and the free-spin countdown.
+    s->availableSpin = ui::Label(w, "availableSpin", canvas, "", {0, 0.5f}, {400, 60}, {200, 40}, 22);
+    s->timerTxt = ui::Label(w, "timerTxt", canvas, "", {0, 0.5f}, {400, 25}, {200, 30}, 18);
+    engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-220, -130}, {240, 60}, 32);
+    cashText->entity()->AddComponent<UpdateCash>();
+    if (data) {
+        s->moreGamesUrlPath = data->moreGamesLink;
+        s->privacyUrlPath = data->privacyUrlPath;
+        s->rateUsUrlPath = data->rateUsUrlPath;
+    }
+
+    BuildSettings(w, canvas, s);
+    BuildSmallPanels(w, canvas, s);
+
+    auto* daily = w.CreateEntity("DailyRewards")->AddComponent<dailyrewards::DailyRewards>();
+    if (data) daily->rewards = data->dailyRewards;
+
+    BuildSpinWheel(w, canvas, s, data.get());
+    BuildQuiz(w, canvas, otherBtns, data.get());
+
+    auto* timer = w.CreateEntity("RemainingTime")->AddComponent<RemainingTime>();
+    timer->timerIntervalText = s->timerTxt;
+
+    Entity* bar = ui::Group(w, "menuBar", canvas, false);
+    bar->AddComponent<MenuBar>();
+    ui::Group(w, "bar", bar, true);
+
+    // The cover shown while the menu is left (and hidden when the play interstitial closes); drawn
+    // over everything, so it starts hidden or the menu could never be seen.
+    Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
+    s->loadingScreen = cover;
+}
+
+} // namespace content

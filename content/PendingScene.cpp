@@ -1,0 +1,22 @@
+// A stand-in for a scene whose builder is still to come: it says so and leads back to "LevelMenu",
+// so a player who reaches it is never stuck.
+#include "content/SceneBuilders.h"
+
+#include "content/Ui.h"
+
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace content {
+
+void BuildPendingScene(engine::World& w, const std::string& sceneName) {
+    engine::Entity* canvas = ui::MakeCanvas(w);
+    ui::Panel(w, "background", canvas, true, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    ui::Label(w, "notBuiltText", canvas, "The " + sceneName + " scene is not built yet.", {0.5f, 0.5f},
+              {0, 60}, {1000, 100}, 40);
+    engine::Button* back = ui::Button(w, "backBtn", canvas, "Back", {0.5f, 0.5f}, {0, -80});
+    back->onClick.AddListener([&w] { w.LoadScene("LevelMenu"); });
+}
+
+} // namespace content

@@ -1,0 +1,135 @@
+// Widget helpers for the scene builders.
+#include "content/Ui.h"
+
+#include "career/ButtonHandler.h"
+#include "engine/Entity.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace content::ui {
+
+using engine::Entity;
+using engine::Vector2;
+
+engine::RectTransform* Place(Entity* e, Vector2 anchor, Vector2 position, Vector2 size) {
+    auto* rt = e->GetComponent<engine::RectTransform>();
+    if (!rt) rt = e->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = anchor;
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+engine::RectTransform* Fill(Entity* e) {
+    auto* rt = e->GetComponent<engine::RectTransform>();
+    if (!rt) rt = e->AddComponent<engine::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    rt->anchoredPosition = {0, 0};
+    return rt;
+}
+
+Entity* MakeCanvas(engine::World& w, const std::string& name) {
+    Entity* canvas = w.CreateEntity(name);
+    auto* c = canvas->AddComponent<engine::Canvas>();
+    c->referenceResolution = {kCanvasWidth, kCanvasHeight};
+    canvas->AddComponent<engine::RectTransform>();
+    return canvas;
+}
+
+Entity* Panel(engine::World& w, const std::string& name, Entity* parent, bool active, engine::Color tint) {
+    Entity* e = w.CreateEntity(name, parent);
+    Fill(e);
+    e->AddComponent<engine::Image>()->color = tint;
+    e->SetActive(active);
+    return e;
+}
+
+Entity* Group(engine::World& w, const std::string& name, Entity* parent, bool active) {
+    Entity* e = w.CreateEntity(name, parent);
+    Fill(e);
+    e->SetActive(active);
+    return e;
+}
+
+Entity* Box(engine::World& w, const std::string& name, Entity* parent, bool active, Vector2 size,
+            Vector2 position) {
+    Entity* e = w.CreateEntity(name, parent);
+    Place(e, {0.5f, 0.5f}, position, size);
+    e->AddComponent<engine::Image>()->color = engine::Color(0.12f, 0.16f, 0.24f, 0.95f);
+    e->SetActive(active);
+    return e;
+}
+
+engine::Text* Label(engine::World& w, const std::string& name, Entity* parent, const std::string& value,
+                    Vector2 anchor, Vector2 position, Vector2 size, int fontSize) {
+    Entity* e = w.CreateEntity(name, parent);
+    Place(e, anchor, position, size);
+    auto* t = e->AddComponent<engine::Text>();
+    t->text = value;
+    t->fontSize = fontSize;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    return t;
+}
+
+engine::Image* Picture(engine::World& w, const std::string& name, Entity* parent, const std::string& sprite,
+                       Vector2 anchor, Vector2 position, Vector2 size) {
+    Entity* e = w.CreateEntity(name, parent);
+    Place(e, anchor, position, size);
+    auto* image = e->AddComponent<engine::Image>();
+    image->sprite = sprite;
+    return image;
+}
+
+engine::Button* Button(engine::World& w, const std::string& name, Entity* parent, const std::string& label,
+                       Vector2 anchor, Vector2 position, Vector2 size) {
+    Entity* e = w.CreateEntity(name, parent);
+    Place(e, anchor, position, size);
+    e->AddComponent<engine::Image>()->color = engine::Color(0.95f, 0.65f, 0.1f, 1);
+    auto* b = e->AddComponent<engine::Button>();
+    Entity* text = w.CreateEntity("Label", e);
+    Fill(text);
+    auto* t = text->AddComponent<engine::Text>();
+    t->text = label;
+    t->fontSize = 28;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return b;
+}
+
+engine::Button* Toggle(engine::World& w, const std::string& name, Entity* parent, Vector2 anchor,
+                       Vector2 position) {
+    Entity* e = w.CreateEntity(name, parent);
+    Place(e, anchor, position, {160, 60});
+    auto* b = e->AddComponent<engine::Button>();
+    Entity* on = w.CreateEntity("On", e);
+    Fill(on);
+    on->AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.75f, 0.3f, 1);
+    Entity* off = w.CreateEntity("Off", e);
+    Fill(off);
+    off->AddComponent<engine::Image>()->color = engine::Color(0.5f, 0.5f, 0.5f, 1);
+    return b;
+}
+
+engine::Button* Choice(engine::World& w, const std::string& name, const std::string& label,
+                       ButtonHandler* group, Vector2 position) {
+    Entity* e = w.CreateEntity(name, group->entity());
+    Place(e, {0.5f, 0.5f}, position, {180, 60});
+    e->AddComponent<engine::Image>()->color = engine::Color(0.3f, 0.35f, 0.45f, 1);
+    auto* b = e->AddComponent<engine::Button>();
+    Entity* mark = w.CreateEntity("Mark", e);
+    Fill(mark);
+    mark->AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.75f, 0.3f, 0.6f);
+    mark->SetActive(false);
+    Label(w, "Label", e, label, {0.5f, 0.5f}, {0, 0}, {180, 60}, 24)->raycastTarget = false;
+    group->btns.push_back(b);
+    return b;
+}
+
+} // namespace content::ui

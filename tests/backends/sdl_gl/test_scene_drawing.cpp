@@ -1,0 +1,205 @@
+// The 3D picture: cameras and their viewports, render textures, the sky, lights and materials.
+#include "DesktopFixture.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveType.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+
+using namespace engine;
+using testsupport::Near;
+
+namespace {
+
+class SceneDrawing : public testsupport::DesktopFixture {
+protected:
+    Camera* camera = nullptr;
+    Entity* cube = nullptr;
+
+    // A camera 5 m in front of a red cube, lit from above and behind the camera.
+    void BuildBasic() {
+        Build([&](World& w) {
+            Entity* cam = w.CreateEntity("Main Camera");
+            cam->tag = "MainCamera";
+            cam->transform.localPosition = {0, 0, -5};
+            camera = cam->AddComponent<Camera>();
+            camera->clearFlags = CameraClearFlags::SolidColor;
+            camera->backgroundColor = Color(0.1f, 0.2f, 0.6f, 1);
+            Entity* sun = w.CreateEntity("Sun");
+            sun->transform.localRotation = QuaternionFromEuler({30, 0, 0});
+            sun->AddComponent<Light>();
+            cube = CreatePrimitive(w, PrimitiveType::Cube, "Box");
+            cube->transform.localScale = {2, 2, 2};
+            cube->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor(Color(0.9f, 0.1f, 0.1f, 1));
+        });
+    }
+};
+
+TEST_F(SceneDrawing, CameraDrawsLitMaterialColourOverItsBackground) {
+    BuildBasic();
+    sdl_gl::Pixels p = Shot("scene_basic");
+    ASSERT_EQ(p.width, kWidth);
+    Color centre = p.AtScreen(kWidth / 2, kHeight / 2), corner = p.AtScreen(10, 10);
+    EXPECT_TRUE(Near(corner, Color(0.1f, 0.2f, 0.6f))) << testing::PrintToString(corner);
+    EXPECT_GT(centre.r, 0.5f);
+    EXPECT_LT(centre.g, 0.2f);
+    EXPECT_LT(centre.b, 0.2f);
+}
+
+TEST_F(SceneDrawing, MaterialPropertiesChangeThePicture) {
+    BuildBasic();
+    Material& m = *cube->GetComponent<MeshRenderer>()->sharedMaterial();
+    const int cx = kWidth / 2, cy = kHeight / 2;
+
+    // Emission lights an unlit-black object.
+    m.SetColor(Color::Black());
+    Color dark = Shot("material_black").AtScreen(cx, cy);
+    m.SetColor("_EmissionColor", Color(0, 0.8f, 0, 1));
+    Color glowing = Shot("material_emission").AtScreen(cx, cy);
+    EXPECT_LT(dark.g, 0.08f); // only the light's highlight
+    EXPECT_GT(glowing.g, 0.7f);
+
+    // A "_BaseMap" picture moves with its offset.
+    m.SetColor(Color(0.3f, 0.3f, 0.3f, 1));
+    m.SetColor("_EmissionColor", Color::Black());
+    m.SetTexture("_BaseMap", "RoadArrow");
+    sdl_gl::Pixels a = Shot("material_arrow_0");
+    m.SetTextureOffset("_BaseMap", {0, 0.25f});
+    sdl_gl::Pixels b = Shot("material_arrow_1");
+    int changed = 0;
+    for (int y = cy - 100; y < cy + 100; y += 4)
+        for (int x = cx - 100; x < cx + 100; x += 4)
+            changed += !Near(a.AtScreen(x, y), b.AtScreen(x, y), 0.1f);
+    EXPECT_GT(changed, 50) << "the offset moved the arrows";
+
+    // Everything above "_CutoffHeight" is cut away: the top of the cube shows the background.
+    m.SetFloat("_CutoffHeight", 0);
+    sdl_gl::Pixels cut = Shot("material_cutoff");
+    EXPECT_TRUE(Near(cut.AtScreen(cx, cy + 60), Color(0.1f, 0.2f, 0.6f))) << "above the cut";
+    EXPECT_FALSE(Near(cut.AtScreen(cx, cy - 60), Color(0.1f, 0.2f, 0.6f))) << "below the cut";
+}
+
+TEST_F(SceneDrawing, SeeThroughColourBlendsWithWhatIsBehindAndCullingMaskHides) {
+    BuildBasic();
+    Entity* glass = nullptr;
+    Entity* hidden = nullptr;
+    Build([&](World& w) {
+        glass = CreatePrimitive(w, PrimitiveType::Quad, "Glass");
+        glass->transform.localPosition = {0, 0, -2};
+        glass->transform.localScale = {1, 1, 1};
+        glass->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor(Color(0, 1, 0, 0.5f));
+        hidden = CreatePrimitive(w, PrimitiveType::Sphere, "OnAnotherLayer");
+        hidden->transform.localPosition = {-2.5f, 0, 0};
+        hidden->layer = 9;
+        hidden->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor(Color::White());
+    });
+    camera->cullingMask = ~(1 << 9);
+    sdl_gl::Pixels p = Shot("scene_transparent");
+    Color mixed = p.AtScreen(kWidth / 2, kHeight / 2);
+    EXPECT_GT(mixed.r, 0.2f) << "the red cube shows through";
+    EXPECT_GT(mixed.g, 0.3f) << "the green glass tints it";
+    Vector3 s = camera->WorldToScreenPoint(hidden->transform.position());
+    EXPECT_TRUE(Near(p.AtScreen(int(s.x), int(s.y)), Color(0.1f, 0.2f, 0.6f))) << "layer 9 is not drawn";
+}
+
+TEST_F(SceneDrawing, SecondCameraDrawsInItsViewportRectangleOverTheFirst) {
+    BuildBasic();
+    Build([&](World& w) {
+        Entity* mirror = w.CreateEntity("RearView");
+        mirror->transform.localPosition = {0, 0, 5};
+        mirror->transform.localRotation = QuaternionFromEuler({0, 180, 0});
+        Camera* rear = mirror->AddComponent<Camera>();
+        rear->depth = 1;
+        rear->rect = Rect(0.35f, 0.8f, 0.3f, 0.18f);
+        rear->clearFlags = CameraClearFlags::SolidColor;
+        rear->backgroundColor = Color(1, 0.9f, 0.1f, 1);
+    });
+    sdl_gl::Pixels p = Shot("scene_rear_view");
+    // Inside the strip: its own background, and the cube's unlit back, smaller.
+    EXPECT_TRUE(Near(p.AtScreen(int(kWidth * 0.36f), int(kHeight * 0.97f)), Color(1, 0.9f, 0.1f)));
+    Color back = p.AtScreen(kWidth / 2, int(kHeight * 0.89f));
+    EXPECT_GT(back.r, back.g + 0.1f) << testing::PrintToString(back);
+    EXPECT_LT(back.g, 0.2f);
+    // Just outside it the main camera's picture is untouched.
+    EXPECT_TRUE(Near(p.AtScreen(int(kWidth * 0.34f), int(kHeight * 0.9f)), Color(0.1f, 0.2f, 0.6f)));
+    EXPECT_TRUE(Near(p.AtScreen(int(kWidth * 0.5f), int(kHeight * 0.78f)), Color(0.1f, 0.2f, 0.6f)));
+}
+
+TEST_F(SceneDrawing, CameraWithTargetTextureDrawsThereNotOnTheScreen) {
+    BuildBasic();
+    auto target = std::make_shared<RenderTexture>(64, 32, 24);
+    Build([&](World& w) {
+        Entity* e = w.CreateEntity("MapCamera");
+        Camera* c = e->AddComponent<Camera>();
+        c->depth = 2;
+        c->targetTexture = target;
+        c->clearFlags = CameraClearFlags::SolidColor;
+        c->backgroundColor = Color(1, 0, 1, 1);
+        e->transform.localPosition = {0, 50, 0};
+        e->transform.localRotation = QuaternionFromEuler({90, 0, 0});
+    });
+    sdl_gl::Pixels screen = Shot("scene_with_texture_camera");
+    sdl_gl::Pixels tex;
+    ASSERT_TRUE(desktop().renderer().ReadTexture(*target, &tex));
+    EXPECT_EQ(tex.width, 64);
+    EXPECT_EQ(tex.height, 32);
+    EXPECT_TRUE(Near(tex.At(1, 1), Color(1, 0, 1)));
+    EXPECT_TRUE(Near(screen.AtScreen(10, 10), Color(0.1f, 0.2f, 0.6f)));
+}
+
+TEST_F(SceneDrawing, SkyboxMaterialDrawsSkyAboveAndGroundBelowTheHorizon) {
+    BuildBasic();
+    camera->clearFlags = CameraClearFlags::Skybox;
+    auto sky = std::make_shared<Material>("Skybox/Procedural");
+    sky->SetColor("_SkyTint", Color(0.1f, 0.3f, 0.9f, 1));
+    sky->SetColor("_GroundColor", Color(0.5f, 0.3f, 0.1f, 1));
+    RenderSettings::skybox = sky;
+    sdl_gl::Pixels day = Shot("sky_day");
+    Color up = day.AtScreen(20, kHeight - 5), down = day.AtScreen(20, 5);
+    EXPECT_GT(up.b, up.r + 0.2f) << testing::PrintToString(up);
+    EXPECT_GT(down.r, down.b + 0.1f) << testing::PrintToString(down);
+
+    // The lightning flash brightens the whole sky.
+    sky->SetFloat("_FlashIntensity", 0.5f);
+    Color flash = Shot("sky_flash").AtScreen(20, kHeight - 5);
+    EXPECT_GT(flash.r, up.r + 0.3f);
+}
+
+TEST_F(SceneDrawing, AmbientAndLampsLightAGreyFloor) {
+    Entity* floor = nullptr;
+    Light* lamp = nullptr;
+    Build([&](World& w) {
+        Entity* cam = w.CreateEntity("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform.localPosition = {0, 6, -6};
+        cam->transform.localRotation = QuaternionFromEuler({45, 0, 0});
+        camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color::Black();
+        floor = CreatePrimitive(w, PrimitiveType::Plane, "Floor");
+        floor->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor(Color(0.8f, 0.8f, 0.8f, 1));
+        Entity* l = w.CreateEntity("StreetLamp");
+        l->transform.localPosition = {2, 1, 0};
+        lamp = l->AddComponent<Light>();
+        lamp->type = LightType::Point;
+        lamp->range = 3;
+        lamp->color = Color(1, 0.8f, 0.3f, 1);
+        lamp->intensity = 2;
+    });
+    RenderSettings::ambientLight = Color(0, 0, 0.4f, 1);
+    sdl_gl::Pixels p = Shot("scene_lamp");
+    Vector3 under = camera->WorldToScreenPoint({2, 0, 0}), far = camera->WorldToScreenPoint({-3, 0, 0});
+    Color lit = p.AtScreen(int(under.x), int(under.y)), dark = p.AtScreen(int(far.x), int(far.y));
+    EXPECT_GT(lit.r, 0.5f) << "under the lamp";
+    EXPECT_LT(dark.r, 0.05f) << "out of the lamp's range";
+    EXPECT_GT(dark.b, 0.25f) << "ambient light only";
+
+    lamp->SetEnabled(false);
+    Color off = Shot("scene_lamp_off").AtScreen(int(under.x), int(under.y));
+    EXPECT_LT(off.r, 0.05f);
+}
+
+} // namespace

@@ -1,0 +1,220 @@
+// The game's first scenes as built from the shipped data: the build order, every widget a controller
+// holds, the grids against the catalogue, and the stand-in scenes' way back.
+#include "content/Scenes.h"
+
+#include "core/SpawnerObjects.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "frontend/InitLoadingManager.h"
+#include "frontend/SimpleSpin.h"
+#include "frontend/SplashScreenSetting.h"
+#include "gameservices/ServiceWorker.h"
+#include "levelselect/LevelManager.h"
+#include "quiz/MiniGameManager.h"
+#include "quiz/MiniGameUiManager.h"
+#include "support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class ContentScenes : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
+        content::RegisterScenes(world());
+        world().LoadSceneImmediate(0);
+        Frames(1);
+    }
+    // Nothing on the screens is reported missing or misbuilt.
+    void TearDown() override {
+        for (const std::string& line : log().Texts(engine::LogLevel::Error))
+            ADD_FAILURE() << "error: " << line;
+        for (const std::string& line : log().Texts(engine::LogLevel::Warning))
+            ADD_FAILURE() << "warning: " << line;
+    }
+    void Enter(const std::string& scene) {
+        world().LoadScene(scene);
+        Frames(2);
+        ASSERT_EQ(world().ActiveScene().name, scene);
+    }
+    template <class T>
+    T* Only() {
+        auto all = world().FindObjectsOfType<T>();
+        EXPECT_EQ(all.size(), 1u);
+        return all.empty() ? nullptr : all.front();
+    }
+};
+
+// Every named reference is set and its widget is alive in the scene.
+template <class R>
+void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
+    for (const auto& [name, ref] : refs)
+        EXPECT_TRUE(ref && *ref) << name << " is not held";
+}
+
+TEST_F(ContentScenes, TheBuildOrderNamesEveryScene) {
+    const std::vector<std::string> order = {"Loading",   "MainMenu",   "LevelMenu",  "Garage",
+                                            "CutScenes", "CareerMode", "ParkingMode"};
+    for (size_t i = 0; i < order.size(); ++i) {
+        world().LoadSceneImmediate(static_cast<int>(i));
+        EXPECT_EQ(world().ActiveScene().name, order[i]);
+        EXPECT_EQ(world().ActiveScene().buildIndex, static_cast<int>(i));
+    }
+}
+
+TEST_F(ContentScenes, TheLoadingScreenHoldsItsWidgetsAndData) {
+    InitLoadingManager* m = Only<InitLoadingManager>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->loadingPanel && m->privacyPanel && m->loadTxt && m->acceptBtn && m->moreGamesBtn &&
+                m->loadingBar);
+    EXPECT_GT(m->totalCash, 0);
+    EXPECT_FALSE(m->loadingTxts.empty());
+    EXPECT_TRUE(Get("Canvas/privacyPanel")->activeInHierarchy()) << "a first start asks for consent";
+}
+
+TEST_F(ContentScenes, TheMainMenuHoldsEveryWidgetOfTheMenuWheelAndQuiz) {
+    Enter("MainMenu");
+    SplashScreenSetting* s = Only<SplashScreenSetting>();
+    ASSERT_NE(s, nullptr);
+    ExpectHeld<engine::Ref<engine::Button>>({
+        {"dailyRewardBtn", &s->dailyRewardBtn},
+        {"startBtn", &s->startBtn},
+        {"settingBtn", &s->settingBtn},
+        {"settingbackBtn", &s->settingbackBtn},
+        {"spinWheelBtn", &s->spinWheelBtn},
+        {"closeSpinWatchVideoPanel", &s->closeSpinWatchVideoPanel},
+        {"spinRewardVideoBtn", &s->spinRewardVideoBtn},
+        {"gyroBtn", &s->gyroBtn},
+        {"steerBtn", &s->steerBtn},
+        {"l_r_Btn", &s->l_r_Btn},
+        {"lowQuality", &s->lowQuality},
+        {"mediumQuality", &s->mediumQuality},
+        {"highQuality", &s->highQuality},
+        {"moreGames", &s->moreGames},
+        {"privacyBtn", &s->privacyBtn},
+        {"rateUsBtn", &s->rateUsBtn},
+        {"rateUsBtnQuitBtn", &s->rateUsBtnQuitBtn},
+        {"rateUsokBtn", &s->rateUsokBtn},
+        {"musicOn", &s->musicOn},
+        {"soundBtn", &s->soundBtn},
+        {"get1000Coins", &s->get1000Coins},
+        {"addCashBtn", &s->addCashBtn},
+        {"exitAndBackBtn", &s->exitAndBackBtn},
+        {"noQuitBtn", &s->noQuitBtn},
+        {"yesQuitBtn", &s->yesQuitBtn},
+        {"laterBtn", &s->laterBtn},
+        {"contBtnCoin", &s->contBtnCoin},
+    });
+    ExpectHeld<engine::Ref<engine::Entity>>({
+        {"dailyRewardTime", &s->dailyRewardTime},
+        {"settingPanel", &s->settingPanel},
+        {"rateUsPanel", &s->rateUsPanel},
+        {"otherBtns", &s->otherBtns},
+        {"storePanel", &s->storePanel},
+        {"spinWheelPanel", &s->spinWheelPanel},
+        {"spinWheelVideoNotAvail", &s->spinWheelVideoNotAvail},
+        {"dailyRewardPanel", &s->dailyRewardPanel},
+        {"quitPanel", &s->quitPanel},
+        {"loadingScreen", &s->loadingScreen},
+        {"getCoinsPanel", &s->getCoinsPanel},
+        {"watchSpinWheelVideo", &s->watchSpinWheelVideo},
+    });
+    EXPECT_TRUE(s->spinWheelBtnRef && s->timerTxt && s->availableSpin);
+
+    SimpleSpin* wheel = s->spinWheelBtnRef.Get();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_TRUE(wheel->TurnButton && wheel->closeButton && wheel->watchVideoToSpin && wheel->closeCongoPopUp);
+    EXPECT_TRUE(wheel->Circle && wheel->radialLayout && wheel->spinWheelNotAvail &&
+                wheel->congratulationsPanel);
+    EXPECT_TRUE(wheel->rewardIcon && wheel->descriptiveTxt && wheel->availableSpin && wheel->sliceTemplate);
+    EXPECT_EQ(wheel->spinWheelItems.size(), 8u);
+
+    MiniGameUiManager* q = Only<MiniGameUiManager>();
+    ASSERT_NE(q, nullptr);
+    ExpectHeld<engine::Ref<engine::Button>>({
+        {"miniGameBtn", &q->miniGameBtn},
+        {"miniGameNextBtn", &q->miniGameNextBtn},
+        {"miniGameWatchVideo", &q->miniGameWatchVideo},
+        {"miniGameCloseBtn", &q->miniGameCloseBtn},
+        {"homeBtn", &q->homeBtn},
+        {"restartBtn", &q->restartBtn},
+        {"tryAgainBtn", &q->tryAgainBtn},
+    });
+    ExpectHeld<engine::Ref<engine::Text>>({
+        {"questionTxt", &q->questionTxt},
+        {"quizScoreTxt", &q->quizScoreTxt},
+        {"watchVideoScoreTxt", &q->watchVideoScoreTxt},
+        {"congoDescript", &q->congoDescript},
+        {"rightAnswers", &q->rightAnswers},
+        {"coinEarned", &q->coinEarned},
+        {"totalQuestions", &q->totalQuestions},
+        {"remarksTxt", &q->remarksTxt},
+    });
+    EXPECT_TRUE(q->miniGamePanel && q->congratulationPanel && q->resultPanel && q->miniGameManager);
+    ASSERT_FALSE(q->options.empty());
+    for (const auto& option : q->options) {
+        ASSERT_TRUE(option);
+        EXPECT_EQ(option->entity()->GetChild(0)->name, "picture") << "child 0 shows the option's picture";
+    }
+}
+
+TEST_F(ContentScenes, TheLevelGridsHoldOneNamedButtonPerCatalogueLevel) {
+    Enter("LevelMenu");
+    LevelManager* m = Only<LevelManager>();
+    ASSERT_NE(m, nullptr);
+    ExpectHeld<engine::Ref<engine::Button>>({{"careerModeBtn", &m->careerModeBtn},
+                                             {"valetModeBtn", &m->valetModeBtn},
+                                             {"easeParkingModeBtn", &m->easeParkingModeBtn},
+                                             {"popUpCloseBtn", &m->popUpCloseBtn},
+                                             {"backBtn", &m->backBtn}});
+    ExpectHeld<engine::Ref<engine::Entity>>({{"loadingScreen", &m->loadingScreen},
+                                             {"modeSelectionPanel", &m->modeSelectionPanel},
+                                             {"careerModeLevels", &m->careerModeLevels},
+                                             {"valetModeLevels", &m->valetModeLevels},
+                                             {"easeModelLevels", &m->easeModelLevels},
+                                             {"unlockPopUp", &m->unlockPopUp}});
+    EXPECT_TRUE(m->loadingBar && m->levelCounter_mode1 && m->levelCounter_mode2 && m->levelCounter_mode3 &&
+                m->gameHeading && m->descriptionTxt);
+
+    auto catalogue = SpawnerObjects::Get();
+    ASSERT_NE(catalogue, nullptr);
+    struct Grid {
+        const char* path;
+        const std::vector<engine::Ref<engine::Button>>* buttons;
+        size_t levels;
+    } grids[] = {
+        {"Canvas/careerModeLevels/careerScroll/content/", &m->careerModeBtns, catalogue->levelsInfo.size()},
+        {"Canvas/valetModeLevels/valetScroll/content/", &m->valetModeBtns,
+         catalogue->valetParkingLevel.size()},
+        {"Canvas/easeModelLevels/easeScroll/content/", &m->easeParkingBtns,
+         catalogue->easeParkingLevels.size()},
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.path);
+        ASSERT_EQ(g.buttons->size(), g.levels);
+        for (size_t i = 0; i < g.levels; ++i)
+            EXPECT_EQ((*g.buttons)[i].Get(), Get(g.path + std::to_string(i))->GetComponent<engine::Button>());
+    }
+    Click("Canvas/modeSelectionPanel/careerModeBtn");
+    EXPECT_TRUE(Get("Canvas/careerModeLevels")->activeInHierarchy());
+    EXPECT_EQ(m->WhichLevelOpen(), LevelManager::kCareerGrid);
+}
+
+TEST_F(ContentScenes, ScenesNotBuiltYetSaySoAndLeadBackToLevelSelection) {
+    for (const char* name : {"Garage", "CutScenes", "CareerMode", "ParkingMode"}) {
+        SCOPED_TRACE(name);
+        Enter(name);
+        EXPECT_NE(Get("Canvas/notBuiltText")->GetComponent<engine::Text>()->text.find("not built yet"),
+                  std::string::npos);
+        Click("Canvas/backBtn");
+        Frames(2);
+        EXPECT_EQ(world().ActiveScene().name, "LevelMenu");
+    }
+}
+
+} // namespace
