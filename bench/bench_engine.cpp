@@ -31,8 +31,12 @@ void Dispatch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-void BM_UpdateDispatch(benchmark::State& s) { Dispatch<Ticker>(s); }
-void BM_NoHookComponents(benchmark::State& s) { Dispatch<Idle>(s); }
+void BM_UpdateDispatch(benchmark::State& s) {
+    Dispatch<Ticker>(s);
+}
+void BM_NoHookComponents(benchmark::State& s) {
+    Dispatch<Idle>(s);
+}
 
 } // namespace
 

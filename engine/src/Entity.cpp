@@ -12,7 +12,9 @@ Entity::Entity(World* world, std::string n) : name(std::move(n)), world_(world) 
 
 Entity::~Entity() = default;
 
-void Entity::SetActive(bool value) { world_->SetEntityActive(this, value); }
+void Entity::SetActive(bool value) {
+    world_->SetEntityActive(this, value);
+}
 
 Entity* Entity::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) {
@@ -34,8 +36,7 @@ int Entity::GetSiblingIndex() const {
 }
 
 void Entity::SetSiblingIndex(int index) {
-    if (!parent_)
-        return; // root order follows creation
+    if (!parent_) return; // root order follows creation
     auto& list = parent_->children_;
     list.erase(std::find(list.begin(), list.end(), this));
     index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -43,8 +44,7 @@ void Entity::SetSiblingIndex(int index) {
 }
 
 void Entity::SetAsLastSibling() {
-    if (parent_)
-        SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
 }
 
 Entity* Entity::Find(const std::string& path) const {
@@ -60,8 +60,7 @@ Entity* Entity::Find(const std::string& path) const {
                 break;
             }
         cur = next;
-        if (slash == std::string::npos)
-            break;
+        if (slash == std::string::npos) break;
         start = slash + 1;
     }
     return const_cast<Entity*>(cur);

@@ -254,9 +254,15 @@ bool Input::AnyButtonKey(const std::string& name, bool (Input::*test)(const std:
     return false;
 }
 
-bool Input::ButtonHeld(const std::string& name) const { return AnyButtonKey(name, &Input::KeyHeld); }
-bool Input::ButtonWentDown(const std::string& name) const { return AnyButtonKey(name, &Input::KeyWentDown); }
-bool Input::ButtonWentUp(const std::string& name) const { return AnyButtonKey(name, &Input::KeyWentUp); }
+bool Input::ButtonHeld(const std::string& name) const {
+    return AnyButtonKey(name, &Input::KeyHeld);
+}
+bool Input::ButtonWentDown(const std::string& name) const {
+    return AnyButtonKey(name, &Input::KeyWentDown);
+}
+bool Input::ButtonWentUp(const std::string& name) const {
+    return AnyButtonKey(name, &Input::KeyWentUp);
+}
 
 bool Input::MouseButtonHeld(int button) const {
     return button >= 0 && button < 3 && mouseButtons_[button].held;

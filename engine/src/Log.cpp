@@ -41,9 +41,15 @@ std::string FormatLogLine(const LogLine& line) {
     return stamp + line.text;
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
@@ -96,7 +102,9 @@ LogCapture::LogCapture() {
     id_ = Log::AddSink([this](const LogLine& line) { lines_.push_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<std::string> LogCapture::Texts() const {
     std::vector<std::string> out;
@@ -108,15 +116,13 @@ std::vector<std::string> LogCapture::Texts() const {
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;
     for (auto& l : lines_)
-        if (l.level == level)
-            out.push_back(l.text);
+        if (l.level == level) out.push_back(l.text);
     return out;
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (auto& l : lines_)
-        if (l.text.find(fragment) != std::string::npos)
-            return true;
+        if (l.text.find(fragment) != std::string::npos) return true;
     return false;
 }
 

@@ -33,21 +33,17 @@ Vector3 EulerFromQuaternion(const Quaternion& qIn) {
     }
     Vector3 deg = glm::degrees(Vector3(x, y, z));
     for (int i = 0; i < 3; ++i) {
-        if (deg[i] < 0)
-            deg[i] += 360.0f;
-        if (deg[i] >= 360.0f)
-            deg[i] -= 360.0f;
+        if (deg[i] < 0) deg[i] += 360.0f;
+        if (deg[i] >= 360.0f) deg[i] -= 360.0f;
     }
     return deg;
 }
 
 Quaternion QuaternionLookRotation(const Vector3& forward, const Vector3& up) {
-    if (glm::length(forward) < 1e-6f)
-        return Quaternion(1, 0, 0, 0);
+    if (glm::length(forward) < 1e-6f) return Quaternion(1, 0, 0, 0);
     Vector3 f = glm::normalize(forward);
     Vector3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f)
-        r = glm::cross(Vector3(1, 0, 0), f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(Vector3(1, 0, 0), f);
     r = glm::normalize(r);
     Vector3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f); // columns: right, up, forward

@@ -53,18 +53,23 @@ Object::Object() {
 
 Object::Object(const Object&) : Object() {}
 
-Object& Object::operator=(const Object&) { return *this; }
+Object& Object::operator=(const Object&) {
+    return *this;
+}
 
-Object::~Object() { Table().Release(slot_); }
+Object::~Object() {
+    Table().Release(slot_);
+}
 
 Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     auto& t = Table();
-    if (slot >= t.slots.size())
-        return nullptr;
+    if (slot >= t.slots.size()) return nullptr;
     const Slot& s = t.slots[slot];
     return s.generation == generation ? s.object : nullptr;
 }
 
-uint32_t Object::LiveCount() { return Table().live; }
+uint32_t Object::LiveCount() {
+    return Table().live;
+}
 
 } // namespace engine

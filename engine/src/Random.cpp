@@ -24,11 +24,12 @@ void Random::InitState(uint64_t seed) {
     S().engine.seed(seed);
 }
 
-uint64_t Random::Seed() { return S().seed; }
+uint64_t Random::Seed() {
+    return S().seed;
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive)
-        return minInclusive;
+    if (maxExclusive <= minInclusive) return minInclusive;
     // Our own reduction rather than std::uniform_int_distribution, whose output differs between
     // standard libraries: a seed must give the same game everywhere.
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);

@@ -23,7 +23,9 @@ Matrix4 Transform::localToWorldMatrix() const {
     return p ? p->localToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::position() const {
     Transform* p = parent();
@@ -45,19 +47,33 @@ void Transform::SetRotation(const Quaternion& q) {
     localRotation = p ? glm::normalize(glm::inverse(p->rotation()) * q) : glm::normalize(q);
 }
 
-Vector3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(QuaternionFromEuler(d)); }
-Vector3 Transform::localEulerAngles() const { return EulerFromQuaternion(localRotation); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation = QuaternionFromEuler(d); }
+Vector3 Transform::eulerAngles() const {
+    return EulerFromQuaternion(rotation());
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(QuaternionFromEuler(d));
+}
+Vector3 Transform::localEulerAngles() const {
+    return EulerFromQuaternion(localRotation);
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    localRotation = QuaternionFromEuler(d);
+}
 
 Vector3 Transform::lossyScale() const {
     Transform* p = parent();
     return p ? p->lossyScale() * localScale : localScale;
 }
 
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
@@ -65,8 +81,12 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 void Transform::Translate(const Vector3& delta, Space space) {
     if (space == Space::World)

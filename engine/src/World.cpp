@@ -67,15 +67,16 @@ World::~World() {
     current_ = nullptr;
 }
 
-World* World::Current() { return current_; }
+World* World::Current() {
+    return current_;
+}
 
 // ----------------------------------------------------------------------------------------------
 // Frame order
 // ----------------------------------------------------------------------------------------------
 
 void World::Frame(double realSeconds) {
-    if (realSeconds < 0)
-        realSeconds = 0;
+    if (realSeconds < 0) realSeconds = 0;
     double dt = std::min(realSeconds, clock_.maximumDeltaTime);
     clock_.realtime += realSeconds;
     clock_.unscaledDeltaTime = dt;
@@ -108,8 +109,7 @@ void World::Frame(double realSeconds) {
 }
 
 void World::RunFixedSteps() {
-    if (clock_.timeScale <= 0)
-        return;
+    if (clock_.timeScale <= 0) return;
     clock_.fixedAccumulator += clock_.deltaTime;
     // A small tolerance keeps 0.02 + 0.02 + 0.02 from missing its third step to rounding.
     const double eps = 1e-9;
@@ -126,8 +126,7 @@ void World::RunFixedSteps() {
         ResumeRoutines(true);
         clock_.inFixedStep = false;
     }
-    if (clock_.fixedAccumulator < 0)
-        clock_.fixedAccumulator = 0;
+    if (clock_.fixedAccumulator < 0) clock_.fixedAccumulator = 0;
 }
 
 void World::RunStarts() {
@@ -137,11 +136,9 @@ void World::RunStarts() {
         startQueue_.clear();
         for (auto& ref : queue) {
             Component* c = ref.Get();
-            if (!c)
-                continue;
+            if (!c) continue;
             c->startQueued_ = false;
-            if (c->started_ || c->IsDestroyMarked())
-                continue;
+            if (c->started_ || c->IsDestroyMarked()) continue;
             if (!c->enabledHooked_) {
                 continue; // disabled before it started: it starts when enabled again
             }
@@ -157,8 +154,7 @@ void World::Dispatch(Phase p) {
     const size_t n = list.size(); // components added during the loop wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_)
-            continue;
+        if (!c || !c->started_) continue;
         switch (p) {
         case kFixed:
             c->FixedUpdate();
@@ -178,8 +174,7 @@ void World::Dispatch(Phase p) {
 std::vector<Component*> World::RenderImageHooks() const {
     std::vector<Component*> out;
     for (Component* c : phases_[kRender])
-        if (c)
-            out.push_back(c);
+        if (c) out.push_back(c);
     return out;
 }
 
@@ -194,8 +189,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
     e->sceneId_ = currentSceneId_;
     storage_.push_back(std::move(owned));
     roots_.push_back(e);
-    if (parent)
-        Reparent(e, parent, false);
+    if (parent) Reparent(e, parent, false);
     return e;
 }
 
@@ -205,18 +199,15 @@ Entity* World::Find(const std::string& nameOrPath) const {
         auto slash = path.find('/');
         std::string rootName = path.substr(0, slash);
         for (Entity* r : roots_) {
-            if (r->name != rootName || r->IsDestroyMarked())
-                continue;
+            if (r->name != rootName || r->IsDestroyMarked()) continue;
             Entity* e = slash == std::string::npos ? r : r->Find(path.substr(slash + 1));
-            if (e && e->activeInHierarchy())
-                return e;
+            if (e && e->activeInHierarchy()) return e;
         }
         return nullptr;
     }
     Entity* found = nullptr;
     ForEachEntity([&](Entity* e) {
-        if (!found && e->activeInHierarchy() && e->name == nameOrPath)
-            found = e;
+        if (!found && e->activeInHierarchy() && e->name == nameOrPath) found = e;
     });
     return found;
 }
@@ -224,8 +215,7 @@ Entity* World::Find(const std::string& nameOrPath) const {
 std::vector<Entity*> World::FindAllNamed(const std::string& name, bool includeInactive) const {
     std::vector<Entity*> out;
     ForEachEntity([&](Entity* e) {
-        if (e->name == name && (includeInactive || e->activeInHierarchy()))
-            out.push_back(e);
+        if (e->name == name && (includeInactive || e->activeInHierarchy())) out.push_back(e);
     });
     return out;
 }
@@ -233,8 +223,7 @@ std::vector<Entity*> World::FindAllNamed(const std::string& name, bool includeIn
 Entity* World::FindWithTag(const std::string& tag) const {
     Entity* found = nullptr;
     ForEachEntity([&](Entity* e) {
-        if (!found && e->activeInHierarchy() && e->tag == tag)
-            found = e;
+        if (!found && e->activeInHierarchy() && e->tag == tag) found = e;
     });
     return found;
 }
@@ -242,8 +231,7 @@ Entity* World::FindWithTag(const std::string& tag) const {
 std::vector<Entity*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<Entity*> out;
     ForEachEntity([&](Entity* e) {
-        if (e->activeInHierarchy() && e->tag == tag)
-            out.push_back(e);
+        if (e->activeInHierarchy() && e->tag == tag) out.push_back(e);
     });
     return out;
 }
@@ -253,8 +241,7 @@ void World::ForEachEntity(const std::function<void(Entity*)>& fn) const {
     while (!stack.empty()) {
         Entity* e = stack.back();
         stack.pop_back();
-        if (e->IsDestroyMarked())
-            continue;
+        if (e->IsDestroyMarked()) continue;
         fn(e);
         for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it)
             stack.push_back(*it);
@@ -262,8 +249,7 @@ void World::ForEachEntity(const std::function<void(Entity*)>& fn) const {
 }
 
 void World::Reparent(Entity* e, Entity* newParent, bool worldPositionStays) {
-    if (newParent == e->parent_)
-        return;
+    if (newParent == e->parent_) return;
     for (Entity* p = newParent; p; p = p->parent_) {
         if (p == e) {
             Log::Error("SetParent: '" + e->name + "' cannot become a child of its own descendant");
@@ -295,13 +281,13 @@ void World::Reparent(Entity* e, Entity* newParent, bool worldPositionStays) {
         e->transform.SetPosition(pos);
         e->transform.SetRotation(rot);
         Vector3 ps = newParent ? newParent->transform.lossyScale() : Vector3(1);
-        e->transform.localScale = Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                          ps.z != 0 ? scale.z / ps.z : scale.z);
+        e->transform.localScale =
+            Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                    ps.z != 0 ? scale.z / ps.z : scale.z);
     }
 
     bool nowActive = e->activeSelf_ && (!newParent || newParent->activeInHierarchy_);
-    if (nowActive != e->activeInHierarchy_)
-        PropagateActive(e, nowActive);
+    if (nowActive != e->activeInHierarchy_) PropagateActive(e, nowActive);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -309,12 +295,10 @@ void World::Reparent(Entity* e, Entity* newParent, bool worldPositionStays) {
 // ----------------------------------------------------------------------------------------------
 
 void World::SetEntityActive(Entity* e, bool value) {
-    if (e->activeSelf_ == value)
-        return;
+    if (e->activeSelf_ == value) return;
     e->activeSelf_ = value;
     bool nowActive = value && (!e->parent_ || e->parent_->activeInHierarchy_);
-    if (nowActive != e->activeInHierarchy_)
-        PropagateActive(e, nowActive);
+    if (nowActive != e->activeInHierarchy_) PropagateActive(e, nowActive);
 }
 
 void World::CollectSubtree(Entity* e, std::vector<Entity*>& out) {
@@ -334,18 +318,15 @@ void World::PropagateActive(Entity* e, bool active) {
         x->activeInHierarchy_ = active;
         changed.push_back(x);
         for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it)
-            if ((*it)->activeSelf_)
-                stack.push_back(*it);
+            if ((*it)->activeSelf_) stack.push_back(*it);
     }
     for (Entity* x : changed) {
-        if (x->activeInHierarchy_ != active)
-            continue; // a hook flipped it back meanwhile
+        if (x->activeInHierarchy_ != active) continue; // a hook flipped it back meanwhile
         // Index loop: a hook may add components to its own entity.
         for (size_t i = 0; i < x->components_.size(); ++i) {
             Component* c = x->components_[i].get();
             if (active) {
-                if (x->activeInHierarchy_ && c->enabled_)
-                    ActivateComponent(c);
+                if (x->activeInHierarchy_ && c->enabled_) ActivateComponent(c);
             } else {
                 DeactivateComponent(c);
             }
@@ -357,8 +338,7 @@ void World::PropagateActive(Entity* e, bool active) {
 }
 
 void World::ActivateComponent(Component* c) {
-    if (c->IsDestroyMarked() || c->enabledHooked_)
-        return;
+    if (c->IsDestroyMarked() || c->enabledHooked_) return;
     if (buildDepth_ > 0 && !c->awoken_) {
         return; // still being built: the build scope's close wakes it
     }
@@ -378,19 +358,16 @@ void World::ActivateComponent(Component* c) {
 }
 
 void World::DeactivateComponent(Component* c) {
-    if (!c->enabledHooked_)
-        return;
+    if (!c->enabledHooked_) return;
     c->enabledHooked_ = false;
     RemoveFromPhases(c);
     c->OnDisable();
 }
 
 void World::SetComponentEnabled(Component* c, bool value) {
-    if (c->enabled_ == value)
-        return;
+    if (c->enabled_ == value) return;
     c->enabled_ = value;
-    if (!c->entity_ || !c->entity_->activeInHierarchy_)
-        return;
+    if (!c->entity_ || !c->entity_->activeInHierarchy_) return;
     if (value)
         ActivateComponent(c);
     else
@@ -405,15 +382,15 @@ void World::AttachComponent(Entity* e, std::unique_ptr<Component> owned) {
         pendingBuild_.push_back(c);
         return;
     }
-    if (e->activeInHierarchy_ && c->enabled_)
-        ActivateComponent(c);
+    if (e->activeInHierarchy_ && c->enabled_) ActivateComponent(c);
 }
 
-World::BuildScope::BuildScope(World& w) : world_(w) { ++world_.buildDepth_; }
+World::BuildScope::BuildScope(World& w) : world_(w) {
+    ++world_.buildDepth_;
+}
 
 World::BuildScope::~BuildScope() {
-    if (--world_.buildDepth_ == 0)
-        world_.FinishBuildScope();
+    if (--world_.buildDepth_ == 0) world_.FinishBuildScope();
 }
 
 void World::FinishBuildScope() {
@@ -421,8 +398,7 @@ void World::FinishBuildScope() {
     pendingBuild_.clear();
     for (auto& ref : pending) {
         Component* c = ref.Get();
-        if (c && c->entity_->activeInHierarchy_ && c->enabled_)
-            ActivateComponent(c);
+        if (c && c->entity_->activeInHierarchy_ && c->enabled_) ActivateComponent(c);
     }
 }
 
@@ -431,10 +407,10 @@ void World::FinishBuildScope() {
 // ----------------------------------------------------------------------------------------------
 
 void World::AddToPhases(Component* c) {
-    static const uint32_t bits[kPhaseCount] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate, kHookRenderImage};
+    static const uint32_t bits[kPhaseCount] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate,
+                                               kHookRenderImage};
     for (int p = 0; p < kPhaseCount; ++p) {
-        if (!(c->hookMask_ & bits[p]) || c->phaseIndex_[p] >= 0)
-            continue;
+        if (!(c->hookMask_ & bits[p]) || c->phaseIndex_[p] >= 0) continue;
         c->phaseIndex_[p] = static_cast<int>(phases_[p].size());
         phases_[p].push_back(c);
     }
@@ -443,8 +419,7 @@ void World::AddToPhases(Component* c) {
 void World::RemoveFromPhases(Component* c) {
     for (int p = 0; p < kPhaseCount; ++p) {
         int i = c->phaseIndex_[p];
-        if (i < 0)
-            continue;
+        if (i < 0) continue;
         phases_[p][static_cast<size_t>(i)] = nullptr;
         c->phaseIndex_[p] = -1;
         phaseDirty_[p] = true;
@@ -452,13 +427,11 @@ void World::RemoveFromPhases(Component* c) {
 }
 
 void World::CompactPhase(Phase p) {
-    if (!phaseDirty_[p])
-        return;
+    if (!phaseDirty_[p]) return;
     auto& list = phases_[p];
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r) {
-        if (!list[r])
-            continue;
+        if (!list[r]) continue;
         list[w] = list[r];
         list[w]->phaseIndex_[p] = static_cast<int>(w);
         ++w;
@@ -472,8 +445,7 @@ void World::CompactPhase(Phase p) {
 // ----------------------------------------------------------------------------------------------
 
 CoroutineHandle World::StartRoutine(Component* owner, Coroutine routine, std::string name) {
-    if (!routine.Valid())
-        return {};
+    if (!routine.Valid()) return {};
     if (!owner->entity_ || !owner->entity_->activeInHierarchy_ || owner->IsDestroyMarked()) {
         Log::Error("Coroutine couldn't be started because the the game object '" +
                    (owner->entity_ ? owner->entity_->name : std::string("?")) + "' is inactive!");
@@ -497,8 +469,7 @@ void World::Advance(Routine& r) {
     while (!r.stack.empty() && !r.killed) {
         Coroutine::Handle h = r.stack.back();
         h.resume();
-        if (r.killed)
-            break;
+        if (r.killed) break;
         if (h.done()) {
             h.destroy();
             r.stack.pop_back();
@@ -524,12 +495,10 @@ void World::Advance(Routine& r) {
         break;
     }
     r.running = false;
-    if (r.killed)
-        r.DestroyFrames();
+    if (r.killed) r.DestroyFrames();
     if (r.stack.empty() && !r.finished) {
         r.finished = true;
-        if (Component* c = r.owner.Get())
-            --c->routineCount_;
+        if (Component* c = r.owner.Get()) --c->routineCount_;
     }
 }
 
@@ -537,8 +506,7 @@ void World::ResumeRoutines(bool fixedStep) {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         Routine* r = routines_[i].get();
-        if (r->finished || r->killed || r->running)
-            continue;
+        if (r->finished || r->killed || r->running) continue;
         bool ready = false;
         if (fixedStep) {
             ready = r->wait == WaitKind::FixedStep && clock_.fixedStepCount > r->fixedStepSuspended;
@@ -562,8 +530,7 @@ void World::ResumeRoutines(bool fixedStep) {
             }
         }
         // The predicate may have stopped this very routine.
-        if (ready && !r->finished && !r->killed)
-            Advance(*r);
+        if (ready && !r->finished && !r->killed) Advance(*r);
     }
     if (!fixedStep) {
         std::erase_if(routines_, [](const std::unique_ptr<Routine>& r) { return r->finished; });
@@ -572,8 +539,7 @@ void World::ResumeRoutines(bool fixedStep) {
 
 void World::StopRoutine(Component* owner, CoroutineHandle handle) {
     for (auto& r : routines_) {
-        if (r->id != handle.id || r->ownerRaw != owner || r->finished)
-            continue;
+        if (r->id != handle.id || r->ownerRaw != owner || r->finished) continue;
         r->killed = true;
         if (!r->running) {
             r->DestroyFrames();
@@ -585,13 +551,10 @@ void World::StopRoutine(Component* owner, CoroutineHandle handle) {
 }
 
 void World::StopRoutines(Component* owner, const std::string* name) {
-    if (owner->routineCount_ == 0)
-        return;
+    if (owner->routineCount_ == 0) return;
     for (auto& r : routines_) {
-        if (r->ownerRaw != owner || r->finished || r->killed)
-            continue;
-        if (name && r->name != *name)
-            continue;
+        if (r->ownerRaw != owner || r->finished || r->killed) continue;
+        if (name && r->name != *name) continue;
         r->killed = true;
         if (!r->running) {
             r->DestroyFrames();
@@ -601,7 +564,9 @@ void World::StopRoutines(Component* owner, const std::string* name) {
     }
 }
 
-void World::KillRoutinesOf(Component* c) { StopRoutines(c, nullptr); }
+void World::KillRoutinesOf(Component* c) {
+    StopRoutines(c, nullptr);
+}
 
 int World::RunningRoutineCount() const {
     int n = 0;
@@ -629,14 +594,12 @@ void World::AddDelayedCall(Component* owner, const std::string& name, double del
 
 void World::CancelDelayedCalls(Component* owner, const std::string* name) {
     for (auto& c : delayedCalls_)
-        if (c->ownerRaw == owner && (!name || c->name == *name))
-            c->cancelled = true;
+        if (c->ownerRaw == owner && (!name || c->name == *name)) c->cancelled = true;
 }
 
 bool World::HasDelayedCall(const Component* owner, const std::string* name) const {
     for (auto& c : delayedCalls_)
-        if (!c->cancelled && c->ownerRaw == owner && (!name || c->name == *name))
-            return true;
+        if (!c->cancelled && c->ownerRaw == owner && (!name || c->name == *name)) return true;
     return false;
 }
 
@@ -644,12 +607,10 @@ void World::RunDelayedCalls() {
     // Due calls in order of due time, then of scheduling; calls added while running wait.
     std::vector<DelayedCall*> due;
     for (auto& c : delayedCalls_)
-        if (!c->cancelled && c->due <= clock_.time + 1e-9)
-            due.push_back(c.get());
+        if (!c->cancelled && c->due <= clock_.time + 1e-9) due.push_back(c.get());
     std::stable_sort(due.begin(), due.end(), [](DelayedCall* a, DelayedCall* b) { return a->due < b->due; });
     for (DelayedCall* c : due) {
-        if (c->cancelled)
-            continue;
+        if (c->cancelled) continue;
         Component* owner = c->owner.Get();
         if (!owner || owner->IsDestroyMarked()) {
             c->cancelled = true;
@@ -667,8 +628,7 @@ void World::RunDelayedCalls() {
     // Delayed destroys share the scaled clock.
     std::vector<Ref<Object>> now;
     std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
-        if (d.due > clock_.time + 1e-9)
-            return false;
+        if (d.due > clock_.time + 1e-9) return false;
         now.push_back(d.target);
         return true;
     });
@@ -686,8 +646,7 @@ void World::RunDelayedCalls() {
 // ----------------------------------------------------------------------------------------------
 
 void World::Destroy(Entity* e, float delay) {
-    if (!e || e->IsDestroyMarked())
-        return;
+    if (!e || e->IsDestroyMarked()) return;
     if (delay > 0) {
         delayedDestroys_.push_back({Ref<Object>(e), clock_.time + delay});
         return;
@@ -700,8 +659,7 @@ void World::Destroy(Entity* e, float delay) {
 }
 
 void World::Destroy(Component* c, float delay) {
-    if (!c || c->IsDestroyMarked())
-        return;
+    if (!c || c->IsDestroyMarked()) return;
     if (delay > 0) {
         delayedDestroys_.push_back({Ref<Object>(c), clock_.time + delay});
         return;
@@ -717,8 +675,7 @@ void World::FlushDestroyed() {
         destroyQueue_.clear();
         for (auto& ref : queue) {
             Object* o = ref.Get();
-            if (!o)
-                continue;
+            if (!o) continue;
             if (auto* e = dynamic_cast<Entity*>(o))
                 DestroyNow(e);
             else if (auto* c = dynamic_cast<Component*>(o))
@@ -732,12 +689,10 @@ void World::DestroyComponentNow(Component* c) {
     DeactivateComponent(c);
     KillRoutinesOf(c);
     CancelDelayedCalls(c, nullptr);
-    if (c->awoken_)
-        c->OnDestroy();
+    if (c->awoken_) c->OnDestroy();
     auto& comps = e->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
-    if (it != comps.end())
-        comps.erase(it);
+    if (it != comps.end()) comps.erase(it);
 }
 
 void World::DestroyNow(Entity* e) {
@@ -769,8 +724,7 @@ void World::DestroyNow(Entity* e) {
         e->parent_ = nullptr;
     } else {
         auto rit = std::find(roots_.begin(), roots_.end(), e);
-        if (rit != roots_.end())
-            roots_.erase(rit);
+        if (rit != roots_.end()) roots_.erase(rit);
     }
     // Free children first; each entity's components die with it.
     for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
@@ -797,14 +751,12 @@ int World::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 int World::SceneIndexOf(const std::string& name) const {
     for (size_t i = 0; i < scenes_.size(); ++i)
-        if (scenes_[i].name == name)
-            return static_cast<int>(i);
+        if (scenes_[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 std::string World::SceneNameAt(int buildIndex) const {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size()))
-        return {};
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) return {};
     return scenes_[static_cast<size_t>(buildIndex)].name;
 }
 
@@ -818,16 +770,14 @@ void World::LoadScene(const std::string& name) {
 }
 
 bool World::CheckBuildIndex(int buildIndex) const {
-    if (buildIndex >= 0 && buildIndex < static_cast<int>(scenes_.size()))
-        return true;
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(scenes_.size())) return true;
     Log::Error("Scene with build index " + std::to_string(buildIndex) +
                " couldn't be loaded because it is not in the build order");
     return false;
 }
 
 void World::LoadScene(int buildIndex) {
-    if (!CheckBuildIndex(buildIndex))
-        return;
+    if (!CheckBuildIndex(buildIndex)) return;
     pendingLoad_ = buildIndex;
 }
 
@@ -841,8 +791,7 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
 }
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex) {
-    if (!CheckBuildIndex(buildIndex))
-        return nullptr;
+    if (!CheckBuildIndex(buildIndex)) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
     asyncLoads_.push_back({buildIndex, op, 3});
     return op;
@@ -869,8 +818,7 @@ void World::AdvanceSceneLoads() {
             }
         }
     }
-    if (toLoad < 0)
-        return;
+    if (toLoad < 0) return;
     ReplaceScene(toLoad);
     if (finishing) {
         finishing->progress = 1.0f;
@@ -879,16 +827,14 @@ void World::AdvanceSceneLoads() {
 }
 
 void World::LoadSceneImmediate(int buildIndex) {
-    if (!CheckBuildIndex(buildIndex))
-        return;
+    if (!CheckBuildIndex(buildIndex)) return;
     ReplaceScene(buildIndex);
 }
 
 void World::ReplaceScene(int buildIndex) {
     std::vector<Entity*> old;
     for (Entity* r : roots_)
-        if (r->sceneId_ != -1)
-            old.push_back(r);
+        if (r->sceneId_ != -1) old.push_back(r);
     for (Entity* r : old)
         DestroyNow(r);
     // Anything the old scene still had queued for destruction is gone already.
@@ -904,8 +850,7 @@ void World::ReplaceScene(int buildIndex) {
 }
 
 void World::DontDestroyOnLoad(Entity* e) {
-    if (!e)
-        return;
+    if (!e) return;
     Entity* root = e->Root();
     if (root != e)
         Log::Warning("DontDestroyOnLoad only works for root entities; keeping the root '" + root->name + "'");
@@ -919,21 +864,21 @@ void World::DontDestroyOnLoad(Entity* e) {
 // Cloning
 // ----------------------------------------------------------------------------------------------
 
-Entity* World::CloneTree(const Entity& original, Entity* parent, std::unordered_map<const Object*, Object*>& map) {
+Entity* World::CloneTree(const Entity& original, Entity* parent,
+                         std::unordered_map<const Object*, Object*>& map) {
     Entity* copy = CreateEntity(original.name, nullptr);
     copy->tag = original.tag;
     copy->layer = original.layer;
     copy->activeSelf_ = original.activeSelf_;
     map[&original] = copy;
-    if (parent)
-        Reparent(copy, parent, false);
+    if (parent) Reparent(copy, parent, false);
     copy->transform.CopyLocalFrom(original.transform);
     for (auto& c : original.components_) {
-        if (c->IsDestroyMarked())
-            continue;
+        if (c->IsDestroyMarked()) continue;
         Component* dup = c->clone_ ? c->clone_(*c) : nullptr;
         if (!dup) {
-            Log::Error("Instantiate: component " + c->TypeName() + " on '" + original.name + "' cannot be copied");
+            Log::Error("Instantiate: component " + c->TypeName() + " on '" + original.name +
+                       "' cannot be copied");
             continue;
         }
         dup->clone_ = c->clone_;
@@ -944,8 +889,7 @@ Entity* World::CloneTree(const Entity& original, Entity* parent, std::unordered_
         AttachComponent(copy, std::unique_ptr<Component>(dup));
     }
     for (Entity* child : original.children_)
-        if (!child->IsDestroyMarked())
-            CloneTree(*child, copy, map);
+        if (!child->IsDestroyMarked()) CloneTree(*child, copy, map);
     return copy;
 }
 
@@ -965,8 +909,7 @@ Entity* World::Instantiate(const Entity& original, Entity* parent) {
         for (Entity* s : sub)
             for (auto& c : s->components_)
                 c->OnCloned(lookup);
-        if (parent)
-            Reparent(root, parent, false);
+        if (parent) Reparent(root, parent, false);
     }
     return root;
 }
@@ -986,17 +929,16 @@ Entity* World::Instantiate(const std::string& templatePath, Entity* parent) {
 // ----------------------------------------------------------------------------------------------
 
 void Destroy(Entity* e, float delay) {
-    if (World* w = World::Current())
-        w->Destroy(e, delay);
+    if (World* w = World::Current()) w->Destroy(e, delay);
 }
 void Destroy(Component* c, float delay) {
-    if (World* w = World::Current())
-        w->Destroy(c, delay);
+    if (World* w = World::Current()) w->Destroy(c, delay);
 }
-Entity* Instantiate(const Entity& original, Entity* parent) { return World::Current()->Instantiate(original, parent); }
+Entity* Instantiate(const Entity& original, Entity* parent) {
+    return World::Current()->Instantiate(original, parent);
+}
 void DontDestroyOnLoad(Entity* e) {
-    if (World* w = World::Current())
-        w->DontDestroyOnLoad(e);
+    if (World* w = World::Current()) w->DontDestroyOnLoad(e);
 }
 
 } // namespace engine

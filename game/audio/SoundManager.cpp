@@ -253,6 +253,5 @@ SoundManager::Clip SoundManager::SfxOf(Clip SfxSound::*clip) {
 }
 
 void SoundManager::PlayButtonSfxOf(Clip SfxSound::*clip) {
-    if (SoundManager* sound = Instance.Get())
-        sound->PlayButtonSFX(SfxOf(clip));
+    if (SoundManager* sound = Instance.Get()) sound->PlayButtonSFX(SfxOf(clip));
 }

@@ -29,7 +29,8 @@ constexpr float kVideoDelay = 1.0f;  // lets the button's click finish before th
 constexpr int kMultipliedRewardType = 6;
 
 void Click() {
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
+    if (SoundManager* sound = SoundManager::Instance.Get())
+        sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
 void SetActive(const engine::Ref<engine::Entity>& e, bool on) {
@@ -90,7 +91,8 @@ void ParkingManager::DelayInAdd() {
 
 void ParkingManager::ClaimWatchVideoReward() {
     const int reward = rewardMultipler ? rewardMultipler->afterMultiplyReward : 0;
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::bonusSound));
+    if (SoundManager* sound = SoundManager::Instance.Get())
+        sound->PlaySFX(SoundManager::SfxOf(&SfxSound::bonusSound));
     SaveData& save = Progress();
     save.TotalCash += reward;
     if (ParkingUI* ui = parkingUi.Get()) {

@@ -25,7 +25,8 @@ constexpr int kQuizRewardType = 7;
 constexpr float kResultDelay = 1.0f;
 
 void ButtonClick() {
-    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
+    if (SoundManager* sound = SoundManager::Instance.Get())
+        sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
 void PlayEffect(SoundManager::Clip SfxSound::*clip) {

@@ -43,8 +43,7 @@ void TweenRunner::Update() {
     // moving on the next one, wherever the runner sits in the frame's order.
     auto snapshot = tweens_;
     for (auto& t : snapshot)
-        if (t->bornFrame != frame)
-            detail::Advance(*t, scaled, unscaled);
+        if (t->bornFrame != frame) detail::Advance(*t, scaled, unscaled);
     std::erase_if(tweens_, [](const auto& t) { return t->done; });
 }
 

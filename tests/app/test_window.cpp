@@ -74,9 +74,10 @@ TEST_F(Window, BenchmarkModePrintsFrameTimePercentilesAndMemory) {
     ASSERT_EQ(r.code, 0) << r.out;
     std::smatch m;
     const std::string out = r.out;
-    ASSERT_TRUE(std::regex_search(out, m,
-                                  std::regex(R"(bench: 1280x720, .+, frames 30: p50 ([0-9.]+) ms, p90 ([0-9.]+) ms, )"
-                                             R"(p95 ([0-9.]+) ms, p99 ([0-9.]+) ms, max ([0-9.]+) ms)")))
+    ASSERT_TRUE(
+        std::regex_search(out, m,
+                          std::regex(R"(bench: 1280x720, .+, frames 30: p50 ([0-9.]+) ms, p90 ([0-9.]+) ms, )"
+                                     R"(p95 ([0-9.]+) ms, p99 ([0-9.]+) ms, max ([0-9.]+) ms)")))
         << out;
     double p50 = std::stod(m[1]), p90 = std::stod(m[2]), p95 = std::stod(m[3]), p99 = std::stod(m[4]),
            mx = std::stod(m[5]);

@@ -1,12 +1,12 @@
 // The headless runner: script parsing, command dispatch and its error lines, `show` and `scene`.
-#include "engine/Inspector.h"
 #include "engine/Input.h"
+#include "engine/Inspector.h"
 #include "engine/Preferences.h"
+#include "engine/headless/Runner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/headless/Runner.h"
 #include "support/SceneFixture.h"
 
 #include <gmock/gmock.h>

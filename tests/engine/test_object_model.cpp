@@ -127,10 +127,8 @@ struct Mutator : Component {
     Ref<UpdateOnly> victim;
     Ref<UpdateOnly> added;
     void Update() override {
-        if (victim)
-            victim->SetEnabled(false);
-        if (!added)
-            added = entity()->AddComponent<UpdateOnly>();
+        if (victim) victim->SetEnabled(false);
+        if (!added) added = entity()->AddComponent<UpdateOnly>();
     }
 };
 
@@ -183,8 +181,7 @@ TEST_F(ObjectModel, DestroyRunsChildrenFirst) {
     Frames(1);
     std::vector<std::string> destroys;
     for (auto& c : calls)
-        if (c.ends_with(".OnDestroy"))
-            destroys.push_back(c);
+        if (c.ends_with(".OnDestroy")) destroys.push_back(c);
     EXPECT_THAT(destroys, ElementsAre("grandkid.OnDestroy", "kid.OnDestroy", "root.OnDestroy"));
     EXPECT_EQ(world().EntityCount(), 0u);
 }

@@ -213,7 +213,7 @@ TEST(EventTest, ListenersMayChangeDuringARaise) {
     Event<int>::Id second = 0;
     ev.AddListener([&](int v) {
         seen.push_back("first" + std::to_string(v));
-        ev.RemoveListener(second);                                     // removed later in this raise: skipped
+        ev.RemoveListener(second); // removed later in this raise: skipped
         ev.AddListener([&](int w) { seen.push_back("new" + std::to_string(w)); }); // waits for the next raise
     });
     second = ev.AddListener([&](int v) { seen.push_back("second" + std::to_string(v)); });

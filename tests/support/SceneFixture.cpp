@@ -19,8 +19,7 @@ SceneHarness::SceneHarness(double fps) : frameSeconds_(1.0 / fps) {
     engine::Log::SetConsole(nullptr);
     // Each harness writes into its own temporary data folder, never the user's real one.
     char tmpl[] = "/tmp/driveschool-test-XXXXXX";
-    if (char* d = mkdtemp(tmpl))
-        dataDir_ = d;
+    if (char* d = mkdtemp(tmpl)) dataDir_ = d;
     engine::Application::SetPersistentDataPath(dataDir_);
     log_ = std::make_unique<engine::LogCapture>();
     world_ = std::make_unique<engine::World>();
@@ -32,8 +31,7 @@ SceneHarness::~SceneHarness() {
     engine::ResetProcessState();
     engine::Log::SetConsole(stderr);
     std::error_code ec;
-    if (!dataDir_.empty())
-        std::filesystem::remove_all(dataDir_, ec);
+    if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
 }
 
 void SceneHarness::Build(const std::function<void(engine::World&)>& fn) {
@@ -63,8 +61,7 @@ engine::Entity* SceneHarness::TryGet(const std::string& path) {
 engine::Entity* SceneHarness::Get(const std::string& path) {
     std::string error;
     engine::Entity* e = engine::ResolveEntityPath(*world_, path, &error);
-    if (!e)
-        ADD_FAILURE() << "fixture: " << error;
+    if (!e) ADD_FAILURE() << "fixture: " << error;
     return e;
 }
 
@@ -74,8 +71,7 @@ namespace {
 engine::Entity* ResolveFor(engine::World& world, const std::string& path, std::string* why) {
     std::string error;
     engine::Entity* e = engine::ResolveEntityPath(world, path, &error);
-    if (!e && why)
-        *why = error;
+    if (!e && why) *why = error;
     return e;
 }
 
@@ -83,38 +79,33 @@ engine::Entity* ResolveFor(engine::World& world, const std::string& path, std::s
 
 bool SceneHarness::TryClick(const std::string& path, std::string* why) {
     engine::Entity* e = ResolveFor(*world_, path, why);
-    if (!e || !world_->GetOrAddSystem<engine::EventSystem>().Click(e, why))
-        return false;
+    if (!e || !world_->GetOrAddSystem<engine::EventSystem>().Click(e, why)) return false;
     Frames(1);
     return true;
 }
 
 bool SceneHarness::Click(const std::string& path) {
     std::string why;
-    if (TryClick(path, &why))
-        return true;
+    if (TryClick(path, &why)) return true;
     ADD_FAILURE() << "fixture: click on '" << path << "' refused: " << why;
     return false;
 }
 
 bool SceneHarness::Press(const std::string& path, std::string* why) {
     engine::Entity* e = ResolveFor(*world_, path, why);
-    if (!e || !world_->GetOrAddSystem<engine::EventSystem>().Press(e, why))
-        return false;
+    if (!e || !world_->GetOrAddSystem<engine::EventSystem>().Press(e, why)) return false;
     Frames(1);
     return true;
 }
 
 bool SceneHarness::Release(const std::string& path, std::string* why) {
     engine::Entity* e = ResolveFor(*world_, path, why);
-    if (!e)
-        return false;
+    if (!e) return false;
     // Releasing an entity that went inactive is refused but still lets go, so that frame runs too.
     auto& events = world_->GetOrAddSystem<engine::EventSystem>();
     const bool held = events.IsHeld(e);
     const bool ok = events.Release(e, why);
-    if (held)
-        Frames(1);
+    if (held) Frames(1);
     return ok;
 }
 
@@ -127,8 +118,7 @@ bool SceneHarness::Drag(const std::string& path, float dx, float dy, std::string
 }
 
 bool SceneHarness::Key(const std::string& name, bool down) {
-    if (!world_->GetOrAddSystem<engine::Input>().QueueKey(name, down))
-        return false;
+    if (!world_->GetOrAddSystem<engine::Input>().QueueKey(name, down)) return false;
     Frames(1);
     return true;
 }

@@ -4,8 +4,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 

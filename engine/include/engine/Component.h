@@ -137,8 +137,7 @@ constexpr uint32_t HookMaskOf() {
     uint32_t m = 0;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
         m |= kHookFixedUpdate;
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>)
-        m |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
         m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), decltype(&Component::OnRenderImage)>)
@@ -161,8 +160,7 @@ constexpr uint32_t PointerHookMaskOf() {
         m |= kPointerExit;
     if constexpr (!std::is_same_v<decltype(&T::OnBeginDrag), decltype(&Component::OnBeginDrag)>)
         m |= kPointerBeginDrag;
-    if constexpr (!std::is_same_v<decltype(&T::OnDrag), decltype(&Component::OnDrag)>)
-        m |= kPointerDrag;
+    if constexpr (!std::is_same_v<decltype(&T::OnDrag), decltype(&Component::OnDrag)>) m |= kPointerDrag;
     if constexpr (!std::is_same_v<decltype(&T::OnEndDrag), decltype(&Component::OnEndDrag)>)
         m |= kPointerEndDrag;
     return m;

@@ -41,8 +41,7 @@ public:
     Coroutine(Coroutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Coroutine& operator=(Coroutine&& o) noexcept {
         if (this != &o) {
-            if (handle_)
-                handle_.destroy();
+            if (handle_) handle_.destroy();
             handle_ = std::exchange(o.handle_, {});
         }
         return *this;
@@ -50,8 +49,7 @@ public:
     Coroutine(const Coroutine&) = delete;
     Coroutine& operator=(const Coroutine&) = delete;
     ~Coroutine() {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
     }
 
     Handle Release() { return std::exchange(handle_, {}); }
@@ -100,7 +98,9 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {WaitKind::RealSeconds, seconds, nullptr};
 }
 // Resumes on the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, nullptr};
+}
 // Resumes on the first frame on which the condition holds (checked once a frame).
 //
 // GCC 12 destroys a lambda temporary written inside a co_await expression twice, which frees its
@@ -115,7 +115,9 @@ detail::WaitAwaiter WaitUntil(F&& condition) {
     return {WaitKind::Until, 0, std::function<bool()>(std::forward<F>(condition))};
 }
 // Resumes right after the next physics step.
-inline detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, nullptr}; }
+inline detail::WaitAwaiter NextFixedStep() {
+    return {WaitKind::FixedStep, 0, nullptr};
+}
 
 // Identifies a started routine for StopCoroutine; zero means none.
 struct CoroutineHandle {

@@ -61,27 +61,22 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyMarked())
-                return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyMarked()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyMarked())
-                out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyMarked()) out.push_back(t);
         return out;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_)
-            return nullptr;
-        if (auto* t = GetComponent<T>())
-            return t;
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
         for (Entity* c : children_)
-            if (auto* t = c->GetComponentInChildren<T>(includeInactive))
-                return t;
+            if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
@@ -93,8 +88,7 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Entity* e = this; e; e = e->parent_)
-            if (auto* t = e->GetComponent<T>())
-                return t;
+            if (auto* t = e->GetComponent<T>()) return t;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -107,8 +101,7 @@ private:
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_)
-            return;
+        if (!includeInactive && !activeInHierarchy_) return;
         for (auto* t : GetComponents<T>())
             out.push_back(t);
         for (Entity* c : children_)

@@ -46,8 +46,7 @@ public:
     void Invoke(Args... args) {
         auto snapshot = slots_;
         for (auto& s : snapshot)
-            if (!s->removed)
-                s->fn(args...);
+            if (!s->removed) s->fn(args...);
     }
 
     size_t ListenerCount() const { return slots_.size(); }

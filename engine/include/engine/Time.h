@@ -6,13 +6,13 @@
 namespace engine {
 
 struct Clock {
-    double time = 0;              // scaled game time since start
-    double deltaTime = 0;         // scaled length of this frame
-    double unscaledTime = 0;      // game time ignoring the time scale
-    double unscaledDeltaTime = 0; // this frame's length ignoring the time scale
-    double realtime = 0;          // real seconds since start (not capped by maximumDeltaTime)
-    double fixedTime = 0;         // scaled time of the last physics step
-    double fixedDeltaTime = 0.02; // length of one physics step
+    double time = 0;                     // scaled game time since start
+    double deltaTime = 0;                // scaled length of this frame
+    double unscaledTime = 0;             // game time ignoring the time scale
+    double unscaledDeltaTime = 0;        // this frame's length ignoring the time scale
+    double realtime = 0;                 // real seconds since start (not capped by maximumDeltaTime)
+    double fixedTime = 0;                // scaled time of the last physics step
+    double fixedDeltaTime = 0.02;        // length of one physics step
     double maximumDeltaTime = 1.0 / 3.0; // a longer frame is cut to this before it drives the game
     double timeScale = 1;
     double fixedAccumulator = 0;

@@ -22,12 +22,12 @@ namespace engine {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void FixedStep(float) {}      // step 1: advance a simulation by one fixed step
-    virtual void AfterFixedStep() {}      // step 1: raise trigger and contact events
-    virtual void ProcessInput() {}        // step 2: input and pointer events
-    virtual void Render() {}              // step 9: drawing and post-render hooks
+    virtual void FixedStep(float) {}           // step 1: advance a simulation by one fixed step
+    virtual void AfterFixedStep() {}           // step 1: raise trigger and contact events
+    virtual void ProcessInput() {}             // step 2: input and pointer events
+    virtual void Render() {}                   // step 9: drawing and post-render hooks
     virtual void OnEntityDestroyed(Entity*) {} // before an entity's memory goes
-    virtual void OnSceneLoaded() {}       // after a scene was built and its hooks ran
+    virtual void OnSceneLoaded() {}            // after a scene was built and its hooks ran
 };
 
 struct SceneInfo {
@@ -80,8 +80,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Entity* r : roots_)
-            if (auto* t = r->GetComponentInChildren<T>(includeInactive))
-                return t;
+            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
@@ -127,8 +126,7 @@ public:
     template <class T>
     T& GetOrAddSystem() {
         auto it = systemIndex_.find(typeid(T));
-        if (it != systemIndex_.end())
-            return *static_cast<T*>(it->second);
+        if (it != systemIndex_.end()) return *static_cast<T*>(it->second);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         systemIndex_.emplace(typeid(T), owned.get());

@@ -34,16 +34,14 @@ bool ParseLine(const std::string& text, int number, ScriptLine* out, std::string
                 cur += ch;
             continue;
         }
-        if (ch == '#')
-            break; // the rest of the line is a comment
+        if (ch == '#') break; // the rest of the line is a comment
         if (ch == '"') {
             quoted = true;
             inWord = true;
             continue;
         }
         if (ch == ' ' || ch == '\t' || ch == '\r') {
-            if (inWord)
-                words.push_back(cur);
+            if (inWord) words.push_back(cur);
             cur.clear();
             inWord = false;
             continue;
@@ -52,12 +50,10 @@ bool ParseLine(const std::string& text, int number, ScriptLine* out, std::string
         inWord = true;
     }
     if (quoted) {
-        if (error)
-            *error = "unterminated quote";
+        if (error) *error = "unterminated quote";
         return false;
     }
-    if (inWord)
-        words.push_back(cur);
+    if (inWord) words.push_back(cur);
     out->number = number;
     out->command.clear();
     out->args.clear();
@@ -77,12 +73,10 @@ std::vector<ScriptLine> ParseScript(std::istream& in, std::vector<std::string>* 
         ScriptLine line;
         std::string why;
         if (!ParseLine(text, number, &line, &why)) {
-            if (errors)
-                errors->push_back("line " + std::to_string(number) + ": " + why);
+            if (errors) errors->push_back("line " + std::to_string(number) + ": " + why);
             continue;
         }
-        if (!line.command.empty())
-            lines.push_back(std::move(line));
+        if (!line.command.empty()) lines.push_back(std::move(line));
     }
     return lines;
 }
@@ -114,7 +108,9 @@ void Runner::Wait(double seconds) {
     Frames(std::max(n, 0));
 }
 
-void Runner::PrintJson(const nlohmann::ordered_json& j) { out_ << j.dump() << '\n' << std::flush; }
+void Runner::PrintJson(const nlohmann::ordered_json& j) {
+    out_ << j.dump() << '\n' << std::flush;
+}
 
 void Runner::PrintError(int lineNumber, const std::string& reason) {
     ++errorCount;
@@ -144,8 +140,7 @@ void Runner::Execute(const ScriptLine& line) {
 void Runner::Run(const std::vector<ScriptLine>& lines) {
     for (const ScriptLine& line : lines) {
         // The game may ask to quit too (the quit dialog's yes button).
-        if (quitRequested || Application::QuitRequested())
-            break;
+        if (quitRequested || Application::QuitRequested()) break;
         Execute(line);
     }
 }
@@ -166,15 +161,13 @@ nlohmann::ordered_json DescribeEntity(Entity* e) {
     static const char* kLifted[] = {"text", "color", "fillAmount", "interactable", "value", "sprite"};
     nlohmann::ordered_json components = nlohmann::ordered_json::object();
     for (auto& c : e->Components()) {
-        if (c->IsDestroyMarked())
-            continue;
+        if (c->IsDestroyMarked()) continue;
         Inspector in;
         in.Field("enabled", c->enabled());
         c->Inspect(in);
         const auto& fields = in.Fields();
         for (const char* key : kLifted)
-            if (fields.contains(key) && !j.contains(key))
-                j[key] = fields[key];
+            if (fields.contains(key) && !j.contains(key)) j[key] = fields[key];
         std::string name = c->TypeName();
         if (components.contains(name)) {
             int k = 2;
@@ -198,8 +191,7 @@ bool ParseDouble(const std::string& s, double* out) {
     try {
         size_t used = 0;
         double v = std::stod(s, &used);
-        if (used != s.size() || !std::isfinite(v))
-            return false;
+        if (used != s.size() || !std::isfinite(v)) return false;
         *out = v;
         return true;
     } catch (...) {
@@ -211,8 +203,7 @@ bool ParseInt(const std::string& s, long long* out) {
     try {
         size_t used = 0;
         long long v = std::stoll(s, &used);
-        if (used != s.size())
-            return false;
+        if (used != s.size()) return false;
         *out = v;
         return true;
     } catch (...) {
@@ -223,15 +214,13 @@ bool ParseInt(const std::string& s, long long* out) {
 } // namespace
 
 bool ArgDouble(const std::string& s, double* out, std::string* error) {
-    if (ParseDouble(s, out))
-        return true;
+    if (ParseDouble(s, out)) return true;
     *error = "'" + s + "' is not a number";
     return false;
 }
 
 bool ArgInt(const std::string& s, long long* out, std::string* error) {
-    if (ParseInt(s, out))
-        return true;
+    if (ParseInt(s, out)) return true;
     *error = "'" + s + "' is not a whole number";
     return false;
 }
@@ -239,8 +228,7 @@ bool ArgInt(const std::string& s, long long* out, std::string* error) {
 void RegisterEngineCommands(CommandTable& t) {
     t.Add({"wait", "wait SECONDS", 1, 1, [](Runner& r, const auto& a, std::string* e) {
                double s;
-               if (!ArgDouble(a[0], &s, e))
-                   return false;
+               if (!ArgDouble(a[0], &s, e)) return false;
                if (s < 0) {
                    *e = "wait needs a non-negative number of seconds";
                    return false;
@@ -250,8 +238,7 @@ void RegisterEngineCommands(CommandTable& t) {
            }});
     t.Add({"frames", "frames N", 1, 1, [](Runner& r, const auto& a, std::string* e) {
                long long n;
-               if (!ArgInt(a[0], &n, e))
-                   return false;
+               if (!ArgInt(a[0], &n, e)) return false;
                if (n < 0 || n > 10'000'000) {
                    *e = "frames needs a count from 0 to 10000000";
                    return false;
@@ -262,28 +249,31 @@ void RegisterEngineCommands(CommandTable& t) {
     // Pointer actions go through the UI event system like a finger would, and take one frame.
     auto pointer = [](const char* name, const char* usage, int args,
                       bool (*act)(EventSystem&, Entity*, const std::vector<std::string>&, std::string*)) {
-        return Command{name, usage, args, args, [act](Runner& r, const std::vector<std::string>& a, std::string* e) {
+        return Command{name, usage, args, args,
+                       [act](Runner& r, const std::vector<std::string>& a, std::string* e) {
                            Entity* ent = r.Resolve(a[0], e);
-                           if (!ent)
-                               return false;
-                           if (!act(r.world().GetOrAddSystem<EventSystem>(), ent, a, e))
-                               return false;
+                           if (!ent) return false;
+                           if (!act(r.world().GetOrAddSystem<EventSystem>(), ent, a, e)) return false;
                            r.Frames(1);
                            return true;
                        }};
     };
-    t.Add(pointer("click", "click PATH", 1,
-                  [](EventSystem& es, Entity* ent, const auto&, std::string* e) { return es.Click(ent, e); }));
-    t.Add(pointer("press", "press PATH", 1,
-                  [](EventSystem& es, Entity* ent, const auto&, std::string* e) { return es.Press(ent, e); }));
-    t.Add(pointer("release", "release PATH", 1,
-                  [](EventSystem& es, Entity* ent, const auto&, std::string* e) { return es.Release(ent, e); }));
-    t.Add(pointer("drag", "drag PATH DX DY", 3, [](EventSystem& es, Entity* ent, const auto& a, std::string* e) {
-        double dx, dy;
-        if (!ArgDouble(a[1], &dx, e) || !ArgDouble(a[2], &dy, e))
-            return false;
-        return es.Drag(ent, Vector2(static_cast<float>(dx), static_cast<float>(dy)), e);
+    t.Add(pointer("click", "click PATH", 1, [](EventSystem& es, Entity* ent, const auto&, std::string* e) {
+        return es.Click(ent, e);
     }));
+    t.Add(pointer("press", "press PATH", 1, [](EventSystem& es, Entity* ent, const auto&, std::string* e) {
+        return es.Press(ent, e);
+    }));
+    t.Add(
+        pointer("release", "release PATH", 1, [](EventSystem& es, Entity* ent, const auto&, std::string* e) {
+            return es.Release(ent, e);
+        }));
+    t.Add(pointer("drag", "drag PATH DX DY", 3,
+                  [](EventSystem& es, Entity* ent, const auto& a, std::string* e) {
+                      double dx, dy;
+                      if (!ArgDouble(a[1], &dx, e) || !ArgDouble(a[2], &dy, e)) return false;
+                      return es.Drag(ent, Vector2(static_cast<float>(dx), static_cast<float>(dy)), e);
+                  }));
     t.Add({"key", "key NAME down|up", 2, 2, [](Runner& r, const auto& a, std::string* e) {
                if (a[1] != "down" && a[1] != "up") {
                    *e = "key needs 'down' or 'up', not '" + a[1] + "'";
@@ -298,8 +288,7 @@ void RegisterEngineCommands(CommandTable& t) {
            }});
     t.Add({"show", "show PATH", 1, 1, [](Runner& r, const auto& a, std::string* e) {
                Entity* ent = r.Resolve(a[0], e);
-               if (!ent)
-                   return false;
+               if (!ent) return false;
                r.PrintJson(DescribeEntity(ent));
                return true;
            }});

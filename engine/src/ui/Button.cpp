@@ -7,7 +7,6 @@
 
 namespace engine {
 
-
 void Button::OnPointerClick(PointerEventData& e) {
     // Checked here as well as by the event system: a click may be delivered after a listener of the
     // same frame switched the button off.

@@ -11,7 +11,6 @@
 
 namespace engine {
 
-
 namespace {
 
 // Below this a content is as large as its viewport (canvas units).

@@ -10,7 +10,6 @@
 
 namespace engine {
 
-
 bool Selectable::IsInteractable() const {
     return interactable && isActiveAndEnabled();
 }

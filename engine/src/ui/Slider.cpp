@@ -13,7 +13,6 @@
 
 namespace engine {
 
-
 float Slider::Clamp(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     if (std::isnan(v)) v = lo;

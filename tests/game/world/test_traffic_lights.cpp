@@ -104,7 +104,6 @@ TEST(TrafficLights, PolesTakeTheirGoPhasesInTurn) {
     }
 }
 
-
 TEST_F(TrafficLightTest, TurnsKeepTheirCadenceOnGameTimeAndCatchUpOneTurnPerFrame) {
     // Uneven frames do not shift the schedule: turns fall due at 0, 10, 20, 30 s.
     Crossing(2, 10);
