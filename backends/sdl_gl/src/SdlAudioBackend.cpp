@@ -24,16 +24,16 @@ void Callback(void* user, Uint8* stream, int bytes) {
 
 // A WAV file as float samples at the mixer's rate, mono or stereo.
 std::shared_ptr<Sound> LoadWav(const std::string& path, std::string* error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat; // the file's sample format
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buf, &len)) {
         *error = SDL_GetError();
         return nullptr;
     }
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = wavFormat.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
                           static_cast<Uint8>(channels), kRate) < 0) {
         *error = SDL_GetError();
         SDL_FreeWAV(buf);
