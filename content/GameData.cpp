@@ -1,6 +1,8 @@
 // Reading the game's authoring data files into the asset registry.
 #include "content/GameData.h"
 
+#include "content/SceneBuilders.h"
+
 #include "audio/SoundHolder.h"
 #include "core/SpawnerObjects.h"
 #include "engine/Assets.h"
@@ -181,6 +183,10 @@ bool LoadGameData(const std::string& dir) {
     const std::string catalogue = (std::filesystem::path(dir) / "catalogue.json").string();
     ok = SpawnerObjects::RegisterFromFile(catalogue) && ok;
     RegisterCataloguePictures();
+    ok = RegisterCarAssets(dir) && ok;
+    ok = RegisterCareerAssets(dir) && ok;
+    ok = RegisterParkingAssets(dir) && ok;
+    ok = RegisterCutSceneAssets(dir) && ok;
     return ok;
 }
 

@@ -17,8 +17,10 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene("Loading", [](engine::World& w) { BuildLoadingScene(w); });
     world.RegisterScene("MainMenu", [](engine::World& w) { BuildMainMenu(w); });
     world.RegisterScene("LevelMenu", [](engine::World& w) { BuildLevelMenu(w); });
-    for (const char* name : {"Garage", "CutScenes", "CareerMode", "ParkingMode"})
-        world.RegisterScene(name, [name](engine::World& w) { BuildPendingScene(w, name); });
+    world.RegisterScene("Garage", [](engine::World& w) { BuildGarage(w); });
+    world.RegisterScene("CutScenes", [](engine::World& w) { BuildCutScenes(w); });
+    world.RegisterScene("CareerMode", [](engine::World& w) { BuildCareerMode(w); });
+    world.RegisterScene("ParkingMode", [](engine::World& w) { BuildParkingMode(w); });
 }
 
 const std::string& DemoScript() {
