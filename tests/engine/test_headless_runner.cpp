@@ -165,3 +165,32 @@ TEST_F(RunnerTest, ShowPrintsFlagsLiftedWidgetFieldsAndComponentFields) {
 }
 
 } // namespace
+
+// Shows the HUD half a second after its first frame.
+struct ShowsHudLater : Component {
+    Ref<Entity> hud;
+    void Start() override {
+        Invoke("show", 0.5f, [this] {
+            if (Entity* e = hud.Get()) e->SetActive(true);
+        });
+    }
+};
+
+TEST_F(RunnerTest, UntilPlaysFramesUntilAnEntityShowsOrTheTimeoutEnds) {
+    Entity* hud = Get("HUD");
+    hud->SetActive(false);
+    Get("keyWatcher")->AddComponent<ShowsHudLater>()->hud = hud;
+    auto lines = Run("until HUD/speedText 2\n"
+                     "until Canvas/none 0.1\n"
+                     "until scene CareerMode\n"
+                     "until scene MainMenu 0.2\n"
+                     "until scene\n");
+    ASSERT_EQ(lines.size(), 5u);
+    auto first = nlohmann::json::parse(lines[0]);
+    EXPECT_EQ(first["until"], "HUD/speedText");
+    EXPECT_NEAR(first["seconds"].get<double>(), 0.5, 0.05);
+    EXPECT_THAT(lines[1], HasSubstr("'Canvas/none' not reached in 0.1 s"));
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["seconds"], 0.0);
+    EXPECT_THAT(lines[3], HasSubstr("'MainMenu' not reached in 0.2 s"));
+    EXPECT_THAT(lines[4], HasSubstr("until scene needs a scene name"));
+}

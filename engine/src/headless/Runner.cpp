@@ -292,6 +292,48 @@ void RegisterEngineCommands(CommandTable& t) {
                r.PrintJson(DescribeEntity(ent));
                return true;
            }});
+    // Plays frames until an entity is shown (active in the hierarchy) or a scene is the active one,
+    // so scripts need not guess how long a drive or a load takes. Fails after the timeout.
+    t.Add({"until", "until PATH|scene NAME [SECONDS]", 1, 3, [](Runner& r, const auto& a, std::string* e) {
+               const bool byScene = a[0] == "scene";
+               if (byScene && a.size() < 2) {
+                   *e = "until scene needs a scene name";
+                   return false;
+               }
+               if (!byScene && a.size() > 2) {
+                   *e = "wrong arguments for 'until': usage: until PATH|scene NAME [SECONDS]";
+                   return false;
+               }
+               double timeout = 300;
+               std::string timeoutText = "300";
+               if (a.size() == (byScene ? 3u : 2u)) {
+                   timeoutText = a.back();
+                   if (!ArgDouble(a.back(), &timeout, e)) return false;
+                   if (timeout < 0) {
+                       *e = "until needs a non-negative timeout";
+                       return false;
+                   }
+               }
+               auto reached = [&r, &a, byScene] {
+                   if (byScene) return r.world().ActiveScene().name == a[1];
+                   std::string ignored;
+                   Entity* ent = r.Resolve(a[0], &ignored);
+                   return ent && ent->activeInHierarchy();
+               };
+               const long long maxFrames = static_cast<long long>(timeout * r.fps()) + 1;
+               long long frames = 0;
+               while (!reached()) {
+                   if (frames >= maxFrames || r.quitRequested || Application::QuitRequested()) {
+                       *e = "'" + (byScene ? a[1] : a[0]) + "' not reached in " + timeoutText + " s";
+                       return false;
+                   }
+                   r.Frames(1);
+                   ++frames;
+               }
+               r.PrintJson(
+                   {{"until", byScene ? a[1] : a[0]}, {"seconds", static_cast<double>(frames) / r.fps()}});
+               return true;
+           }});
     t.Add({"scene", "scene", 0, 0, [](Runner& r, const auto&, std::string*) {
                SceneInfo s = r.world().ActiveScene();
                r.PrintJson({{"scene", s.name}, {"buildIndex", s.buildIndex}});
