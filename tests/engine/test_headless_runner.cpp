@@ -190,7 +190,8 @@ TEST_F(RunnerTest, UntilPlaysFramesUntilAnEntityShowsOrTheTimeoutEnds) {
     EXPECT_EQ(first["until"], "HUD/speedText");
     EXPECT_NEAR(first["seconds"].get<double>(), 0.5, 0.05);
     EXPECT_THAT(lines[1], HasSubstr("'Canvas/none' not reached in 0.1 s"));
-    EXPECT_EQ(nlohmann::json::parse(lines[2])["seconds"], 0.0);
+    EXPECT_NEAR(nlohmann::json::parse(lines[2])["seconds"].get<double>(), 0.02, 1e-9)
+        << "one frame so the scene's first-frame hooks have run";
     EXPECT_THAT(lines[3], HasSubstr("'MainMenu' not reached in 0.2 s"));
     EXPECT_THAT(lines[4], HasSubstr("until scene needs a scene name"));
 }

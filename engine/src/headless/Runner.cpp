@@ -330,6 +330,12 @@ void RegisterEngineCommands(CommandTable& t) {
                    r.Frames(1);
                    ++frames;
                }
+               // A scene loads at the end of a frame: one more frame runs its first-frame hooks, so
+               // the next line meets the scene as a player would.
+               if (byScene) {
+                   r.Frames(1);
+                   ++frames;
+               }
                r.PrintJson(
                    {{"until", byScene ? a[1] : a[0]}, {"seconds", static_cast<double>(frames) / r.fps()}});
                return true;
