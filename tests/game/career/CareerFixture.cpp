@@ -34,6 +34,12 @@ namespace {
 
 using engine::Entity;
 using engine::World;
+using gametest::AddButton;
+using gametest::AddEntity;
+using gametest::AddImage;
+using gametest::AddSource;
+using gametest::AddText;
+using gametest::kLampButton;
 
 constexpr const char* kSceneOrder[] = {"Loading", "MainMenu",  "LevelMenu",
                                        "Garage",  "CutScenes", "CareerMode"};
@@ -42,44 +48,6 @@ std::string RoutePath(int level) {
     return "Routes/Level" + std::to_string(level);
 }
 
-// A child of the display: (name, shown at start).
-struct Child {
-    const char* name;
-    bool active;
-};
-
-Entity* AddEntity(World& w, const std::string& name, Entity* parent, bool active = true) {
-    Entity* e = w.CreateEntity(name, parent);
-    e->SetActive(active);
-    return e;
-}
-
-engine::Button* AddButton(World& w, const char* name, Entity* parent,
-                          const std::vector<Child>& children = {}) {
-    Entity* e = AddEntity(w, name, parent);
-    auto* button = e->AddComponent<engine::Button>();
-    for (const Child& c : children)
-        AddEntity(w, c.name, e, c.active);
-    return button;
-}
-
-engine::Text* AddText(World& w, const char* name, Entity* parent) {
-    return AddEntity(w, name, parent)->AddComponent<engine::Text>();
-}
-
-engine::Image* AddImage(World& w, const char* name, Entity* parent, bool active = true) {
-    return AddEntity(w, name, parent, active)->AddComponent<engine::Image>();
-}
-
-engine::AudioSource* AddSource(World& w, const char* name, Entity* parent) {
-    auto* source = AddEntity(w, name, parent)->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    return source;
-}
-
-// The three pieces of a lamp-style button: hint, icon, on mark.
-const std::vector<Child> kLampButton = {{"Hint", false}, {"Icon", true}, {"On", false}};
-
 } // namespace
 
 // ----------------------------------------------------------------------------------------------
@@ -87,98 +55,13 @@ const std::vector<Child> kLampButton = {{"Hint", false}, {"Icon", true}, {"On", 
 // ----------------------------------------------------------------------------------------------
 
 void CareerFixture::SetUp() {
-    gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-
-    // A returning player: the consent screen has seeded the progress.
-    SaveData::Instance = std::make_unique<SaveData>();
-    SaveData& save = *SaveData::Instance;
-    save.FirstStart = false;
-    save.Mode1_UnlockedLevel = {0};
-    save.Mode2_UnlockedLevel = {0};
-    save.Mode3_UnlockedLevel = {0};
-    save.TempPlayerNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    GameConstraints::Instance().Initialized = true;
-
     RegisterTemplates();
-    for (const char* name : kSceneOrder) {
-        const std::string scene = name;
-        world().RegisterScene(scene, [this, scene](World& w) {
-            if (scene == "Loading")
-                BuildBoot(w);
-            else if (scene == kCareerScene)
-                BuildCareerScene(w);
-        });
-    }
-    world().LoadSceneImmediate(0);
-    // The services' start-up chain (analytics checks, remote defaults, a failed fetch, ad loads).
-    for (int i = 0; i < 8; ++i) {
-        DeliverServices();
-        Frames(1);
-    }
-}
-
-void CareerFixture::BuildBoot(World& w) {
-    Entity* s = w.CreateEntity("SoundManager");
-    sound = s->AddComponent<SoundManager>();
-    auto holder = std::make_shared<SoundHolder>();
-    SfxSound& sfx = holder->sfxSounds;
-    auto clip = [](const char* name, float length) {
-        return std::make_shared<engine::AudioClip>(name, length);
-    };
-    sfx.buttonClick = clip("buttonClick", 0.2f);
-    sfx.engineStart = clip("engineStart", 1.5f);
-    sfx.indicatorSound = clip("indicatorSound", 0.5f);
-    sfx.ruleViolationSound = clip("ruleViolationSound", 1.0f);
-    sfx.ruleFollowSound = clip("ruleFollowSound", 1.0f);
-    sfx.gameVictory = clip("gameVictory", 3.0f);
-    holder->musicClip.mainMenuClip = {clip("menuTrack", 120.0f)};
-    holder->musicClip.gamePlayClip = {clip("driveTrack", 120.0f)};
-    sound->soundHolder = holder;
-    sound->buttonSource = AddSource(w, "Button", s);
-    sound->effects_Source = AddSource(w, "Effects", s);
-    sound->MusicSource = AddSource(w, "Music", s);
-    // The garage leaves each car's default paint here; car i gets a red of (i + 1) / 10.
-    for (int i = 0; i < SaveData::kCarCount; ++i)
-        sound->carColors.emplace_back(static_cast<float>(i + 1) / 10.0f, 0.0f, 0.0f, 1.0f);
-
-    Entity* a = w.CreateEntity("adsManager");
-    ads = a->AddComponent<adsManager>();
-    ads->remoteConfigKeys = {{"valet_open", "false"}, {"ease_open", "false"}};
+    BootGame({std::begin(kSceneOrder), std::end(kSceneOrder)}, kCareerScene,
+             [this](World& w) { BuildCareerScene(w); });
 }
 
 void CareerFixture::RegisterTemplates() {
-    engine::Assets::RegisterTemplate(kCarTemplate, [](World& w, Entity* parent) {
-        Entity* car = w.CreateEntity("PlayerCar", parent);
-        car->tag = "Player";
-        car->layer = engine::LayerMask::NameToLayer("Player");
-        auto* rb = car->AddComponent<engine::Rigidbody>();
-        rb->mass = 1200;
-        car->AddComponent<engine::BoxCollider>()->size = {1.8f, 1.5f, 4.2f};
-        car->AddComponent<vehicle::CarController>();
-        auto* finishMusic = car->AddComponent<engine::AudioSource>();
-        finishMusic->playOnAwake = false;
-        finishMusic->clip = std::make_shared<engine::AudioClip>("finishMusic", 30.0f);
-        auto* behavior = car->AddComponent<CarBehavior>();
-
-        Entity* body = w.CreateEntity("Body", car);
-        auto* paint = w.CreateEntity("Paint", body)->AddComponent<engine::MeshRenderer>();
-        paint->SetSharedMaterial(std::make_shared<engine::Material>("Standard"));
-        behavior->indicators = {AddEntity(w, "IndicatorLeft", car, false),
-                                AddEntity(w, "IndicatorRight", car, false)};
-        behavior->headLights = AddEntity(w, "HeadLights", car, false);
-        behavior->BrakeLight = AddEntity(w, "BrakeLights", car, false);
-        w.CreateEntity("Wipers", car)->AddComponent<engine::Animator>();
-        Entity* arrow = w.CreateEntity("Arrow", car);
-        arrow->AddComponent<DirectionalArrow>();
-        w.CreateEntity("Pointer", arrow);
-        Entity* particles = AddEntity(w, "Particles", car, false);
-        particles->AddComponent<engine::ParticleSystem>()->playOnAwake = false;
-        behavior->particleEffect = particles;
-        behavior->finalCamera = AddEntity(w, "FinalCamera", car, false);
-        behavior->driverHand = w.CreateEntity("DriverHand", car);
-        behavior->driverFullBody = w.CreateEntity("DriverFullBody", car);
-        return car;
-    });
+    RegisterPlayerCar(kCarTemplate, true);
 
     for (int level = 0; level < levelCount; ++level) {
         engine::Assets::RegisterTemplate(RoutePath(level), [this, level](World& w, Entity* parent) {
@@ -355,35 +238,12 @@ void CareerFixture::StartLevel(int level) {
     ASSERT_EQ(UIManager::ins.Get(), ui);
 }
 
-void CareerFixture::Enter(const std::string& scene) {
-    world().LoadScene(scene);
-    Frames(1);
-}
-
 CarBehavior* CareerFixture::Car() const {
     return gm ? gm->currentCar.Get() : nullptr;
 }
 
-vehicle::CarController* CareerFixture::Controller() const {
-    CarBehavior* car = Car();
-    return car ? car->GetComponent<vehicle::CarController>() : nullptr;
-}
-
-engine::Rigidbody* CareerFixture::Body() const {
-    CarBehavior* car = Car();
-    return car ? car->GetComponent<engine::Rigidbody>() : nullptr;
-}
-
 LevelInfo* CareerFixture::Route() const {
     return gm ? gm->currentLevelOn.Get() : nullptr;
-}
-
-void CareerFixture::MoveCarTo(Entity* target) {
-    ASSERT_NE(Car(), nullptr);
-    ASSERT_NE(target, nullptr);
-    Car()->entity()->transform.SetPosition(target->transform.position());
-    if (engine::Rigidbody* rb = Body()) rb->velocity = {0, 0, 0};
-    Frames(3); // at 60 fps at least one physics step, then its trigger events
 }
 
 void CareerFixture::DriveRoute() {
@@ -417,46 +277,10 @@ void CareerFixture::RunFirstLessonStart() {
 // Looking
 // ----------------------------------------------------------------------------------------------
 
-Entity* CareerFixture::Named(const std::string& name) {
-    std::vector<Entity*> all = world().FindAllNamed(name, true);
-    if (all.empty()) {
-        ADD_FAILURE() << "fixture: no entity named '" << name << "'";
-        return nullptr;
-    }
-    return all.front();
-}
-
-bool CareerFixture::Shown(const std::string& name) {
-    Entity* e = Named(name);
-    return e && e->activeInHierarchy();
-}
-
-std::string CareerFixture::TextOf(const std::string& name) {
-    Entity* e = Named(name);
-    engine::Text* text = e ? e->GetComponent<engine::Text>() : nullptr;
-    if (!text) {
-        ADD_FAILURE() << "fixture: '" << name << "' has no text";
-        return {};
-    }
-    return text->text;
-}
-
-void CareerFixture::DeliverServices() {
-    gameservices::ServiceWorker::Instance().Pump();
-}
-
 void CareerFixture::SetRemoteValetOpen(bool open) {
     remoteconfig::RemoteConfig::SetDefaultsAsync(
         {{"valet_open", open ? "true" : "false"}, {"ease_open", "false"}});
     DeliverServices();
-}
-
-std::string CareerFixture::AnalyticsEvents() const {
-    return engine::ReadFile(dataDir() + "/analytics.jsonl").value_or("");
-}
-
-std::string CareerFixture::SavedFile() const {
-    return engine::ReadFile(dataDir() + "/SavedGame.json").value_or("");
 }
 
 } // namespace careertest

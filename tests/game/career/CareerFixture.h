@@ -53,11 +53,10 @@
 #include "career/LevelInfo.h"
 #include "career/UIManager.h"
 
-#include "audio/SoundManager.h"
+#include "game/support/GameSceneFixture.h"
 #include "services/adsManager.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "support/SceneFixture.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleCamera.h"
 
@@ -66,7 +65,7 @@
 
 namespace careertest {
 
-class CareerFixture : public testsupport::SceneFixture {
+class CareerFixture : public gametest::GameSceneFixture {
 public:
     static constexpr const char* kCareerScene = "CareerMode";
     static constexpr const char* kCarTemplate = "Cars/TestCar";
@@ -81,9 +80,7 @@ public:
     int carImageCount = 4;    // entries of carImages
     int deviceMemoryMB = 4096;
 
-    // --- live objects: set by StartLevel (the front ends by SetUp) ---
-    SoundManager* sound = nullptr;
-    adsManager* ads = nullptr;
+    // --- live objects: set by StartLevel (the front ends `sound` and `ads` by SetUp) ---
     GameManager* gm = nullptr;
     UIManager* ui = nullptr;
 
@@ -91,16 +88,9 @@ public:
 
     // Loads "CareerMode" with SaveData.Level = level and runs its first frame.
     void StartLevel(int level);
-    // Goes to a scene by name the way the game does (load at the end of a frame), and runs that frame.
-    void Enter(const std::string& scene);
-
-    // --- the player's car ---
-    CarBehavior* Car() const;
-    vehicle::CarController* Controller() const;
-    engine::Rigidbody* Body() const;
+    // --- the player's car (Controller, Body and MoveCarTo come with the base) ---
+    CarBehavior* Car() const override;
     LevelInfo* Route() const;
-    // Places the still car on the target's position; the triggers there fire within a physics step.
-    void MoveCarTo(engine::Entity* target);
     // Drives past every checkpoint in order and onto the finish spot.
     void DriveRoute();
     // Holds the speedometer at this reading: the car's own controller stops driving it.
@@ -110,24 +100,11 @@ public:
     // Engine, 1.5 s for the seat-belt hint, seat belt, 1.5 s for the camera hint, camera button.
     void RunFirstLessonStart();
 
-    // --- what the player sees ---
-    // Any entity of the scene by name, hidden ones included; fails the test when missing.
-    engine::Entity* Named(const std::string& name);
-    bool Shown(const std::string& name); // active in the hierarchy
-    std::string TextOf(const std::string& name);
-
-    // --- outside the game ---
-    // Lets the outside services answer everything asked so far (ad loads, analytics, remote config).
-    static void DeliverServices();
+    // --- outside the game (the services, analytics and save file come with the base) ---
     // The remote switch that opens valet parking to everyone (entry 0 of remoteConfigKeys).
     void SetRemoteValetOpen(bool open);
-    // Events logged to the analytics service so far (its file), one JSON object per line.
-    std::string AnalyticsEvents() const;
-    // The save file as written, or "" when there is none.
-    std::string SavedFile() const;
 
 private:
-    void BuildBoot(engine::World& w);
     void BuildCareerScene(engine::World& w);
     engine::Entity* BuildHud(engine::World& w);
     void RegisterTemplates();

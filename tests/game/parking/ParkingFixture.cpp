@@ -39,6 +39,12 @@ namespace {
 
 using engine::Entity;
 using engine::World;
+using gametest::AddButton;
+using gametest::AddEntity;
+using gametest::AddSource;
+using gametest::AddText;
+using gametest::kLampButton;
+using gametest::kToggleButton;
 
 constexpr const char* kSceneOrder[] = {"Loading", "MainMenu", "LevelMenu", "Garage", "ParkingMode"};
 
@@ -48,39 +54,6 @@ std::string ValetPath(int level) {
 std::string EasePath(int level) {
     return "EaseLevels/Level" + std::to_string(level);
 }
-
-struct Child {
-    const char* name;
-    bool active;
-};
-
-Entity* AddEntity(World& w, const std::string& name, Entity* parent, bool active = true) {
-    Entity* e = w.CreateEntity(name, parent);
-    e->SetActive(active);
-    return e;
-}
-
-engine::Button* AddButton(World& w, const char* name, Entity* parent, const std::vector<Child>& children = {},
-                          bool active = true) {
-    Entity* e = AddEntity(w, name, parent, active);
-    auto* button = e->AddComponent<engine::Button>();
-    for (const Child& c : children)
-        AddEntity(w, c.name, e, c.active);
-    return button;
-}
-
-engine::Text* AddText(World& w, const char* name, Entity* parent, bool active = true) {
-    return AddEntity(w, name, parent, active)->AddComponent<engine::Text>();
-}
-
-engine::AudioSource* AddSource(World& w, const char* name, Entity* parent) {
-    auto* source = AddEntity(w, name, parent)->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    return source;
-}
-
-const std::vector<Child> kLampButton = {{"Hint", false}, {"Icon", true}, {"On", false}};
-const std::vector<Child> kToggleButton = {{"On", true}, {"Off", false}};
 
 // A trigger volume of the layout at a world position.
 Entity* Trigger(World& w, const std::string& name, Entity* parent, const char* tag, engine::Vector3 at) {
@@ -108,94 +81,13 @@ Entity* Spot(World& w, const std::string& name, Entity* parent, engine::Vector3 
 // ----------------------------------------------------------------------------------------------
 
 void ParkingFixture::SetUp() {
-    gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-
-    // A returning player: the consent screen has seeded the progress.
-    SaveData::Instance = std::make_unique<SaveData>();
-    SaveData& save = *SaveData::Instance;
-    save.FirstStart = false;
-    save.Mode1_UnlockedLevel = {0};
-    save.Mode2_UnlockedLevel = {0};
-    save.Mode3_UnlockedLevel = {0};
-    save.TempPlayerNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    GameConstraints::Instance().Initialized = true;
-
     RegisterTemplates();
-    for (const char* name : kSceneOrder) {
-        const std::string scene = name;
-        world().RegisterScene(scene, [this, scene](World& w) {
-            if (scene == "Loading")
-                BuildBoot(w);
-            else if (scene == kParkingScene)
-                BuildParkingScene(w);
-        });
-    }
-    world().LoadSceneImmediate(0);
-    // The services' start-up chain (analytics checks, remote defaults, a failed fetch, ad loads).
-    for (int i = 0; i < 8; ++i) {
-        DeliverServices();
-        Frames(1);
-    }
-}
-
-void ParkingFixture::BuildBoot(World& w) {
-    Entity* s = w.CreateEntity("SoundManager");
-    sound = s->AddComponent<SoundManager>();
-    auto holder = std::make_shared<SoundHolder>();
-    SfxSound& sfx = holder->sfxSounds;
-    auto clip = [](const char* name, float length) {
-        return std::make_shared<engine::AudioClip>(name, length);
-    };
-    sfx.buttonClick = clip("buttonClick", 0.2f);
-    sfx.engineStart = clip("engineStart", 1.5f);
-    sfx.indicatorSound = clip("indicatorSound", 0.5f);
-    sfx.ruleFollowSound = clip("ruleFollowSound", 1.0f);
-    sfx.gameVictory = clip("gameVictory", 3.0f);
-    sfx.levelFail = clip("levelFail", 1.0f);
-    sfx.bonusSound = clip("bonusSound", 1.0f);
-    holder->musicClip.mainMenuClip = {clip("menuTrack", 120.0f)};
-    holder->musicClip.gamePlayClip = {clip("driveTrack", 120.0f)};
-    sound->soundHolder = holder;
-    sound->buttonSource = AddSource(w, "Button", s);
-    sound->effects_Source = AddSource(w, "Effects", s);
-    sound->MusicSource = AddSource(w, "Music", s);
-
-    Entity* a = w.CreateEntity("adsManager");
-    ads = a->AddComponent<adsManager>();
-    ads->remoteConfigKeys = {{"valet_open", "false"}, {"ease_open", "false"}};
+    BootGame({std::begin(kSceneOrder), std::end(kSceneOrder)}, kParkingScene,
+             [this](World& w) { BuildParkingScene(w); });
 }
 
 void ParkingFixture::RegisterTemplates() {
-    engine::Assets::RegisterTemplate(kCarTemplate, [](World& w, Entity* parent) {
-        Entity* car = w.CreateEntity("PlayerCar", parent);
-        car->tag = "Player";
-        car->layer = engine::LayerMask::NameToLayer("Player");
-        auto* rb = car->AddComponent<engine::Rigidbody>();
-        rb->mass = 1200;
-        car->AddComponent<engine::BoxCollider>()->size = {1.8f, 1.5f, 4.2f};
-        car->AddComponent<vehicle::CarController>();
-        auto* finishMusic = car->AddComponent<engine::AudioSource>();
-        finishMusic->playOnAwake = false;
-        finishMusic->clip = std::make_shared<engine::AudioClip>("finishMusic", 30.0f);
-        auto* behavior = car->AddComponent<CarBehavior>();
-        behavior->gameFinishMusic = finishMusic;
-
-        Entity* body = w.CreateEntity("Body", car);
-        auto* paint = w.CreateEntity("Paint", body)->AddComponent<engine::MeshRenderer>();
-        paint->SetSharedMaterial(std::make_shared<engine::Material>("Standard"));
-        behavior->indicators = {AddEntity(w, "IndicatorLeft", car, false),
-                                AddEntity(w, "IndicatorRight", car, false)};
-        behavior->headLights = AddEntity(w, "HeadLights", car, false);
-        behavior->BrakeLight = AddEntity(w, "BrakeLights", car, false);
-        behavior->wiperAnimator = w.CreateEntity("Wipers", car)->AddComponent<engine::Animator>();
-        Entity* particles = AddEntity(w, "Particles", car, false);
-        particles->AddComponent<engine::ParticleSystem>()->playOnAwake = false;
-        behavior->particleEffect = particles;
-        behavior->finalCamera = AddEntity(w, "FinalCamera", car, false);
-        behavior->driverHand = w.CreateEntity("DriverHand", car);
-        behavior->driverFullBody = w.CreateEntity("DriverFullBody", car);
-        return car;
-    });
+    RegisterPlayerCar(kCarTemplate, false);
 
     engine::Assets::RegisterTemplate(ParkingManager::kValetEnvPath, [](World& w, Entity* parent) {
         Entity* env = w.CreateEntity("ValetEnvironment", parent);
@@ -383,23 +275,8 @@ void ParkingFixture::StartLevel(bool valet, int level) {
     ASSERT_EQ(ParkingUI::ins.Get(), ui);
 }
 
-void ParkingFixture::Enter(const std::string& scene) {
-    world().LoadScene(scene);
-    Frames(1);
-}
-
 CarBehavior* ParkingFixture::Car() const {
     return pm ? pm->currentCar.Get() : nullptr;
-}
-
-vehicle::CarController* ParkingFixture::Controller() const {
-    CarBehavior* car = Car();
-    return car ? car->GetComponent<vehicle::CarController>() : nullptr;
-}
-
-engine::Rigidbody* ParkingFixture::Body() const {
-    CarBehavior* car = Car();
-    return car ? car->GetComponent<engine::Rigidbody>() : nullptr;
 }
 
 Entity* ParkingFixture::Layout() const {
@@ -411,14 +288,6 @@ Entity* ParkingFixture::InLayout(const std::string& name) {
     Entity* found = layout ? layout->Find(name) : nullptr;
     if (!found) ADD_FAILURE() << "fixture: the level layout has no '" << name << "'";
     return found;
-}
-
-void ParkingFixture::MoveCarTo(Entity* target) {
-    ASSERT_NE(Car(), nullptr);
-    ASSERT_NE(target, nullptr);
-    Car()->entity()->transform.SetPosition(target->transform.position());
-    if (engine::Rigidbody* rb = Body()) rb->velocity = {0, 0, 0};
-    Frames(3); // at 60 fps at least one physics step, then its trigger events
 }
 
 void ParkingFixture::ParkCar() {
@@ -441,34 +310,6 @@ void ParkingFixture::ToSuccessPanel() {
 // Looking
 // ----------------------------------------------------------------------------------------------
 
-Entity* ParkingFixture::Named(const std::string& name) {
-    std::vector<Entity*> all = world().FindAllNamed(name, true);
-    if (all.empty()) {
-        ADD_FAILURE() << "fixture: no entity named '" << name << "'";
-        return nullptr;
-    }
-    return all.front();
-}
-
-bool ParkingFixture::Shown(const std::string& name) {
-    Entity* e = Named(name);
-    return e && e->activeInHierarchy();
-}
-
-std::string ParkingFixture::TextOf(const std::string& name) {
-    Entity* e = Named(name);
-    engine::Text* text = e ? e->GetComponent<engine::Text>() : nullptr;
-    if (!text) {
-        ADD_FAILURE() << "fixture: '" << name << "' has no text";
-        return {};
-    }
-    return text->text;
-}
-
-void ParkingFixture::DeliverServices() {
-    gameservices::ServiceWorker::Instance().Pump();
-}
-
 void ParkingFixture::UntilVideoLoaded() {
     for (int i = 0; i < 6 && !ads->isRewardVideoAvailable(); ++i) {
         Frames(1);
@@ -488,14 +329,6 @@ void ParkingFixture::SetRemoteSwitches(bool first, bool second) {
     remoteconfig::RemoteConfig::SetDefaultsAsync(
         {{"valet_open", first ? "true" : "false"}, {"ease_open", second ? "true" : "false"}});
     DeliverServices();
-}
-
-std::string ParkingFixture::AnalyticsEvents() const {
-    return engine::ReadFile(dataDir() + "/analytics.jsonl").value_or("");
-}
-
-std::string ParkingFixture::SavedFile() const {
-    return engine::ReadFile(dataDir() + "/SavedGame.json").value_or("");
 }
 
 } // namespace parkingtest

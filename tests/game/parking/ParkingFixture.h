@@ -48,19 +48,18 @@
 #include "parking/ParkingManager.h"
 #include "parking/ParkingUI.h"
 
-#include "audio/SoundManager.h"
 #include "career/CarBehavior.h"
+#include "game/support/GameSceneFixture.h"
 #include "services/adsManager.h"
 
 #include "engine/physics/Rigidbody.h"
-#include "support/SceneFixture.h"
 #include "vehicle/CarController.h"
 
 #include <string>
 
 namespace parkingtest {
 
-class ParkingFixture : public testsupport::SceneFixture {
+class ParkingFixture : public gametest::GameSceneFixture {
 public:
     static constexpr const char* kParkingScene = "ParkingMode";
     static constexpr const char* kCarTemplate = "Cars/ParkingCar";
@@ -73,9 +72,7 @@ public:
     int easeSpawnCount = -1;
     int deviceMemoryMB = 4096;
 
-    // --- live objects: set by StartLevel (the front ends by SetUp) ---
-    SoundManager* sound = nullptr;
-    adsManager* ads = nullptr;
+    // --- live objects: set by StartLevel (the front ends `sound` and `ads` by SetUp) ---
     ParkingManager* pm = nullptr;
     ParkingUI* ui = nullptr;
 
@@ -84,41 +81,25 @@ public:
     // Loads "ParkingMode" for a valet (true) or ease level with the saved level number set, and
     // runs its first frame.
     void StartLevel(bool valet, int level);
-    // Goes to a scene by name the way the game does, and runs that frame.
-    void Enter(const std::string& scene);
-
-    // --- the player's car and the level ---
-    CarBehavior* Car() const;
-    vehicle::CarController* Controller() const;
-    engine::Rigidbody* Body() const;
+    // --- the player's car and the level (Controller, Body and MoveCarTo come with the base) ---
+    CarBehavior* Car() const override;
     engine::Entity* Layout() const; // the spawned level layout
     // An entity of the spawned layout by name ("spot0", "spot1", "hurdle", "lifter", "path0"...).
     engine::Entity* InLayout(const std::string& name);
-    // Places the still car on the target; the triggers there fire within a physics step.
-    void MoveCarTo(engine::Entity* target);
     // Valet: both spots, waiting out the pop-up between them; ease: the spot.
     void ParkCar();
     // From a won level: waits out the celebration and the reward, then presses continue.
     void ToSuccessPanel();
 
-    // --- what the player sees ---
-    engine::Entity* Named(const std::string& name); // any entity by name, hidden ones included
-    bool Shown(const std::string& name);
-    std::string TextOf(const std::string& name);
-
-    // --- outside the game ---
-    static void DeliverServices();
+    // --- outside the game (the services, analytics and save file come with the base) ---
     // Frames and deliveries until the rewarded video is loaded (fails the test otherwise).
     void UntilVideoLoaded();
     // The rewarded video on screen plays to its end; its reward is paid on the next frame.
     void WatchShownVideo();
     // Remote switch 0 (valet open) and 1 (ease open).
     void SetRemoteSwitches(bool first, bool second);
-    std::string AnalyticsEvents() const;
-    std::string SavedFile() const;
 
 private:
-    void BuildBoot(engine::World& w);
     void BuildParkingScene(engine::World& w);
     engine::Entity* BuildHud(engine::World& w);
     void RegisterTemplates();
