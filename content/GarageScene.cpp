@@ -1,10 +1,357 @@
-// "Garage": the showroom, paint colours, preview stage and garage screen.
+// "Garage": the showroom of the ten cars with a virtual camera each, the preview stage with its orbit
+// camera, the colour panel, and the garage screen whose widgets are named after the GarageUI fields.
 #include "content/SceneBuilders.h"
+
+#include "content/Cars.h"
+#include "content/Ui.h"
+
+#include "camblend/CameraBrain.h"
+#include "camblend/VirtualCamera.h"
+#include "core/SaveData.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveType.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "frontend/UpdateCash.h"
+#include "garage/CameraBlend.h"
+#include "garage/CarInfo.h"
+#include "garage/CheckForCameraBlending.h"
+#include "garage/ColorInfo.h"
+#include "garage/DragMouseOrbit.h"
+#include "garage/GarageUI.h"
+
+#include <string>
+#include <vector>
 
 namespace content {
 
-void BuildGarage(engine::World& w) {
-    BuildPendingScene(w, "Garage");
+namespace {
+
+using engine::Color;
+using engine::Entity;
+using engine::PrimitiveType;
+using engine::Vector2;
+using engine::Vector3;
+using engine::World;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kBottom{0.5f, 0};
+constexpr Vector2 kBottomLeft{0, 0};
+constexpr Vector2 kBottomRight{1, 0};
+constexpr Vector2 kRight{1, 0.5f};
+
+constexpr float kCarSpacing = 14;      // metres between showroom spots along x
+const Vector3 kStage{0, 0, -80};       // the preview stage, well away from the showroom
+constexpr float kCameraBlend = 0.9f;   // seconds; the arrows come back after 1 s
+constexpr int kOutrankCarCameras = 20; // preview and colour cameras beat the car cameras' 0 and 1
+
+const Color kFloor{0.35f, 0.36f, 0.4f, 1};
+const Color kPodium{0.55f, 0.56f, 0.6f, 1};
+const Color kPanelTint{0.08f, 0.12f, 0.2f, 0.85f};
+
+Entity* Solid(World& w, PrimitiveType type, const std::string& name, Entity* parent, Vector3 position,
+              Vector3 scale, Color c, bool active = true) {
+    Entity* e = engine::CreatePrimitive(w, type, name, parent);
+    e->transform.localPosition = position;
+    e->transform.localScale = scale;
+    if (auto* r = e->GetComponent<engine::MeshRenderer>()) r->material()->SetColor("_Color", c);
+    e->SetActive(active);
+    return e;
+}
+
+// A virtual camera at `position` looking at `target` (world space).
+camblend::VirtualCamera* ViewOf(World& w, const std::string& name, Entity* parent, Vector3 position,
+                                Vector3 target, int priority, bool active) {
+    Entity* e = w.CreateEntity(name, parent);
+    e->transform.SetPosition(position);
+    e->transform.SetRotation(engine::QuaternionLookRotation(target - position));
+    auto* cam = e->AddComponent<camblend::VirtualCamera>();
+    cam->priority = priority;
+    cam->lens.fieldOfView = 50;
+    e->SetActive(active);
+    return cam;
+}
+
+struct Stage {
+    std::vector<engine::Ref<CarInfo>> allCars;
+    std::vector<engine::Ref<camblend::VirtualCamera>> carCameras;
+    std::vector<engine::Ref<Entity>> previewCars;
+    camblend::VirtualCamera* previewCam = nullptr;
+    camblend::VirtualCamera* customizationCam = nullptr;
+    Entity* objectsInGarage = nullptr;
+    Entity* rotationCam = nullptr;
+    camblend::CameraBrain* brain = nullptr;
+};
+
+// The showroom, the preview stage and the cameras over them.
+Stage BuildWorld(World& w, const CarData& data) {
+    Stage s;
+    Entity* sun = w.CreateEntity("Sun");
+    sun->transform.SetRotation(engine::QuaternionFromEuler({50, -30, 0}));
+    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+    Entity* showroom = w.CreateEntity("Showroom");
+    const float length = kCarSpacing * static_cast<float>(data.cars.size());
+    Solid(w, PrimitiveType::Cube, "Floor", showroom, {length / 2 - kCarSpacing / 2, -0.05f, 0},
+          {length + 20, 0.1f, 30}, kFloor);
+    Entity* cameras = w.CreateEntity("CarCameras");
+    for (const CarSpec& spec : data.cars) {
+        const float x = kCarSpacing * static_cast<float>(spec.number);
+        Solid(w, PrimitiveType::Cylinder, "Podium" + std::to_string(spec.number), showroom, {x, 0.05f, 0},
+              {spec.size.z + 1.5f, 0.05f, spec.size.z + 1.5f}, kPodium);
+        Entity* car = BuildCarModel(w, "Car" + std::to_string(spec.number), showroom, spec);
+        car->transform.localPosition = {x, 0.1f, 0};
+        car->transform.localRotation = engine::QuaternionFromEuler({0, 35, 0});
+        auto* info = car->AddComponent<CarInfo>();
+        info->carNumber = spec.number;
+        info->carPrice = spec.price;
+        info->carColor = spec.color;
+        s.allCars.emplace_back(info);
+        // Each car is seen from the front three-quarters, a little above.
+        s.carCameras.emplace_back(ViewOf(w, "CarCam" + std::to_string(spec.number), cameras,
+                                         {x + 2.0f, 1.8f, spec.size.z / 2 + 4.5f}, {x, 0.7f, 0}, 0, true));
+    }
+
+    Entity* stage = w.CreateEntity("PreviewStage");
+    stage->transform.SetPosition(kStage);
+    for (const CarSpec& spec : data.cars) {
+        Entity* copy = BuildCarModel(w, "PreviewCar" + std::to_string(spec.number), stage, spec);
+        copy->transform.localPosition = {0, 0.1f, 0};
+        copy->SetActive(false);
+        s.previewCars.emplace_back(copy);
+    }
+    // The stage's set dressing only shows while the preview or the colour panel is open.
+    Entity* dressing = w.CreateEntity("objectsInGarage", stage);
+    Solid(w, PrimitiveType::Cube, "StageFloor", dressing, {0, -0.05f, 0}, {24, 0.1f, 24}, kFloor);
+    Solid(w, PrimitiveType::Cylinder, "Turntable", dressing, {0, 0.05f, 0}, {7, 0.05f, 7}, kPodium);
+    Solid(w, PrimitiveType::Cube, "BackWall", dressing, {0, 3, -10}, {24, 6, 0.3f}, {0.2f, 0.22f, 0.28f, 1});
+    for (int i = -1; i <= 1; i += 2) {
+        Entity* lamp = w.CreateEntity(i < 0 ? "LampLeft" : "LampRight", dressing);
+        lamp->transform.localPosition = {4.0f * static_cast<float>(i), 4, 3};
+        auto* light = lamp->AddComponent<engine::Light>();
+        light->type = engine::LightType::Point;
+        light->range = 14;
+    }
+    dressing->SetActive(false);
+    s.objectsInGarage = dressing;
+    const Vector3 centre = kStage + Vector3{0, 0.8f, 0};
+    s.previewCam = ViewOf(w, "previewCam", nullptr, kStage + Vector3{4.5f, 2.2f, 6.5f}, centre,
+                          kOutrankCarCameras, false);
+    s.customizationCam = ViewOf(w, "customizationCam", nullptr, kStage + Vector3{-5.5f, 1.8f, 4.5f}, centre,
+                                kOutrankCarCameras, false);
+
+    // The rendering camera: the brain flies it between the virtual cameras.
+    Entity* main = w.CreateEntity("MainCamera");
+    main->tag = "MainCamera";
+    main->AddComponent<engine::Camera>()->fieldOfView = 50;
+    s.brain = main->AddComponent<camblend::CameraBrain>();
+    s.brain->defaultBlend = {camblend::BlendStyle::EaseInOut, kCameraBlend};
+    main->AddComponent<CheckForCameraBlending>();
+
+    // The free camera of the preview, drawn over the main one while it is on.
+    Entity* target = w.CreateEntity("orbitTarget", stage);
+    target->transform.localPosition = {0, 0.8f, 0};
+    Entity* rotationCam = w.CreateEntity("PreviewRotationCam");
+    rotationCam->transform.SetPosition(kStage + Vector3{0, 2.5f, 7});
+    rotationCam->transform.SetRotation(engine::QuaternionFromEuler({15, 180, 0}));
+    auto* lens = rotationCam->AddComponent<engine::Camera>();
+    lens->depth = 1;
+    lens->fieldOfView = 50;
+    auto* orbit = rotationCam->AddComponent<DragMouseOrbit>();
+    orbit->target = target;
+    orbit->distance = 7;
+    orbit->xSpeed = 0.1f;
+    orbit->ySpeed = 0.5f;
+    orbit->yMinLimit = 3;
+    orbit->yMaxLimit = 55;
+    orbit->smoothTime = 3;
+    orbit->autoRotateOn = true;
+    orbit->autoRotateSpeed = 0.5f;
+    rotationCam->SetActive(false);
+    s.rotationCam = rotationCam;
+    return s;
+}
+
+// A free paint swatch: a frame button whose first child is the image showing its colour.
+engine::Button* Swatch(World& w, const std::string& name, Entity* parent, Vector2 position, Color c) {
+    Entity* e = w.CreateEntity(name, parent);
+    ui::Place(e, kBottom, position, {64, 64});
+    e->AddComponent<engine::Image>()->color = Color(1, 1, 1, 0.9f);
+    auto* button = e->AddComponent<engine::Button>();
+    Entity* image = w.CreateEntity("Image", e);
+    ui::Place(image, kCentre, {0, 0}, {52, 52});
+    image->AddComponent<engine::Image>()->color = c;
+    return button;
+}
+
+// The showroom's main panel: arrows, play or buy, preview, paint, the price and the free swatches.
+void BuildShowroomPanel(World& w, Entity* screen, GarageUI& ui, const CarData& data,
+                        engine::Ref<CameraBlend> blend) {
+    Entity* panel = ui::Group(w, "uiPanel", screen);
+    ui.uiPanel = panel;
+    ui.leftBtn = ui::Button(w, "leftBtn", panel, "<", {0, 0.5f}, {90, 0}, {110, 110});
+    ui.rightBtn = ui::Button(w, "rightBtn", panel, ">", kRight, {-90, 0}, {110, 110});
+    ui.playBtn = ui::Button(w, "playBtn", panel, "Play", kBottomRight, {-170, 70}, {260, 90});
+    ui.buyBtn = ui::Button(w, "buyBtn", panel, "Buy", kBottomRight, {-170, 70}, {260, 90});
+    ui.previewBtn = ui::Button(w, "previewBtn", panel, "Preview", kBottomLeft, {130, 160}, {200, 76});
+    ui.customizeBtn = ui::Button(w, "customizeBtn", panel, "Paint", kBottomLeft, {130, 70}, {200, 76});
+    ui.GetCoinOnVideoBtn =
+        ui::Button(w, "GetCoinOnVideoBtn", panel, "Video: +1,000", kTopRight, {-150, -130}, {260, 70});
+    // The small coin offer: its reward is paid wherever the player is.
+    engine::Button* cashVideo =
+        ui::Button(w, "watchVideoToGetCash", panel, "Video: +500", kTopRight, {-150, -210}, {260, 70});
+    cashVideo->onClick.AddListener([blend] {
+        if (CameraBlend* b = blend.Get()) b->WatchVideoToGetCash();
+    });
+
+    Entity* price = ui::Box(w, "carPriceObject", panel, true, {360, 80}, {0, -220});
+    ui.carPriceObject = price;
+    ui::Label(w, "priceLabel", price, "PRICE", {0, 0.5f}, {70, 0}, {120, 60}, 26);
+    ui.carPriceTxt = ui::Label(w, "carPriceTxt", price, "PRICE", kCentre, {50, 0}, {220, 60}, 34);
+
+    const float pitch = 76;
+    const float first = -pitch * static_cast<float>(data.swatches.size() - 1) / 2;
+    for (size_t k = 0; k < data.swatches.size(); ++k) {
+        engine::Button* swatch = Swatch(w, "newUIColors" + std::to_string(k), panel,
+                                        {first + pitch * static_cast<float>(k), 60}, data.swatches[k]);
+        const int index = static_cast<int>(k);
+        swatch->onClick.AddListener([blend, index] {
+            if (CameraBlend* b = blend.Get()) b->ColorByPass(index);
+        });
+        ui.newUIColors.emplace_back(swatch);
+    }
+}
+
+// The colour panel: six paint buttons (label, then lock badge), the price group, buy and apply.
+std::vector<engine::Ref<ColorInfo>> BuildColorPanel(World& w, Entity* screen, GarageUI& ui,
+                                                    const CarData& data, engine::Ref<CameraBlend> blend) {
+    Entity* panel = ui::Group(w, "colorPanel", screen, false);
+    ui.colorPanel = panel;
+    Entity* backdrop = ui::Box(w, "colorBackdrop", panel, true, {420, 560}, {410, 10});
+    backdrop->GetComponent<engine::Image>()->color = kPanelTint;
+    ui::Label(w, "colorTitle", backdrop, "Paint", {0.5f, 1}, {0, -40}, {300, 60}, 36);
+    std::vector<engine::Ref<ColorInfo>> buttons;
+    for (size_t j = 0; j < data.paints.size(); ++j) {
+        const PaintSpec& paint = data.paints[j];
+        const float x = -90 + 180 * static_cast<float>(j % 2);
+        const float y = 140 - 120 * static_cast<float>(j / 2);
+        engine::Button* b =
+            ui::Button(w, "colorsBtn" + std::to_string(j), backdrop, "SELECT", kCentre, {x, y}, {160, 100});
+        auto* image = b->GetComponent<engine::Image>();
+        image->color = paint.color;
+        auto* info = b->entity()->AddComponent<ColorInfo>();
+        info->colorNumber = static_cast<int>(j);
+        engine::Text* label = b->entity()->GetChild(0)->GetComponent<engine::Text>();
+        label->fontSize = 22; // "SELECTED" fits the button
+        info->colorTxt = label;
+        Entity* lock = w.CreateEntity("lock", b->entity());
+        ui::Place(lock, {1, 1}, {-18, -18}, {30, 30});
+        lock->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.9f);
+        // Try it on the preview copy, then the price before the lock check so the price text is current.
+        engine::Ref<engine::Image> swatchImage = image;
+        const int number = static_cast<int>(j);
+        const int cost = paint.price;
+        b->onClick.AddListener([blend, swatchImage, number, cost] {
+            CameraBlend* c = blend.Get();
+            if (!c) return;
+            c->ColorChanger(swatchImage.Get());
+            c->ColorPrice(cost);
+            c->CheckColorLocked(number);
+        });
+        buttons.emplace_back(info);
+    }
+    Entity* priceGroup = ui::Box(w, "colorImg", backdrop, true, {300, 50}, {0, -200});
+    ui.colorImg = priceGroup;
+    ui.colorPriceTxt = ui::Label(w, "colorPriceTxt", priceGroup, "0", kCentre, {0, 0}, {280, 44}, 30);
+    ui.buyColorBtn = ui::Button(w, "buyColorBtn", backdrop, "Buy", {0.5f, 0}, {-90, 45}, {160, 64});
+    ui.resumeColorBtn = ui::Button(w, "resumeColorBtn", backdrop, "Apply", {0.5f, 0}, {90, 45}, {160, 64});
+    return buttons;
+}
+
+void BuildMessagePanels(World& w, Entity* screen, GarageUI& ui) {
+    // Authored open: the screen hides it on its first frame.
+    Entity* congrats = ui::Panel(w, "congratsPanel", screen, true);
+    ui.congratsPanel = congrats;
+    ui.congheadingTxt = ui::Label(w, "congheadingTxt", congrats, "", kCentre, {0, 110}, {800, 80}, 48);
+    ui.descriptTxt = ui::Label(w, "descriptTxt", congrats, "", kCentre, {0, 20}, {900, 80}, 32);
+    ui.okBtn = ui::Button(w, "okBtn", congrats, "OK", kCentre, {0, -100});
+
+    Entity* notice = ui::Box(w, "noVideoAvailable", screen, false, {640, 120});
+    ui::Label(w, "noticeText", notice, "No video available right now", kCentre, {0, 0}, {600, 100}, 30);
+    ui.noVideoAvailable = notice;
+
+    Entity* effect = ui::Group(w, "bgEffect", screen, false);
+    ui::Picture(w, "glow", effect, "", kCentre, {0, 0}, {900, 500})->color = Color(1, 0.9f, 0.6f, 0.15f);
+    ui.bgEffect = effect;
+
+    Entity* gift = ui::Panel(w, "getCoinsPanel", screen, false);
+    ui.getCoinsPanel = gift;
+    ui::Label(w, "getCoinsText", gift, "You got 1,000 coins!", kCentre, {0, 80}, {800, 80}, 40);
+    ui.contBtnGiftCoins = ui::Button(w, "contBtnGiftCoins", gift, "Continue", kCentre, {0, -60});
+
+    // Drawn over everything while the next scene loads.
+    Entity* cover = ui::Panel(w, "loadingScreen", screen, false, Color(0.1f, 0.2f, 0.35f, 1));
+    ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
+    ui.loadingScreen = cover;
+}
+
+} // namespace
+
+void BuildGarage(World& w) {
+    auto data = engine::Assets::Load<CarData>(CarData::kAssetPath);
+    if (!data || data->cars.size() < 2) {
+        engine::Log::Error("Content: the garage needs the car data of cars.json");
+        BuildPendingScene(w, "Garage");
+        return;
+    }
+    Stage stage = BuildWorld(w, *data);
+
+    auto* blend = w.CreateEntity("CameraBlend")->AddComponent<CameraBlend>();
+    const engine::Ref<CameraBlend> blendRef = blend;
+
+    // The screen wires its buttons on creation, so every field is set before the hooks run.
+    Entity* screen = ui::MakeCanvas(w, "GarageUI");
+    auto* ui = screen->AddComponent<GarageUI>();
+    ui->camBlend = blend;
+    BuildShowroomPanel(w, screen, *ui, *data, blendRef);
+    ui->closeBtn = ui::Button(w, "closeBtn", screen, "Back", kTopLeft, {90, -50}, {150, 70});
+    engine::Text* cash = ui::Label(w, "cashTxt", screen, "", kTopRight, {-200, -50}, {300, 60}, 32);
+    cash->entity()->AddComponent<UpdateCash>();
+    std::vector<engine::Ref<ColorInfo>> paintButtons = BuildColorPanel(w, screen, *ui, *data, blendRef);
+    BuildMessagePanels(w, screen, *ui);
+
+    blend->garageUi = ui;
+    blend->carCameras = stage.carCameras;
+    blend->allCars = stage.allCars;
+    blend->previewCars = stage.previewCars;
+    blend->colorsBtn = paintButtons;
+    blend->previewCam = stage.previewCam;
+    blend->customizationCam = stage.customizationCam;
+    blend->blendBrain = stage.brain;
+    for (const PaintSpec& paint : data->paints)
+        blend->Mycolors.push_back(paint.color);
+    for (const CarSpec& spec : data->cars)
+        blend->defaultCarColors.push_back(spec.color);
+    blend->objectsInGarage = stage.objectsInGarage;
+    blend->PreviewRotationCam = stage.rotationCam;
+
+    // Opening the colour panel first reads the shown car's owned paints into the buttons' lock flags,
+    // so their labels say which are locked (this listener runs before the screen's own).
+    if (engine::Button* customize = ui->customizeBtn.Get())
+        customize->onClick.AddListener([blendRef] {
+            if (CameraBlend* b = blendRef.Get()) b->CheckColorAtStart();
+        });
+    // The showroom cars wear the paints bought for them (the record exists once the game has started).
+    if (SaveData::Instance) blend->CheckGarageCarColor();
 }
 
 } // namespace content

@@ -1,5 +1,5 @@
-// A stand-in for a scene whose builder is still to come: it says so and leads back to "LevelMenu",
-// so a player who reaches it is never stuck.
+// What a scene shows when its data did not load: it says so and leads back to "LevelMenu", so a
+// player who reaches it is never stuck.
 #include "content/SceneBuilders.h"
 
 #include "content/Ui.h"
@@ -13,8 +13,8 @@ namespace content {
 void BuildPendingScene(engine::World& w, const std::string& sceneName) {
     engine::Entity* canvas = ui::MakeCanvas(w);
     ui::Panel(w, "background", canvas, true, engine::Color(0.1f, 0.2f, 0.35f, 1));
-    ui::Label(w, "notBuiltText", canvas, "The " + sceneName + " scene is not built yet.", {0.5f, 0.5f},
-              {0, 60}, {1000, 100}, 40);
+    ui::Label(w, "notBuiltText", canvas, "The " + sceneName + " cannot be shown: its data did not load.",
+              {0.5f, 0.5f}, {0, 60}, {1000, 100}, 40);
     engine::Button* back = ui::Button(w, "backBtn", canvas, "Back", {0.5f, 0.5f}, {0, -80});
     back->onClick.AddListener([&w] { w.LoadScene("LevelMenu"); });
 }

@@ -33,7 +33,7 @@ bool RegisterCareerAssets(const std::string& dir);   // city.json and lessons.js
 bool RegisterParkingAssets(const std::string& dir);  // parking.json
 bool RegisterCutSceneAssets(const std::string& dir); // cutscenes.json
 
-// A scene whose builder does not exist yet: it says so and offers the way back to "LevelMenu".
+// A scene whose data did not load: it says so and offers the way back to "LevelMenu".
 void BuildPendingScene(engine::World& w, const std::string& sceneName);
 
 } // namespace content

@@ -1,6 +1,9 @@
 // The game's first scenes as built from the shipped data: the build order, every widget a controller
-// holds, the grids against the catalogue, and the stand-in scenes' way back.
+// holds, the grids against the catalogue, and the way back from a scene whose data did not load.
 #include "content/Scenes.h"
+
+#include "content/Cars.h"
+#include "engine/Assets.h"
 
 #include "core/SpawnerObjects.h"
 #include "engine/World.h"
@@ -32,6 +35,7 @@ protected:
     }
     // Nothing on the screens is reported missing or misbuilt.
     void TearDown() override {
+        if (brokenDataOnPurpose_) return;
         for (const std::string& line : log().Texts(engine::LogLevel::Error))
             ADD_FAILURE() << "error: " << line;
         for (const std::string& line : log().Texts(engine::LogLevel::Warning))
@@ -42,6 +46,7 @@ protected:
         Frames(2);
         ASSERT_EQ(world().ActiveScene().name, scene);
     }
+    bool brokenDataOnPurpose_ = false;
     template <class T>
     T* Only() {
         auto all = world().FindObjectsOfType<T>();
@@ -205,16 +210,17 @@ TEST_F(ContentScenes, TheLevelGridsHoldOneNamedButtonPerCatalogueLevel) {
     EXPECT_EQ(m->WhichLevelOpen(), LevelManager::kCareerGrid);
 }
 
-TEST_F(ContentScenes, ScenesNotBuiltYetSaySoAndLeadBackToLevelSelection) {
-    for (const char* name : {"Garage", "CutScenes", "CareerMode", "ParkingMode"}) {
-        SCOPED_TRACE(name);
-        Enter(name);
-        EXPECT_NE(Get("Canvas/notBuiltText")->GetComponent<engine::Text>()->text.find("not built yet"),
-                  std::string::npos);
-        Click("Canvas/backBtn");
-        Frames(2);
-        EXPECT_EQ(world().ActiveScene().name, "LevelMenu");
-    }
+TEST_F(ContentScenes, AGarageWithoutCarDataSaysSoAndLeadsBackToLevelSelection) {
+    engine::Assets::Register(content::CarData::kAssetPath, std::make_shared<content::CarData>());
+    Enter("Garage");
+    EXPECT_NE(Get("Canvas/notBuiltText")->GetComponent<engine::Text>()->text.find("its data did not load"),
+              std::string::npos);
+    Click("Canvas/backBtn");
+    Frames(2);
+    EXPECT_EQ(world().ActiveScene().name, "LevelMenu");
+    // The broken data is reported, not hidden.
+    EXPECT_TRUE(log().Contains("the garage needs the car data"));
+    brokenDataOnPurpose_ = true;
 }
 
 } // namespace

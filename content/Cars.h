@@ -1,0 +1,63 @@
+// The ten cars as data (cars.json): their looks, prices and factory paints, the six paint colours,
+// the free swatches, and the builders of the drivable template and the showroom model of a car.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Entity;
+class World;
+} // namespace engine
+
+namespace content {
+
+struct CarSpec {
+    int number = 0; // showroom position, catalogue index and CarInfo::carNumber alike
+    std::string name;
+    int price = 0;                           // coins
+    engine::Color color{};                   // factory paint
+    engine::Vector3 size{1.8f, 1.5f, 4.2f};  // width, height, length in metres
+    engine::Vector3 cabin{0.9f, 0.5f, 0.5f}; // cabin width, share of the height, share of the length
+    float mass = 1200;                       // kg
+    float maxspeed = 120;                    // km/h
+    float torque = 300;                      // N m at the peak
+};
+
+struct PaintSpec {
+    std::string name;
+    engine::Color color{};
+    int price = 0; // coins; colour 0 is every car's own from the first start
+};
+
+struct CarData {
+    std::vector<CarSpec> cars;           // by car number
+    std::vector<PaintSpec> paints;       // by colour number
+    std::vector<engine::Color> swatches; // the free paint swatches of the showroom
+
+    static constexpr const char* kAssetPath = "Data/Cars";
+    static constexpr int kCarCount = 10;
+    static constexpr int kPaintCount = 6;
+};
+
+// "Cars/Car" + number: the drivable template of car `number`.
+std::string CarTemplatePath(int number);
+
+// The drivable car, as both driving scenes spawn it: tag and layer "Player", Rigidbody, BoxCollider,
+// vehicle::CarController, CarBehavior and its finish music. Children, in this order:
+//   0 Body (0 Paint: the painted shell, CarBehavior::carBody; then cabin and wheels)
+//   1 IndicatorLeft, 2 IndicatorRight, 3 HeadLights, 4 BrakeLights (lamps, off)
+//   5 Wipers (Animator), 6 Arrow (DirectionalArrow; 0 Pointer), 7 Particles (off)
+//   8 FinalCamera (off), 9 DriverHand, 10 DriverFullBody
+//   11 FrontCollider ("PlayerColliderF"), 12 BackCollider ("PlayerColliderB"),
+//   13 PedestrianHit ("AiHumanDead"): triggers inside the body
+engine::Entity* BuildDrivableCar(engine::World& w, engine::Entity* parent, const CarSpec& spec);
+
+// A car to look at (showroom and preview stage): child 0 "Body" carries the painted shell renderer
+// itself, as the garage's paint code expects; cabin and wheels follow. No physics, no behaviour.
+engine::Entity* BuildCarModel(engine::World& w, const std::string& name, engine::Entity* parent,
+                              const CarSpec& spec);
+
+} // namespace content

@@ -1,0 +1,430 @@
+// The shipped cars and the garage: every car template spawns with what the driving scenes use, the
+// catalogue lists the cars of cars.json, and the garage scene holds every widget its controllers use.
+#include "content/Cars.h"
+#include "content/GameData.h"
+#include "content/SceneBuilders.h"
+
+#include "content/Scenes.h"
+
+#include "career/CarBehavior.h"
+#include "career/DirectionalArrow.h"
+#include "core/GlobalManager.h"
+#include "core/QX_SaveLoad.h"
+#include "core/SaveData.h"
+#include "core/SpawnerObjects.h"
+#include "engine/Assets.h"
+#include "engine/FileIO.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gameservices/ServiceWorker.h"
+#include "garage/CameraBlend.h"
+#include "garage/GarageUI.h"
+#include "support/SceneFixture.h"
+#include "vehicle/CarController.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using engine::Entity;
+
+class CarTemplates : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        engine::Assets::Clear();
+        const std::string dir = content::AssetDir();
+        content::LoadGameData(dir); // the other parts' faults are their own tests' business
+        ASSERT_TRUE(content::RegisterCarAssets(dir)) << "asset folder: " << dir;
+        cars = engine::Assets::Load<content::CarData>(content::CarData::kAssetPath);
+        ASSERT_NE(cars, nullptr);
+        catalogue = SpawnerObjects::Get();
+        ASSERT_NE(catalogue, nullptr);
+    }
+
+    std::shared_ptr<content::CarData> cars;
+    std::shared_ptr<SpawnerObjects> catalogue;
+};
+
+TEST_F(CarTemplates, TheCatalogueListsTheTenCarsOfTheCarFileInNumberOrder) {
+    ASSERT_EQ(cars->cars.size(), 10u);
+    ASSERT_EQ(catalogue->cars.size(), cars->cars.size());
+    for (size_t i = 0; i < cars->cars.size(); ++i) {
+        EXPECT_EQ(cars->cars[i].number, static_cast<int>(i));
+        EXPECT_EQ(catalogue->cars[i], content::CarTemplatePath(static_cast<int>(i)));
+        EXPECT_NE(engine::Assets::Template(catalogue->cars[i]), nullptr) << catalogue->cars[i];
+    }
+    EXPECT_EQ(cars->cars[0].price, 0) << "the first car is everyone's from the start";
+    ASSERT_EQ(cars->paints.size(), 6u);
+    EXPECT_EQ(cars->paints[0].price, 0) << "colour 0 is owned from the first start";
+    EXPECT_FALSE(cars->swatches.empty());
+}
+
+TEST_F(CarTemplates, EveryCarSpawnsWithTheGearBothDrivingScenesUse) {
+    const std::vector<std::string> order = {
+        "Body",           "IndicatorLeft", "IndicatorRight", "HeadLights",   "BrakeLights",
+        "Wipers",         "Arrow",         "Particles",      "FinalCamera",  "DriverHand",
+        "DriverFullBody", "FrontCollider", "BackCollider",   "PedestrianHit"};
+    const int playerLayer = engine::LayerMask::NameToLayer("Player");
+    ASSERT_GE(playerLayer, 0);
+    for (const std::string& path : catalogue->cars) {
+        SCOPED_TRACE(path);
+        Entity* car = nullptr;
+        Build([&](engine::World& w) { car = w.Instantiate(path); });
+        ASSERT_NE(car, nullptr);
+        Frames(1);
+        EXPECT_EQ(car->tag, "Player");
+        EXPECT_EQ(car->layer, playerLayer);
+        EXPECT_NE(car->GetComponent<engine::Rigidbody>(), nullptr);
+        auto* box = car->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isTrigger);
+        EXPECT_NE(car->GetComponent<vehicle::CarController>(), nullptr);
+        auto* behavior = car->GetComponent<CarBehavior>();
+        ASSERT_NE(behavior, nullptr);
+        ASSERT_EQ(car->ChildCount(), static_cast<int>(order.size()));
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(car->GetChild(static_cast<int>(i))->name, order[i]) << "child " << i;
+
+        // The paint the levels set is the renderer carBodyMat would find (body's first child).
+        auto* paint = car->GetChild(0)->GetChild(0)->GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(paint, nullptr);
+        EXPECT_EQ(behavior->carBody.Get(), paint);
+        ASSERT_EQ(behavior->indicators.size(), 2u);
+        EXPECT_EQ(behavior->indicators[0].Get(), car->GetChild(1));
+        EXPECT_EQ(behavior->indicators[1].Get(), car->GetChild(2));
+        EXPECT_FALSE(behavior->leftOn || behavior->rightOn);
+        EXPECT_FALSE(car->GetChild(1)->activeSelf() || car->GetChild(2)->activeSelf());
+        EXPECT_EQ(behavior->headLights.Get(), car->GetChild(3));
+        EXPECT_EQ(behavior->BrakeLight.Get(), car->GetChild(4));
+        ASSERT_NE(behavior->wiperAnimator.Get(), nullptr);
+        EXPECT_EQ(behavior->wiperAnimator->entity(), car->GetChild(5));
+        EXPECT_TRUE(behavior->wiperAnimator->GetBool("Move_Stop")) << "the wipers start stopped";
+        EXPECT_EQ(behavior->directionalArrow.Get(), car->GetChild(6)->GetComponent<DirectionalArrow>());
+        EXPECT_EQ(behavior->particleEffect.Get(), car->GetChild(7));
+        EXPECT_EQ(behavior->finalCamera.Get(), car->GetChild(8));
+        EXPECT_FALSE(car->GetChild(8)->activeSelf()) << "the finish camera waits for the finish";
+        EXPECT_FALSE(behavior->driverHand->activeSelf());
+        EXPECT_TRUE(behavior->driverFullBody->activeSelf());
+        ASSERT_NE(behavior->gameFinishMusic.Get(), nullptr);
+        EXPECT_NE(behavior->gameFinishMusic->clip, nullptr);
+        EXPECT_FALSE(behavior->gameFinishMusic->isPlaying());
+
+        // The tagged triggers the overtaking zones and pedestrians look for, inside the body.
+        const std::pair<int, const char*> sensors[] = {
+            {11, "PlayerColliderF"}, {12, "PlayerColliderB"}, {13, "AiHumanDead"}};
+        for (const auto& [index, tag] : sensors) {
+            Entity* sensor = car->GetChild(index);
+            EXPECT_EQ(sensor->tag, tag);
+            auto* trigger = sensor->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(trigger, nullptr) << tag;
+            EXPECT_TRUE(trigger->isTrigger) << tag;
+            EXPECT_EQ(trigger->attachedRigidbody(), car->GetComponent<engine::Rigidbody>()) << tag;
+            EXPECT_LE(std::abs(sensor->transform.localPosition.z) + trigger->size.z / 2, box->size.z / 2)
+                << tag << " sticks out of the body";
+        }
+    }
+}
+
+TEST_F(CarTemplates, EachCarDrivesOffUnderThrottle) {
+    for (int number : {0, 9}) {
+        SCOPED_TRACE(number);
+        Entity* car = nullptr;
+        Build([&](engine::World& w) { car = w.Instantiate(content::CarTemplatePath(number)); });
+        ASSERT_NE(car, nullptr);
+        car->transform.SetPosition({30.0f * static_cast<float>(number), 0, 0});
+        auto* controller = car->GetComponent<vehicle::CarController>();
+        controller->externalController = true;
+        controller->StartEngine();
+        controller->throttleInput = 1;
+        Tick(2.0);
+        EXPECT_GT(car->transform.position().z, 2.0f);
+        EXPECT_GT(controller->speed, 10.0f);
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+// The garage scene, built from the shipped data and entered from a started game
+// ----------------------------------------------------------------------------------------------
+
+constexpr const char* kRight = "GarageUI/uiPanel/rightBtn";
+constexpr const char* kPlay = "GarageUI/uiPanel/playBtn";
+constexpr const char* kBuy = "GarageUI/uiPanel/buyBtn";
+constexpr const char* kOk = "GarageUI/congratsPanel/okBtn";
+constexpr const char* kCustomize = "GarageUI/uiPanel/customizeBtn";
+
+class GarageContent : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
+        content::RegisterScenes(world());
+        world().LoadSceneImmediate(0);
+        Frames(1);
+        cars = engine::Assets::Load<content::CarData>(content::CarData::kAssetPath);
+        ASSERT_NE(cars, nullptr);
+        // A returning player, as the consent screen seeded the record on the first start.
+        ASSERT_NE(SaveData::Instance, nullptr);
+        SaveData& save = *SaveData::Instance;
+        save.FirstStart = false;
+        save.TempPlayerNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        save.Mode1_UnlockedLevel = {0, 1, 2, 3}; // lesson 3 is open, so its cutscene plays
+        for (CarColors& c : save.allCarsColors) {
+            c.carUnlockColors = {0};
+            c.CheckColor[0] = true;
+        }
+    }
+
+    // Loads the garage as the level grid does and runs its first frames.
+    void EnterGarage() {
+        world().LoadScene("Garage");
+        Frames(2);
+        ASSERT_EQ(scene(), "Garage");
+        ASSERT_NE(CameraBlend::ins.Get(), nullptr);
+        ASSERT_NE(GarageUI::ins.Get(), nullptr);
+    }
+    std::string scene() { return world().ActiveScene().name; }
+    SaveData& save() { return *SaveData::Instance; }
+    CameraBlend& blend() { return *CameraBlend::ins; }
+    GarageUI& screen() { return *GarageUI::ins; }
+    bool Shown(const std::string& path) { return Get(path)->activeInHierarchy(); }
+    std::string TextAt(const std::string& path) { return Get(path)->GetComponent<engine::Text>()->text; }
+    engine::Color ShowroomBody(int car) {
+        return CarInfo::BodyColor(Get("Showroom/Car" + std::to_string(car)));
+    }
+    nlohmann::json SavedFile() {
+        auto text = engine::ReadFile(QX_SaveLoad::GetSavePath());
+        return text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    }
+    void ExpectNoErrors() {
+        for (const std::string& line : log().Texts(engine::LogLevel::Error))
+            ADD_FAILURE() << "error: " << line;
+        for (const std::string& line : log().Texts(engine::LogLevel::Warning))
+            ADD_FAILURE() << "warning: " << line;
+    }
+
+    std::shared_ptr<content::CarData> cars;
+};
+
+Entity* EntityOf(Entity* e) {
+    return e;
+}
+Entity* EntityOf(engine::Component* c) {
+    return c ? c->entity() : nullptr;
+}
+
+// Every named reference is set, and its widget is named after the field that holds it.
+template <class R>
+void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
+    for (const auto& [name, ref] : refs) {
+        EXPECT_TRUE(ref && *ref) << name << " is not held";
+        if (ref && *ref) {
+            EXPECT_EQ(EntityOf(ref->Get())->name, name) << "named after its field";
+        }
+    }
+}
+
+TEST_F(GarageContent, TheGarageHoldsEveryWidgetAndOneShowroomSpotPerCar) {
+    EnterGarage();
+    GarageUI& ui = screen();
+    EXPECT_EQ(ui.camBlend.Get(), &blend());
+    ExpectHeld<engine::Ref<engine::Button>>({
+        {"leftBtn", &ui.leftBtn},
+        {"rightBtn", &ui.rightBtn},
+        {"playBtn", &ui.playBtn},
+        {"buyBtn", &ui.buyBtn},
+        {"previewBtn", &ui.previewBtn},
+        {"closeBtn", &ui.closeBtn},
+        {"customizeBtn", &ui.customizeBtn},
+        {"okBtn", &ui.okBtn},
+        {"resumeColorBtn", &ui.resumeColorBtn},
+        {"buyColorBtn", &ui.buyColorBtn},
+        {"GetCoinOnVideoBtn", &ui.GetCoinOnVideoBtn},
+        {"contBtnGiftCoins", &ui.contBtnGiftCoins},
+    });
+    ExpectHeld<engine::Ref<engine::Text>>({
+        {"colorPriceTxt", &ui.colorPriceTxt},
+        {"descriptTxt", &ui.descriptTxt},
+        {"congheadingTxt", &ui.congheadingTxt},
+        {"carPriceTxt", &ui.carPriceTxt},
+    });
+    ExpectHeld<engine::Ref<Entity>>({
+        {"carPriceObject", &ui.carPriceObject},
+        {"noVideoAvailable", &ui.noVideoAvailable},
+        {"bgEffect", &ui.bgEffect},
+        {"uiPanel", &ui.uiPanel},
+        {"colorPanel", &ui.colorPanel},
+        {"congratsPanel", &ui.congratsPanel},
+        {"colorImg", &ui.colorImg},
+        {"loadingScreen", &ui.loadingScreen},
+        {"getCoinsPanel", &ui.getCoinsPanel},
+    });
+    ASSERT_EQ(ui.newUIColors.size(), cars->swatches.size());
+    for (size_t k = 1; k < ui.newUIColors.size(); ++k) {
+        Entity* swatch = ui.newUIColors[k]->entity();
+        ASSERT_GT(swatch->ChildCount(), 0);
+        auto* image = swatch->GetChild(0)->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << "swatch " << k << " has no image on its first child";
+        EXPECT_EQ(image->color, cars->swatches[k]);
+    }
+
+    CameraBlend& b = blend();
+    EXPECT_EQ(b.garageUi.Get(), &ui);
+    EXPECT_TRUE(b.previewCam && b.customizationCam && b.blendBrain && b.objectsInGarage &&
+                b.PreviewRotationCam);
+    EXPECT_GT(b.previewCam->priority, 1) << "must outrank the car cameras";
+    EXPECT_GT(b.customizationCam->priority, 1) << "must outrank the car cameras";
+    ASSERT_EQ(b.allCars.size(), cars->cars.size());
+    ASSERT_EQ(b.carCameras.size(), cars->cars.size());
+    ASSERT_EQ(b.previewCars.size(), cars->cars.size());
+    for (size_t i = 0; i < cars->cars.size(); ++i) {
+        SCOPED_TRACE("car " + std::to_string(i));
+        const content::CarSpec& spec = cars->cars[i];
+        ASSERT_TRUE(b.allCars[i] && b.carCameras[i] && b.previewCars[i]);
+        EXPECT_EQ(b.allCars[i]->carNumber, static_cast<int>(i));
+        EXPECT_EQ(b.allCars[i]->carPrice, spec.price);
+        EXPECT_EQ(CarInfo::BodyColor(b.allCars[i]->entity()), spec.color);
+        EXPECT_EQ(CarInfo::BodyColor(b.previewCars[i].Get()), spec.color);
+        EXPECT_EQ(b.defaultCarColors[i], spec.color);
+        EXPECT_EQ(b.carCameras[i]->entity()->activeSelf(), i == 0) << "one car camera live";
+    }
+    ASSERT_EQ(b.colorsBtn.size(), cars->paints.size());
+    ASSERT_EQ(b.Mycolors.size(), cars->paints.size());
+    for (size_t j = 0; j < cars->paints.size(); ++j) {
+        ASSERT_TRUE(b.colorsBtn[j]);
+        EXPECT_EQ(b.colorsBtn[j]->colorNumber, static_cast<int>(j));
+        EXPECT_TRUE(b.colorsBtn[j]->colorTxt);
+        EXPECT_NE(b.colorsBtn[j]->LockBadge(), nullptr);
+        EXPECT_EQ(b.Mycolors[j], cars->paints[j].color);
+    }
+    EXPECT_FALSE(Shown("GarageUI/congratsPanel")) << "the message panel waits for a purchase";
+    ExpectNoErrors();
+}
+
+TEST_F(GarageContent, BuyingTheSecondCarAndPlayingALessonGoesToTheCutscenes) {
+    save().TotalCash = cars->cars[1].price;
+    GlobalManager::Instance().isCareerMode = true;
+    GlobalManager::Instance().careerlevelNumber = 3;
+    EnterGarage();
+    EXPECT_TRUE(Shown(kPlay)) << "the first car is owned";
+
+    Click(kRight);
+    Tick(1.05);
+    EXPECT_TRUE(Shown(kBuy));
+    EXPECT_FALSE(Shown(kPlay));
+    EXPECT_EQ(TextAt("GarageUI/uiPanel/carPriceObject/carPriceTxt"), "2,000");
+    Click(kBuy);
+    EXPECT_EQ(TextAt("GarageUI/congratsPanel/congheadingTxt"), "CONGRATULATIONS");
+    EXPECT_EQ(save().TotalCash, cars->cars[1].price) << "nothing is paid before OK";
+    Click(kOk);
+    EXPECT_EQ(save().TotalCash, 0);
+    EXPECT_EQ(save().PlayerUnlockNumber, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(Shown(kPlay));
+
+    Click(kPlay);
+    EXPECT_EQ(save().selectedCar, 1);
+    EXPECT_TRUE(Shown("GarageUI/loadingScreen"));
+    EXPECT_EQ(SavedFile()["selectedCar"], 1) << "saved at once";
+    Tick(2.5);
+    EXPECT_EQ(scene(), "CutScenes");
+    EXPECT_EQ(save().TempPlayerNumbers, (std::vector<int>{0, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+struct Exit {
+    const char* name;
+    bool career;
+    int level;
+    const char* button;
+    const char* scene;
+};
+
+TEST_F(GarageContent, PlayAndBackLeadWhereTheModeAndLessonSay) {
+    const Exit exits[] = {
+        {"career lesson 10 skips its cutscene", true, 10, kPlay, "CareerMode"},
+        {"parking", false, 0, kPlay, "ParkingMode"},
+        {"back", true, 3, "GarageUI/closeBtn", "LevelMenu"},
+    };
+    for (const Exit& e : exits) {
+        SCOPED_TRACE(e.name);
+        GlobalManager::Instance().isCareerMode = e.career;
+        GlobalManager::Instance().careerlevelNumber = e.level;
+        EnterGarage();
+        Click(e.button);
+        Tick(2.5);
+        EXPECT_EQ(scene(), e.scene);
+        // Both driving scenes spawn the chosen car from its template.
+        if (scene() == "CareerMode" || scene() == "ParkingMode") {
+            std::vector<CarBehavior*> spawned = world().FindObjectsOfType<CarBehavior>();
+            ASSERT_EQ(spawned.size(), 1u);
+            EXPECT_EQ(spawned[0]->entity()->tag, "Player");
+            EXPECT_EQ(spawned[0]->carBody->entity(), spawned[0]->entity()->GetChild(0)->GetChild(0));
+        }
+    }
+}
+
+TEST_F(GarageContent, APaintButtonTriesSellsAndAppliesItsColour) {
+    const content::PaintSpec& red = cars->paints[1];
+    save().TotalCash = red.price;
+    EnterGarage();
+    Click(kCustomize);
+    ASSERT_TRUE(Shown("GarageUI/colorPanel"));
+    EXPECT_TRUE(blend().previewCars[0]->activeSelf()) << "the copy on the preview stage shows";
+    EXPECT_EQ(blend().colorsBtn[0]->colorTxt->text, "SELECTED");
+    EXPECT_EQ(blend().colorsBtn[1]->colorTxt->text, "LOCKED");
+
+    Click("GarageUI/colorPanel/colorBackdrop/colorsBtn1");
+    EXPECT_EQ(CarInfo::BodyColor(blend().previewCars[0].Get()), red.color) << "tried on the copy";
+    EXPECT_EQ(ShowroomBody(0), cars->cars[0].color) << "not yet on the showroom car";
+    EXPECT_TRUE(Shown("GarageUI/colorPanel/colorBackdrop/colorImg"));
+    EXPECT_EQ(TextAt("GarageUI/colorPanel/colorBackdrop/colorImg/colorPriceTxt"), std::to_string(red.price));
+
+    Click("GarageUI/colorPanel/colorBackdrop/buyColorBtn");
+    EXPECT_EQ(save().TotalCash, 0);
+    EXPECT_EQ(save().allCarsColors[0].carUnlockColors, (std::vector<int>{0, 1}));
+    EXPECT_EQ(blend().colorsBtn[1]->colorTxt->text, "SELECTED");
+    Click(kOk);
+    Click("GarageUI/colorPanel/colorBackdrop/resumeColorBtn");
+    EXPECT_FALSE(Shown("GarageUI/colorPanel"));
+    EXPECT_TRUE(Shown("GarageUI/uiPanel"));
+    EXPECT_EQ(ShowroomBody(0), red.color);
+    EXPECT_EQ(SavedFile()["allCarsColors"][0]["LastSelectedColor"], 1);
+}
+
+TEST_F(GarageContent, AFreeSwatchPaintsTheCarAndGoesWithItToTheLevel) {
+    GlobalManager::Instance().isCareerMode = true;
+    GlobalManager::Instance().careerlevelNumber = 3;
+    EnterGarage();
+    Click("GarageUI/uiPanel/newUIColors2");
+    EXPECT_EQ(ShowroomBody(0), cars->swatches[2]);
+    Click(kPlay);
+    EXPECT_TRUE(GlobalManager::Instance().isColorBtnPressed);
+    EXPECT_EQ(GlobalManager::Instance().newColorSelected, cars->swatches[2]);
+}
+
+TEST_F(GarageContent, ThePreviewHandsTheViewToTheOrbitCameraAndBackToTheShowroom) {
+    EnterGarage();
+    Click("GarageUI/uiPanel/previewBtn");
+    EXPECT_FALSE(Shown("GarageUI/uiPanel"));
+    EXPECT_TRUE(blend().objectsInGarage->activeSelf());
+    Tick(1.5);
+    EXPECT_TRUE(blend().PreviewRotationCam->activeSelf()) << "the orbit camera takes over after the blend";
+    EXPECT_FALSE(blend().blendBrain->enabled());
+    Click("GarageUI/closeBtn");
+    EXPECT_EQ(scene(), "Garage") << "close leaves the preview, not the garage";
+    EXPECT_TRUE(Shown("GarageUI/uiPanel"));
+    EXPECT_FALSE(blend().PreviewRotationCam->activeSelf());
+    EXPECT_TRUE(blend().blendBrain->enabled());
+    EXPECT_FALSE(blend().objectsInGarage->activeSelf());
+}
+
+} // namespace
