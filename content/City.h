@@ -1,0 +1,115 @@
+// The shared career city: its layout data read from city.json and the builder that turns it into
+// road pieces, buildings, traffic lights, the railway crossing, the opening bridge, chunks,
+// pedestrians and the AI traffic on its road graph.
+//
+// What BuildCity puts under the root "City", in this child order:
+//   "Ground"      grass and river, always shown
+//   "Chunk1".."Chunk9"  roads, sidewalks, markings and buildings of the 3 x 3 city areas, row-major
+//                 from the south-west; each has a plain stand-in "Chunk<n>Far" (after the nine)
+//   "Chunk1Far".."Chunk9Far"
+//   "Enablers"    one Enabler volume per chunk, spanning its seams: the chunk shows near it
+//   "Signals"     one entity per lit crossing ("Signal <x> <z>") with its TrafficManager; its children
+//                 "Northbound", "Eastbound", "Southbound", "Westbound" are the TrafficPoles of the
+//                 traffic heading that way, each with "redLight", "yellowLight", "greenLight" and
+//                 "StopCollider" (across both lanes at the stop line)
+//   "Railway"     the tracks, the train's path, the TrainAllow volume and the TrainStopper
+//   "Bridge"      the FoldingBridge with its leaves and barrier arms, the ship's path, the BridgeAllow
+//                 volume and the ShipTrigger
+//   "Population"  the career levels' population (GameManager.populations): child 0 the ship,
+//                 child 1 the train, child 2 the railway barriers, child 3 the pedestrians
+//   "Traffic"     the RoadTraffic (only with traffic); its cars appear on its first frame
+#pragma once
+
+#include "engine/Entity.h"
+#include "engine/Math.h"
+#include "engine/World.h"
+#include "traffic/RoadGraph.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace content {
+
+// The city's layout as read from city.json (metres; x east, z north).
+struct CityData {
+    std::vector<float> avenues; // x of the north-south roads, increasing
+    std::vector<float> streets; // z of the east-west roads, increasing
+    float roadWidth = 14;
+    float laneWidth = 3.5f;
+    float sidewalkWidth = 3;
+    float stopLine = 10; // from a crossing's centre
+    float speedLimit = 40;
+    float turnSpeedLimit = 20;
+
+    // A street running on past the grid's edge to a dead end.
+    struct Extension {
+        float street = 0;
+        float from = 0;
+        float to = 0;
+    };
+    std::vector<Extension> extensions;
+
+    std::vector<float> chunkSeamsX; // two seams: three columns
+    std::vector<float> chunkSeamsZ; // two seams: three rows
+    float enablerMargin = 100;      // how far past its seams a chunk is shown
+
+    std::map<std::string, engine::Color> colours;
+    std::vector<engine::Color> buildingColours;
+    int buildingsPerBlockSide = 2;
+    float buildingSetback = 4;
+    float buildingGap = 12;
+    float buildingMinHeight = 10;
+    float buildingMaxHeight = 50;
+    uint32_t buildingSeed = 1;
+
+    std::vector<engine::Vector2> signalCrossings; // (x, z) of the lit crossings
+    float signalInterval = 10;
+
+    struct Mover {
+        engine::Vector3 from{0};
+        engine::Vector3 to{0};
+        float speed = 10;
+    };
+    float railwayX = 0;
+    float railwayStreet = 0;
+    float railwayTriggerX = 0;
+    float gateOffset = 8; // barriers this far either side of the tracks
+    Mover train;
+    int trainWagons = 2;
+
+    float riverX = 0;
+    float riverWidth = 60;
+    float bridgeStreet = 0;
+    float bridgeTriggerX = 0;
+    Mover ship;
+
+    int pedestrianCount = 0;
+    float pedestrianSpeed = 1.4f;
+    float pedestrianWalk = 30; // metres between a pedestrian's two points
+    uint32_t pedestrianSeed = 1;
+    std::string pedestrianHitClip;
+
+    int trafficCarCount = 0;
+    uint64_t trafficSeed = 1;
+
+    // Generated from the grid on loading: every lane, the turns through each crossing and the
+    // U-turns at the dead ends.
+    std::shared_ptr<traffic::RoadGraph> roads;
+
+    static constexpr const char* kAssetPath = "Data/City";
+    static constexpr const char* kRoadGraphPath = "Data/CityRoads";
+};
+
+// Reads city.json from the folder into the asset registry (the layout at CityData::kAssetPath and
+// its road graph at CityData::kRoadGraphPath). Faults are logged as errors naming the file; false
+// when the file is missing or broken (nothing is registered then).
+bool RegisterCityData(const std::string& dir);
+
+// Builds the city from the registered data under one root entity "City" and returns it; null (with
+// an error logged) when no city data was registered. withTraffic adds the AI traffic cars.
+engine::Entity* BuildCity(engine::World& w, bool withTraffic);
+
+} // namespace content

@@ -1,0 +1,589 @@
+// Building the career city's entities from the registered layout.
+#include "content/City.h"
+
+#include "career/AccidentDetector.h"
+#include "career/GameManager.h"
+#include "world/BarrierAnimations.h"
+#include "world/BridgeAllow.h"
+#include "world/Civilian_move.h"
+#include "world/Enabler.h"
+#include "world/FoldingBridge.h"
+#include "world/ShipTrigger.h"
+#include "world/TrafficManager.h"
+#include "world/TrafficPole.h"
+#include "world/TrainAllow.h"
+#include "world/TrainStopper.h"
+
+#include "engine/Assets.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveType.h"
+#include "spline/SplineMover.h"
+#include "spline/SplinePath.h"
+#include "traffic/RoadTraffic.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace content {
+
+namespace {
+
+using engine::Entity;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kPi = 3.14159265f;
+constexpr std::array<Vector2, 4> kHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
+constexpr std::array<const char*, 4> kPoleName = {"Northbound", "Eastbound", "Southbound", "Westbound"};
+
+// Swings a barrier boom or a bridge leaf after an animation bool, since the animators here only hold
+// state, and holds the traffic with a stop line while the bool is set.
+class CityHinge : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::Animator>> sources; // any one set counts
+    std::string boolName;
+    engine::Ref<Entity> part;
+    Vector3 axis{1, 0, 0};
+    float setAngle = 0;   // degrees while the bool is set
+    float clearAngle = 0; // degrees while it is not
+    float speed = 60;     // degrees per second
+    engine::Ref<Entity> stop;
+    float angle = 0;
+
+    void Pose() {
+        if (Entity* p = part.Get()) p->transform.localRotation = glm::angleAxis(glm::radians(angle), axis);
+    }
+    void Update() override {
+        bool set = false;
+        for (auto& a : sources)
+            if (a && a->GetBool(boolName)) set = true;
+        const float target = set ? setAngle : clearAngle;
+        const float step = speed * engine::Time::deltaTime();
+        angle = angle < target ? std::min(target, angle + step) : std::max(target, angle - step);
+        Pose();
+        if (Entity* s = stop.Get())
+            s->layer = engine::LayerMask::NameToLayer(set ? "Player" : "StopCollider");
+    }
+    std::string TypeName() const override { return "CityHinge"; }
+};
+
+uint32_t Next(uint32_t* s) {
+    *s = *s * 1664525u + 1013904223u;
+    return *s >> 8;
+}
+float Random01(uint32_t* s) {
+    return static_cast<float>(Next(s) & 0xffff) / 65535.0f;
+}
+
+struct Walkway {
+    Vector2 a, b;
+};
+
+class Builder {
+public:
+    Builder(engine::World& w, const CityData& d) : w_(w), d_(d) {}
+
+    Entity* Build(bool withTraffic) {
+        root_ = w_.CreateEntity("City");
+        Ground();
+        for (int i = 0; i < 9; ++i)
+            chunks_[static_cast<size_t>(i)] = w_.CreateEntity("Chunk" + std::to_string(i + 1), root_);
+        for (int i = 0; i < 9; ++i) {
+            far_[static_cast<size_t>(i)] = w_.CreateEntity("Chunk" + std::to_string(i + 1) + "Far", root_);
+            far_[static_cast<size_t>(i)]->SetActive(false);
+        }
+        Roads();
+        Buildings();
+        FarViews();
+        Enablers();
+        Signals();
+        Entity* railway = w_.CreateEntity("Railway", root_);
+        Entity* bridge = w_.CreateEntity("Bridge", root_);
+        Entity* population = w_.CreateEntity("Population", root_);
+        Ship(bridge, population); // first: the bridge finds the population's first path mover
+        Train(railway, population);
+        Bridge(bridge);
+        Pedestrians(w_.CreateEntity("Pedestrians", population));
+        if (withTraffic) Traffic();
+        return root_;
+    }
+
+private:
+    engine::World& w_;
+    const CityData& d_;
+    Entity* root_ = nullptr;
+    std::array<Entity*, 9> chunks_{};
+    std::array<Entity*, 9> far_{};
+    std::map<std::string, std::shared_ptr<engine::Material>> materials_;
+    std::vector<Walkway> walkways_;
+    float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
+
+    float Half() const { return d_.roadWidth / 2; }
+
+    std::shared_ptr<engine::Material> Paint(const std::string& name) {
+        auto& m = materials_[name];
+        if (!m) {
+            m = std::make_shared<engine::Material>("Standard");
+            m->name = name;
+            auto it = d_.colours.find(name);
+            m->SetColor(it != d_.colours.end() ? it->second : engine::Color::White());
+        }
+        return m;
+    }
+    std::shared_ptr<engine::Material> Paint(const std::string& name, const engine::Color& c) {
+        auto& m = materials_[name];
+        if (!m) {
+            m = std::make_shared<engine::Material>("Standard");
+            m->name = name;
+            m->SetColor(c);
+        }
+        return m;
+    }
+    // A shape of the given size centred at `at` (in the parent's space), sharing its colour.
+    Entity* Shape(engine::PrimitiveType type, const std::string& name, Entity* parent, Vector3 at,
+                  Vector3 size, std::shared_ptr<engine::Material> material) {
+        Entity* e = w_.CreateEntity(name, parent);
+        e->transform.localPosition = at;
+        e->transform.localScale = size;
+        e->AddComponent<engine::MeshFilter>()->primitive = type;
+        e->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+        return e;
+    }
+    Entity* Box(const std::string& name, Entity* parent, Vector3 at, Vector3 size,
+                const std::string& colour) {
+        return Shape(engine::PrimitiveType::Cube, name, parent, at, size, Paint(colour));
+    }
+    Entity* Volume(const std::string& name, Entity* parent, Vector3 at, Vector3 size) {
+        Entity* e = w_.CreateEntity(name, parent);
+        e->transform.localPosition = at;
+        auto* box = e->AddComponent<engine::BoxCollider>();
+        box->size = size;
+        box->isTrigger = true;
+        return e;
+    }
+
+    int ChunkIndex(float x, float z) const {
+        int col = x < d_.chunkSeamsX[0] ? 0 : x < d_.chunkSeamsX[1] ? 1 : 2;
+        int row = z < d_.chunkSeamsZ[0] ? 0 : z < d_.chunkSeamsZ[1] ? 1 : 2;
+        return row * 3 + col;
+    }
+    Entity* ChunkAt(float x, float z) { return chunks_[static_cast<size_t>(ChunkIndex(x, z))]; }
+
+    // --- ground, roads, sidewalks and markings ---
+
+    void Ground() {
+        minX_ = d_.avenues.front() - Half() - d_.sidewalkWidth;
+        maxX_ = d_.avenues.back() + Half() + d_.sidewalkWidth;
+        minZ_ = d_.streets.front() - Half() - d_.sidewalkWidth;
+        maxZ_ = d_.streets.back() + Half() + d_.sidewalkWidth;
+        for (const auto& e : d_.extensions) {
+            minX_ = std::min(minX_, e.to);
+            maxX_ = std::max(maxX_, e.to);
+        }
+        const float margin = 200;
+        Entity* g = w_.CreateEntity("Ground", root_);
+        Box("Grass", g, Vector3((minX_ + maxX_) / 2, -0.7f, (minZ_ + maxZ_) / 2),
+            Vector3(maxX_ - minX_ + 2 * margin, 1, maxZ_ - minZ_ + 2 * margin), "grass");
+        Box("River", g, Vector3(d_.riverX, -0.6f, (minZ_ + maxZ_) / 2),
+            Vector3(d_.riverWidth, 1, maxZ_ - minZ_ + 2 * margin), "water");
+    }
+
+    // Splits [a, b] at the chunk seams of that axis.
+    std::vector<std::pair<float, float>> Split(float a, float b, const std::vector<float>& seams) const {
+        std::vector<std::pair<float, float>> out;
+        float from = a;
+        for (float s : seams)
+            if (s > from + 0.01f && s < b - 0.01f) {
+                out.emplace_back(from, s);
+                from = s;
+            }
+        out.emplace_back(from, b);
+        return out;
+    }
+
+    // One stretch of road between crossings along x (alongX) or z at cross position c: sidewalks on
+    // both sides, the centre line and, when asked, the surface.
+    void Stretch(bool alongX, float c, float a, float b, bool surface) {
+        for (auto [p, q] : Split(a, b, alongX ? d_.chunkSeamsX : d_.chunkSeamsZ)) {
+            const float mid = (p + q) / 2, len = q - p;
+            auto at = [&](float across, float y) {
+                return alongX ? Vector3(mid, y, c + across) : Vector3(c + across, y, mid);
+            };
+            auto size = [&](float across, float height) {
+                return alongX ? Vector3(len, height, across) : Vector3(across, height, len);
+            };
+            Entity* chunk = alongX ? ChunkAt(mid, c) : ChunkAt(c, mid);
+            if (surface) Box("Road", chunk, at(0, -0.05f), size(d_.roadWidth, 0.1f), "road");
+            Box("CentreLine", chunk, at(0, 0.01f), size(0.3f, 0.02f), "centreLine");
+            for (float side : {-1.0f, 1.0f}) {
+                const float off = side * (Half() + d_.sidewalkWidth / 2);
+                Box("Sidewalk", chunk, at(off, 0.075f), size(d_.sidewalkWidth, 0.15f), "sidewalk");
+                Vector3 s = at(off, 0.15f), e = s;
+                (alongX ? s.x : s.z) = p;
+                (alongX ? e.x : e.z) = q;
+                walkways_.push_back({Vector2(s.x, s.z), Vector2(e.x, e.z)});
+            }
+        }
+    }
+
+    void Roads() {
+        // Avenues are laid whole (through the crossings); streets run between them.
+        for (float x : d_.avenues) {
+            for (auto [p, q] : Split(d_.streets.front() - Half(), d_.streets.back() + Half(), d_.chunkSeamsZ))
+                Box("Road", ChunkAt(x, (p + q) / 2), Vector3(x, -0.05f, (p + q) / 2),
+                    Vector3(d_.roadWidth, 0.1f, q - p), "road");
+            for (size_t j = 0; j + 1 < d_.streets.size(); ++j)
+                Stretch(false, x, d_.streets[j] + Half(), d_.streets[j + 1] - Half(), false);
+        }
+        for (float z : d_.streets)
+            for (size_t i = 0; i + 1 < d_.avenues.size(); ++i)
+                Stretch(true, z, d_.avenues[i] + Half(), d_.avenues[i + 1] - Half(), true);
+        for (const auto& e : d_.extensions) {
+            float a = std::min(e.from, e.to), b = std::max(e.from, e.to);
+            (e.to > e.from ? a : b) += e.to > e.from ? Half() : -Half();
+            // The bridge deck carries the street over the river.
+            const bool overRiver =
+                std::fabs(e.street - d_.bridgeStreet) < 0.01f && d_.riverX > a && d_.riverX < b;
+            if (overRiver) {
+                Stretch(true, e.street, a, d_.riverX - d_.riverWidth / 2, true);
+                Stretch(true, e.street, d_.riverX + d_.riverWidth / 2, b, true);
+            } else {
+                Stretch(true, e.street, a, b, true);
+            }
+        }
+        // Stop lines where the lights are.
+        for (const Vector2& c : d_.signalCrossings)
+            for (int h = 0; h < 4; ++h) {
+                const Vector2 in = kHeading[static_cast<size_t>(h)];
+                const Vector2 right = kHeading[static_cast<size_t>((h + 1) % 4)];
+                const Vector2 p = c - in * d_.stopLine + right * d_.laneWidth;
+                const bool alongX = std::fabs(in.x) > 0.5f;
+                Box("StopLine", ChunkAt(p.x, p.y), Vector3(p.x, 0.01f, p.y),
+                    alongX ? Vector3(0.4f, 0.02f, 2 * d_.laneWidth) : Vector3(2 * d_.laneWidth, 0.02f, 0.4f),
+                    "stopLine");
+            }
+    }
+
+    void Buildings() {
+        uint32_t rng = d_.buildingSeed * 2654435761u + 1;
+        const int n = std::max(1, d_.buildingsPerBlockSide);
+        const float inset = Half() + d_.sidewalkWidth + d_.buildingSetback;
+        for (size_t i = 0; i + 1 < d_.avenues.size(); ++i)
+            for (size_t j = 0; j + 1 < d_.streets.size(); ++j) {
+                const float x0 = d_.avenues[i] + inset, x1 = d_.avenues[i + 1] - inset;
+                const float z0 = d_.streets[j] + inset, z1 = d_.streets[j + 1] - inset;
+                const float cx =
+                    (x1 - x0 - static_cast<float>(n - 1) * d_.buildingGap) / static_cast<float>(n);
+                const float cz =
+                    (z1 - z0 - static_cast<float>(n - 1) * d_.buildingGap) / static_cast<float>(n);
+                if (cx < 2 || cz < 2) continue;
+                for (int a = 0; a < n; ++a)
+                    for (int b = 0; b < n; ++b) {
+                        const float x = x0 + cx / 2 + static_cast<float>(a) * (cx + d_.buildingGap);
+                        const float z = z0 + cz / 2 + static_cast<float>(b) * (cz + d_.buildingGap);
+                        const float h = d_.buildingMinHeight +
+                                        Random01(&rng) * (d_.buildingMaxHeight - d_.buildingMinHeight);
+                        const size_t c = Next(&rng) % d_.buildingColours.size();
+                        Entity* e = Shape(engine::PrimitiveType::Cube, "Building", ChunkAt(x, z),
+                                          Vector3(x, h / 2, z), Vector3(cx, h, cz),
+                                          Paint("building" + std::to_string(c), d_.buildingColours[c]));
+                        // Solid: cars do not drive into them.
+                        e->AddComponent<engine::BoxCollider>();
+                    }
+            }
+    }
+
+    // Each chunk's extent on the ground plane.
+    void ChunkBounds(int index, float* x0, float* x1, float* z0, float* z1) const {
+        const int col = index % 3, row = index / 3;
+        *x0 = col == 0 ? minX_ : d_.chunkSeamsX[static_cast<size_t>(col - 1)];
+        *x1 = col == 2 ? maxX_ : d_.chunkSeamsX[static_cast<size_t>(col)];
+        *z0 = row == 0 ? minZ_ : d_.chunkSeamsZ[static_cast<size_t>(row - 1)];
+        *z1 = row == 2 ? maxZ_ : d_.chunkSeamsZ[static_cast<size_t>(row)];
+    }
+
+    // What stands in for a hidden chunk: its ground as one plain slab.
+    void FarViews() {
+        for (int i = 0; i < 9; ++i) {
+            float x0, x1, z0, z1;
+            ChunkBounds(i, &x0, &x1, &z0, &z1);
+            Box("Slab", far_[static_cast<size_t>(i)], Vector3((x0 + x1) / 2, -0.05f, (z0 + z1) / 2),
+                Vector3(x1 - x0, 0.1f, z1 - z0), "far");
+        }
+    }
+
+    // Near a chunk (inside its area grown by the margin) the chunk shows; elsewhere its stand-in does.
+    void Enablers() {
+        Entity* group = w_.CreateEntity("Enablers", root_);
+        const float m = d_.enablerMargin;
+        for (int i = 0; i < 9; ++i) {
+            float x0, x1, z0, z1;
+            ChunkBounds(i, &x0, &x1, &z0, &z1);
+            Entity* v =
+                Volume("Enabler" + std::to_string(i + 1), group, Vector3((x0 + x1) / 2, 2, (z0 + z1) / 2),
+                       Vector3(x1 - x0 + 2 * m, 10, z1 - z0 + 2 * m));
+            auto* en = v->AddComponent<Enabler>();
+            en->objectToClose = chunks_[static_cast<size_t>(i)];
+            en->objectToInstantiate = far_[static_cast<size_t>(i)];
+        }
+    }
+
+    // --- traffic lights ---
+
+    void Signals() {
+        Entity* group = w_.CreateEntity("Signals", root_);
+        const int stopLayer = engine::LayerMask::NameToLayer(TrafficPole::kRedLayer);
+        int crossingIndex = 0;
+        for (const Vector2& c : d_.signalCrossings) {
+            Entity* crossing = w_.CreateEntity("Signal " + std::to_string(static_cast<int>(c.x)) + " " +
+                                                   std::to_string(static_cast<int>(c.y)),
+                                               group);
+            crossing->transform.localPosition = Vector3(c.x, 0, c.y);
+            std::array<TrafficPole*, 4> poles{};
+            for (int h = 0; h < 4; ++h) {
+                const Vector2 in = kHeading[static_cast<size_t>(h)];
+                const Vector2 right = kHeading[static_cast<size_t>((h + 1) % 4)];
+                // On the right-hand corner just before the stop line.
+                const Vector2 p = -in * (d_.stopLine + 1.5f) + right * (Half() + 1.5f);
+                Entity* pole = w_.CreateEntity(kPoleName[static_cast<size_t>(h)], crossing);
+                pole->transform.localPosition = Vector3(p.x, 0, p.y);
+                Shape(engine::PrimitiveType::Cylinder, "Post", pole, Vector3(0, 2.5f, 0),
+                      Vector3(0.25f, 2.5f, 0.25f), Paint("pole"));
+                auto* tp = pole->AddComponent<TrafficPole>();
+                const Vector3 toward(-in.x * 0.3f, 0, -in.y * 0.3f); // the lamps face the oncoming cars
+                auto lamp = [&](const char* name, const char* colour, float y) {
+                    Entity* l = Shape(engine::PrimitiveType::Sphere, name, pole, Vector3(0, y, 0) + toward,
+                                      Vector3(0.45f), Paint(colour));
+                    return l;
+                };
+                tp->redLight = lamp("redLight", "redLamp", 5.0f);
+                tp->yellowLight = lamp("yellowLight", "yellowLamp", 4.5f);
+                tp->greenLight = lamp("greenLight", "greenLamp", 4.0f);
+                tp->yellowLight->SetActive(false);
+                tp->greenLight->SetActive(false);
+                // Across both lanes of the approach at the stop line.
+                const Vector2 s = -in * d_.stopLine + right * d_.laneWidth - p;
+                Entity* stop = Volume("StopCollider", pole, Vector3(s.x, 1, s.y),
+                                      std::fabs(in.x) > 0.5f ? Vector3(0.6f, 2, 2 * d_.laneWidth)
+                                                             : Vector3(2 * d_.laneWidth, 2, 0.6f));
+                stop->layer = stopLayer;
+                tp->StopCollider = stop;
+                poles[static_cast<size_t>(h)] = tp;
+            }
+            // Neighbouring crossings start their turns at different approaches; the pole handled
+            // last in the turn order has the go phase until the first turn hands it on.
+            auto* manager = crossing->AddComponent<TrafficManager>();
+            manager->timeTakenBetweenTrafficLight = d_.signalInterval;
+            for (int k = 0; k < 4; ++k)
+                manager->poles.emplace_back(poles[static_cast<size_t>((crossingIndex + k) % 4)]);
+            TrafficPole* last = manager->poles.back().Get();
+            last->greenTime = TrafficPole::kGoPhase;
+            ++crossingIndex;
+        }
+    }
+
+    // --- railway crossing and opening bridge ---
+
+    // A barrier arm at `at`, its boom swinging across `length` metres towards `across` (+1 or -1 in z).
+    Entity* Arm(const std::string& name, Entity* parent, Vector3 at, float across, float length,
+                Vector2 stopAt, float stopAcross) {
+        Entity* arm = w_.CreateEntity(name, parent);
+        arm->transform.localPosition = at;
+        auto* anim = arm->AddComponent<engine::Animator>();
+        Entity* boom = w_.CreateEntity("Boom", arm);
+        boom->transform.localPosition = Vector3(0, 1.1f, 0);
+        Box("Bar", boom, Vector3(0, 0, across * length / 2), Vector3(0.2f, 0.2f, length), "barrier");
+        Entity* signal = Shape(engine::PrimitiveType::Sphere, "Signal", arm, Vector3(0, 1.8f, 0),
+                               Vector3(0.4f), Paint("redLamp"));
+        signal->SetActive(false);
+        Box("Post", arm, Vector3(0, 0.6f, 0), Vector3(0.3f, 1.2f, 0.3f), "pole");
+        Entity* stop = Volume("Stop", arm, Vector3(stopAt.x, 1, stopAt.y) - at, Vector3(0.6f, 2, stopAcross));
+        stop->layer = engine::LayerMask::NameToLayer(TrafficPole::kGoLayer);
+        auto* hinge = arm->AddComponent<CityHinge>();
+        hinge->sources.emplace_back(anim);
+        hinge->boolName = "SignalOn";
+        hinge->part = boom;
+        hinge->axis = Vector3(1, 0, 0);
+        hinge->setAngle = 0;                 // down across the road
+        hinge->clearAngle = across * -80.0f; // raised
+        hinge->angle = hinge->clearAngle;
+        hinge->stop = stop;
+        hinge->Pose();
+        return arm;
+    }
+
+    static spline::SplinePath* Path(engine::World& w, const std::string& name, Entity* parent,
+                                    const CityData::Mover& m) {
+        auto* path = w.CreateEntity(name, parent)->AddComponent<spline::SplinePath>();
+        path->points = {m.from, m.to};
+        return path;
+    }
+    static void Moving(Entity* e, const std::string& tag, spline::SplinePath* path, const CityData::Mover& m,
+                       Vector3 box, Vector3 centre) {
+        e->tag = tag;
+        e->transform.localPosition = m.from;
+        Vector3 dir = m.to - m.from;
+        if (glm::length(dir) > 0.01f)
+            e->transform.localRotation = engine::QuaternionLookRotation(glm::normalize(dir));
+        e->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        auto* collider = e->AddComponent<engine::BoxCollider>();
+        collider->size = box;
+        collider->center = centre;
+        auto* mover = e->AddComponent<spline::SplineMover>();
+        mover->path = path;
+        mover->speed = m.speed;
+        mover->moveOnStart = false;
+    }
+
+    void Train(Entity* railway, Entity* population) {
+        const float x = d_.railwayX, z = d_.railwayStreet;
+        const float z0 = std::min(d_.train.from.z, d_.train.to.z) - 60,
+                    z1 = std::max(d_.train.from.z, d_.train.to.z) + 60;
+        Entity* tracks = w_.CreateEntity("Tracks", railway);
+        for (float side : {-0.75f, 0.75f})
+            Box("Rail", tracks, Vector3(x + side, 0.08f, (z0 + z1) / 2), Vector3(0.15f, 0.16f, z1 - z0),
+                "rail");
+        spline::SplinePath* path = Path(w_, "TrainPath", railway, d_.train);
+        Volume("TrainCrossing", railway, Vector3(d_.railwayTriggerX, 1.5f, z), Vector3(4, 3, d_.roadWidth))
+            ->AddComponent<TrainAllow>();
+        Volume("TrainStopper", railway, d_.train.to + Vector3(0, 2, 0), Vector3(6, 4, 6))
+            ->AddComponent<TrainStopper>();
+
+        // Population child 1: the train, its front at the path's point.
+        Entity* train = w_.CreateEntity("Train", population);
+        Moving(train, "Train", path, d_.train, Vector3(3, 4, 4), Vector3(0, 2, -2));
+        Box("Locomotive", train, Vector3(0, 2.2f, -7), Vector3(3, 4, 14), "train");
+        for (int i = 0; i < d_.trainWagons; ++i)
+            Box("Wagon", train, Vector3(0, 2.0f, -22 - 15.0f * static_cast<float>(i)), Vector3(3, 3.6f, 14),
+                "train");
+
+        // Population child 2: the barriers, one each side for the traffic heading towards the tracks.
+        const float g = d_.gateOffset, half = Half();
+        auto* barriers = w_.CreateEntity("RailwayBarriers", population)->AddComponent<BarrierAnimations>();
+        Entity* b = barriers->entity();
+        // Eastbound traffic keeps south of the street's centre, westbound north of it.
+        Entity* west = Arm("BarrierWest", b, Vector3(x - g, 0, z - half - 1), 1, half + 1,
+                           Vector2(x - g - 1, z - half / 2), half);
+        Entity* east = Arm("BarrierEast", b, Vector3(x + g, 0, z + half + 1), -1, half + 1,
+                           Vector2(x + g + 1, z + half / 2), half);
+        barriers->anim = {west->GetComponent<engine::Animator>(), east->GetComponent<engine::Animator>()};
+    }
+
+    void Ship(Entity* bridge, Entity* population) {
+        spline::SplinePath* path = Path(w_, "ShipPath", bridge, d_.ship);
+        Volume("ShipTrigger", bridge, d_.ship.to + Vector3(0, 2, 0), Vector3(10, 4, 10))
+            ->AddComponent<ShipTrigger>();
+        Entity* ship = w_.CreateEntity("Ship", population);
+        Moving(ship, "Ship", path, d_.ship, Vector3(8, 6, 8), Vector3(0, 2, -4));
+        Box("Hull", ship, Vector3(0, 1.5f, -15), Vector3(8, 3, 30), "ship");
+        Box("Cabin", ship, Vector3(0, 5, -20), Vector3(6, 4, 8), "ship");
+    }
+
+    void Bridge(Entity* bridge) {
+        const float x = d_.riverX, z = d_.bridgeStreet, w = d_.riverWidth, half = Half();
+        Volume("BridgeCrossing", bridge, Vector3(d_.bridgeTriggerX, 1.5f, z), Vector3(4, 3, d_.roadWidth))
+            ->AddComponent<BridgeAllow>();
+        Entity* span = w_.CreateEntity("FoldingBridge", bridge);
+        auto* anim = span->AddComponent<engine::Animator>();
+        auto* folding = span->AddComponent<FoldingBridge>();
+        // Two leaves hinged at the banks, lifting their river ends.
+        for (float side : {1.0f, -1.0f}) {
+            Entity* leaf = w_.CreateEntity(side > 0 ? "LeafEast" : "LeafWest", span);
+            leaf->transform.localPosition = Vector3(x + side * w / 2, 0, z);
+            auto* leafAnim = leaf->AddComponent<engine::Animator>();
+            Entity* pivot = w_.CreateEntity("Pivot", leaf);
+            Box("Deck", pivot, Vector3(-side * w / 4, -0.1f, 0), Vector3(w / 2, 0.2f, d_.roadWidth + 2),
+                "bridge");
+            auto* hinge = leaf->AddComponent<CityHinge>();
+            hinge->sources = {engine::Ref<engine::Animator>(anim), engine::Ref<engine::Animator>(leafAnim)};
+            hinge->boolName = "ShipAllow";
+            hinge->part = pivot;
+            hinge->axis = Vector3(0, 0, 1);
+            hinge->setAngle = -side * 70.0f;
+            hinge->clearAngle = 0;
+            hinge->speed = 20;
+            folding->bridgeAnim.emplace_back(leafAnim);
+        }
+        // Barrier arms on both banks; westbound traffic comes from the grid on the east bank.
+        const float g = d_.gateOffset;
+        Entity* east = Arm("BarrierEast", span, Vector3(x + w / 2 + g, 0, z + half + 1), -1, half + 1,
+                           Vector2(x + w / 2 + g + 1, z + half / 2), half);
+        Entity* west = Arm("BarrierWest", span, Vector3(x - w / 2 - g, 0, z - half - 1), 1, half + 1,
+                           Vector2(x - w / 2 - g - 1, z - half / 2), half);
+        folding->barrierAnimation = {east->GetComponent<engine::Animator>(),
+                                     west->GetComponent<engine::Animator>()};
+    }
+
+    // --- pedestrians and traffic ---
+
+    void Pedestrians(Entity* group) {
+        // Small devices walk without them, as they drive without traffic.
+        if (walkways_.empty() || engine::Device::systemMemorySize() <= GameManager::kLowMemoryMB) return;
+        uint32_t rng = d_.pedestrianSeed * 2246822519u + 7;
+        auto clip = d_.pedestrianHitClip.empty()
+                        ? nullptr
+                        : engine::Assets::Load<engine::AudioClip>(d_.pedestrianHitClip);
+        if (!d_.pedestrianHitClip.empty() && !clip)
+            engine::Log::Warning("City: no sound '" + d_.pedestrianHitClip + "' for a pedestrian hit");
+        const float bodyY = 0.15f + 0.9f;
+        for (int i = 0; i < d_.pedestrianCount; ++i) {
+            const Walkway& wk = walkways_[Next(&rng) % walkways_.size()];
+            const Vector2 dir = wk.b - wk.a;
+            const float len = glm::length(dir);
+            if (len < 1) continue;
+            const float walk = std::min(d_.pedestrianWalk, len);
+            const float start = Random01(&rng) * (len - walk);
+            const Vector2 a = wk.a + dir * (start / len), b = wk.a + dir * ((start + walk) / len);
+            const std::string n = std::to_string(i);
+            Entity* pa = w_.CreateEntity("PointA" + n, group);
+            pa->transform.localPosition = Vector3(a.x, bodyY, a.y);
+            Entity* pb = w_.CreateEntity("PointB" + n, group);
+            pb->transform.localPosition = Vector3(b.x, bodyY, b.y);
+            Entity* p = Shape(engine::PrimitiveType::Capsule, "Pedestrian" + n, group,
+                              pa->transform.localPosition, Vector3(0.6f, 0.9f, 0.6f), Paint("pedestrian"));
+            auto* walker = p->AddComponent<Civilian_move>();
+            walker->PointA = pa;
+            walker->PointB = pb;
+            walker->Speed = d_.pedestrianSpeed;
+            walker->Agent = p->AddComponent<engine::Animator>();
+            p->AddComponent<engine::Rigidbody>()->isKinematic = true;
+            auto* body = p->AddComponent<engine::BoxCollider>();
+            body->isTrigger = true;
+            p->AddComponent<engine::AudioSource>()->playOnAwake = false;
+            p->AddComponent<AccidentDetector>()->audioClip = clip;
+        }
+    }
+
+    void Traffic() {
+        auto* t = w_.CreateEntity("Traffic", root_)->AddComponent<traffic::RoadTraffic>();
+        t->roadGraph = d_.roads;
+        t->carCount = d_.trafficCarCount;
+        t->seed = d_.trafficSeed;
+    }
+};
+
+} // namespace
+
+engine::Entity* BuildCity(engine::World& w, bool withTraffic) {
+    auto data = engine::Assets::Load<CityData>(CityData::kAssetPath);
+    if (!data) {
+        engine::Log::Error("City: no city data registered (city.json not loaded)");
+        return nullptr;
+    }
+    return Builder(w, *data).Build(withTraffic);
+}
+
+} // namespace content

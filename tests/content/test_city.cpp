@@ -1,0 +1,422 @@
+// The career city from the shipped city.json: the layout and its road graph, broken data reported by
+// file, the built chunks, lights, crossing and bridge, and the traffic driving and stopping on it.
+#include "content/City.h"
+
+#include "content/GameData.h"
+#include "world/BarrierAnimations.h"
+#include "world/BridgeAllow.h"
+#include "world/Civilian_move.h"
+#include "world/Enabler.h"
+#include "world/FoldingBridge.h"
+#include "world/ShipTrigger.h"
+#include "world/TrafficManager.h"
+#include "world/TrafficPole.h"
+#include "world/TrainAllow.h"
+#include "world/TrainStopper.h"
+
+#include "engine/Assets.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "spline/SplineMover.h"
+#include "support/SceneFixture.h"
+#include "traffic/RoadTraffic.h"
+#include "traffic/TrafficCar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using engine::Entity;
+using engine::Vector3;
+
+// On one of the roads of the 200 m grid.
+bool OnGrid(float v) {
+    return std::fabs(v / 200.0f - std::round(v / 200.0f)) * 200.0f < 1e-3f;
+}
+
+void ExpectNear(const Vector3& a, const Vector3& b) {
+    EXPECT_LT(glm::length(a - b), 1e-3f) << a.x << ", " << a.y << ", " << a.z;
+}
+
+std::shared_ptr<content::CityData> City() {
+    return engine::Assets::Load<content::CityData>(content::CityData::kAssetPath);
+}
+
+class CityData : public testsupport::SceneFixture {
+protected:
+    void SetUp() override {
+        engine::Assets::Clear();
+        ASSERT_TRUE(content::RegisterCityData(content::AssetDir()))
+            << "asset folder: " << content::AssetDir();
+        data = City();
+        ASSERT_NE(data, nullptr);
+    }
+    std::shared_ptr<content::CityData> data;
+};
+
+TEST_F(CityData, TheShippedLayoutIsTheFiveByFiveGridWithLightsAtTheInnerCrossings) {
+    const std::vector<float> grid = {-400, -200, 0, 200, 400};
+    EXPECT_EQ(data->avenues, grid);
+    EXPECT_EQ(data->streets, grid);
+    EXPECT_FLOAT_EQ(data->roadWidth, 14);
+    EXPECT_FLOAT_EQ(data->laneWidth, 3.5f);
+    EXPECT_FLOAT_EQ(data->stopLine, 10);
+    std::set<std::pair<int, int>> lit;
+    for (const auto& c : data->signalCrossings)
+        lit.insert({static_cast<int>(c.x), static_cast<int>(c.y)});
+    std::set<std::pair<int, int>> inner;
+    for (int x : {-200, 0, 200})
+        for (int z : {-200, 0, 200})
+            inner.insert({x, z});
+    EXPECT_EQ(lit, inner);
+    EXPECT_FLOAT_EQ(data->railwayX, 560);
+    EXPECT_FLOAT_EQ(data->railwayStreet, -400);
+    EXPECT_FLOAT_EQ(data->riverX, -560);
+    EXPECT_FLOAT_EQ(data->bridgeStreet, 400);
+    EXPECT_EQ(engine::Assets::Load<traffic::RoadGraph>(content::CityData::kRoadGraphPath), data->roads);
+}
+
+// Every lane leads on and every lane can be reached from every other, so no car is stranded.
+TEST_F(CityData, TheRoadGraphIsStronglyConnected) {
+    const auto& lanes = data->roads->lanes();
+    ASSERT_GT(lanes.size(), 300u);
+    std::vector<std::vector<int>> back(lanes.size());
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        EXPECT_FALSE(lanes[i].next.empty()) << lanes[i].id << " is a dead end";
+        for (int n : lanes[i].next)
+            back[static_cast<size_t>(n)].push_back(static_cast<int>(i));
+    }
+    auto reach = [&](const std::function<const std::vector<int>&(size_t)>& edges) {
+        std::vector<bool> seen(lanes.size(), false);
+        std::vector<size_t> todo = {0};
+        seen[0] = true;
+        while (!todo.empty()) {
+            size_t l = todo.back();
+            todo.pop_back();
+            for (int n : edges(l))
+                if (!seen[static_cast<size_t>(n)]) {
+                    seen[static_cast<size_t>(n)] = true;
+                    todo.push_back(static_cast<size_t>(n));
+                }
+        }
+        return seen;
+    };
+    auto forward = reach([&](size_t l) -> const std::vector<int>& { return lanes[l].next; });
+    auto backward = reach([&](size_t l) -> const std::vector<int>& { return back[l]; });
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        EXPECT_TRUE(forward[i]) << lanes[i].id << " cannot be reached";
+        EXPECT_TRUE(backward[i]) << lanes[i].id << " leads nowhere back";
+    }
+}
+
+// Lanes between crossings keep right: northbound east of the avenue's centre, eastbound south of the
+// street's, at 1.75 m (inner) and 5.25 m (outer), and they end at the stop lines.
+TEST_F(CityData, StraightLanesRunOnTheLaneCentresUpToTheStopLines) {
+    int checked = 0;
+    for (const auto& lane : data->roads->lanes()) {
+        if (lane.id[0] != 's') continue;
+        size_t h = 1;
+        while (h < lane.id.size() && !std::isalpha(static_cast<unsigned char>(lane.id[h])))
+            ++h;
+        ASSERT_LT(h + 1, lane.id.size()) << lane.id;
+        const char heading = lane.id[h];
+        const float offset = (static_cast<float>(lane.id[h + 1] - '0') + 0.5f) * 3.5f;
+        const Vector3 a = lane.points.front(), b = lane.points.back();
+        SCOPED_TRACE(lane.id);
+        if (heading == 'N' || heading == 'S') {
+            EXPECT_TRUE(OnGrid(a.x + (heading == 'N' ? -offset : offset)));
+            EXPECT_FLOAT_EQ(a.x, b.x);
+            EXPECT_EQ(heading == 'N', b.z > a.z);
+            EXPECT_TRUE(OnGrid(b.z + (heading == 'N' ? 10.0f : -10.0f))) << "ends 10 m before a crossing";
+        } else {
+            EXPECT_TRUE(OnGrid(a.z + (heading == 'E' ? offset : -offset)));
+            EXPECT_FLOAT_EQ(a.z, b.z);
+            EXPECT_EQ(heading == 'E', b.x > a.x);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
+}
+
+TEST(CityDataFile, BrokenDataIsAnErrorNamingTheFileAndRegistersNothing) {
+    std::ifstream in(std::filesystem::path(content::AssetDir()) / "city.json");
+    const nlohmann::json good = nlohmann::json::parse(in);
+    const std::vector<std::pair<const char*, std::function<void(nlohmann::json&)>>> cases = {
+        {"no grid", [](nlohmann::json& j) { j.erase("grid"); }},
+        {"avenues out of order",
+         [](nlohmann::json& j) {
+             j["grid"]["avenues"] = {0, -200, 200};
+         }},
+        {"a light off the grid",
+         [](nlohmann::json& j) {
+             j["signals"]["crossings"].push_back({100, 0});
+         }},
+        {"a colour out of range",
+         [](nlohmann::json& j) {
+             j["colours"]["road"] = {2, 0, 0};
+         }},
+        {"a text for a number", [](nlohmann::json& j) { j["grid"]["roadWidth"] = "wide"; }},
+        {"two seams missing", [](nlohmann::json& j) { j["chunks"]["seamsX"] = {0}; }},
+        {"railway off its street", [](nlohmann::json& j) { j["railway"]["x"] = 900; }},
+        {"bridge without a ship", [](nlohmann::json& j) { j["bridge"].erase("ship"); }},
+        {"negative traffic", [](nlohmann::json& j) { j["traffic"]["carCount"] = -3; }},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / "city_json_test";
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, breakIt] : cases) {
+        SCOPED_TRACE(name);
+        nlohmann::json j = good;
+        breakIt(j);
+        std::ofstream(dir / "city.json") << j.dump();
+        engine::Assets::Clear();
+        engine::LogCapture log;
+        EXPECT_FALSE(content::RegisterCityData(dir.string()));
+        EXPECT_TRUE(log.Contains("city.json"));
+        EXPECT_EQ(City(), nullptr);
+    }
+    std::ofstream(dir / "city.json") << "{ not json";
+    engine::LogCapture log;
+    EXPECT_FALSE(content::RegisterCityData(dir.string()));
+    EXPECT_TRUE(log.Contains("city.json"));
+    std::filesystem::remove_all(dir);
+    engine::LogCapture missing;
+    EXPECT_FALSE(content::RegisterCityData(dir.string()));
+    EXPECT_TRUE(missing.Contains("city.json"));
+}
+
+class BuiltCity : public testsupport::SceneFixture {
+protected:
+    Entity* city = nullptr;
+    void SetUp() override {
+        engine::Assets::Clear();
+        ASSERT_TRUE(content::RegisterCityData(content::AssetDir()));
+    }
+    void BuildIt(bool withTraffic, const std::function<void(Entity*)>& tweak = {}) {
+        Build([&](engine::World& w) {
+            city = content::BuildCity(w, withTraffic);
+            if (city && tweak) tweak(city);
+        });
+        ASSERT_NE(city, nullptr);
+    }
+    Entity* Child(Entity* e, const std::string& name) {
+        for (int i = 0; i < e->ChildCount(); ++i)
+            if (e->GetChild(i)->name == name) return e->GetChild(i);
+        ADD_FAILURE() << e->name << " has no child " << name;
+        return nullptr;
+    }
+    static Vector3 At(const Entity* e) { return e->transform.position(); }
+};
+
+TEST_F(BuiltCity, WithoutDataThereIsNoCityAndAnError) {
+    engine::Assets::Clear();
+    Entity* none = nullptr;
+    Build([&](engine::World& w) { none = content::BuildCity(w, true); });
+    EXPECT_EQ(none, nullptr);
+    EXPECT_TRUE(Logged("city.json"));
+}
+
+// The nine areas hold their own scenery, and a volume around each one swaps it with its stand-in.
+TEST_F(BuiltCity, NineChunksHoldTheirAreaAndEnablersSwapThem) {
+    BuildIt(false);
+    EXPECT_EQ(city->name, "City");
+    auto* data = City().get();
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE("Chunk" + std::to_string(i + 1));
+        Entity* chunk = Child(city, "Chunk" + std::to_string(i + 1));
+        ASSERT_NE(chunk, nullptr);
+        EXPECT_TRUE(chunk->activeSelf());
+        int buildings = 0;
+        for (int c = 0; c < chunk->ChildCount(); ++c) {
+            const Vector3 p = At(chunk->GetChild(c));
+            const int col = p.x < data->chunkSeamsX[0] ? 0 : p.x < data->chunkSeamsX[1] ? 1 : 2;
+            const int row = p.z < data->chunkSeamsZ[0] ? 0 : p.z < data->chunkSeamsZ[1] ? 1 : 2;
+            EXPECT_EQ(row * 3 + col, i) << chunk->GetChild(c)->name << " at " << p.x << ", " << p.z;
+            buildings += chunk->GetChild(c)->name == "Building";
+        }
+        EXPECT_GT(buildings, 0);
+        Entity* far = Child(city, "Chunk" + std::to_string(i + 1) + "Far");
+        ASSERT_NE(far, nullptr);
+        EXPECT_FALSE(far->activeSelf());
+    }
+    auto enablers = world().FindObjectsOfType<Enabler>();
+    ASSERT_EQ(enablers.size(), 9u);
+    std::set<std::string> closes;
+    for (Enabler* e : enablers) {
+        ASSERT_TRUE(e->objectToClose && e->objectToInstantiate);
+        EXPECT_EQ(e->objectToInstantiate->name, e->objectToClose->name + "Far");
+        closes.insert(e->objectToClose->name);
+    }
+    EXPECT_EQ(closes.size(), 9u);
+
+    // Driving from the south-west corner to the north-east one: the far corner's chunk hides once the
+    // car has been near it and left it again.
+    Entity* car = nullptr;
+    Build([&](engine::World& w) {
+        car = w.CreateEntity("car");
+        car->tag = "Player";
+        car->AddComponent<engine::Rigidbody>()->isKinematic = true;
+        car->AddComponent<engine::BoxCollider>()->size = Vector3(2, 1.5f, 4.2f);
+        car->transform.localPosition = Vector3(-398, 0, -398);
+    });
+    Frames(3);
+    Entity* chunk1 = Child(city, "Chunk1");
+    Entity* chunk9 = Child(city, "Chunk9");
+    EXPECT_TRUE(chunk1->activeSelf());
+    car->transform.localPosition = Vector3(398, 0, 398);
+    Frames(3);
+    EXPECT_FALSE(chunk1->activeSelf()) << "the south-west is far behind";
+    EXPECT_TRUE(Child(city, "Chunk1Far")->activeSelf());
+    EXPECT_TRUE(chunk9->activeSelf());
+    car->transform.localPosition = Vector3(-398, 0, -398);
+    Frames(3);
+    EXPECT_TRUE(chunk1->activeSelf());
+    EXPECT_FALSE(chunk9->activeSelf());
+}
+
+TEST_F(BuiltCity, EveryInnerCrossingHasFourPolesWithStopCollidersAtTheStopLines) {
+    BuildIt(false);
+    auto managers = world().FindObjectsOfType<TrafficManager>();
+    ASSERT_EQ(managers.size(), 9u);
+    for (TrafficManager* m : managers) {
+        const Vector3 c = At(m->entity());
+        SCOPED_TRACE(m->entity()->name);
+        EXPECT_TRUE(std::fabs(c.x) <= 200 && std::fabs(c.z) <= 200);
+        ASSERT_EQ(m->poles.size(), 4u);
+        std::set<std::string> names;
+        for (auto& ref : m->poles) {
+            TrafficPole* p = ref.Get();
+            ASSERT_TRUE(p && p->redLight && p->yellowLight && p->greenLight && p->StopCollider);
+            names.insert(p->entity()->name);
+            const Vector3 s = At(p->StopCollider.Get()) - c;
+            // Each stop collider lies across its approach's two lanes, 10 m before the centre.
+            if (p->entity()->name == "Northbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(3.5f, 0, -10));
+            if (p->entity()->name == "Southbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(-3.5f, 0, 10));
+            if (p->entity()->name == "Eastbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(-10, 0, -3.5f));
+            if (p->entity()->name == "Westbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(10, 0, 3.5f));
+            auto* box = p->StopCollider->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->isTrigger) << "the player may run a red light, and is fined for it";
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"Northbound", "Eastbound", "Southbound", "Westbound"}));
+    }
+    // The lights run: over one cycle each pole has its go phase and its stop line lets traffic by.
+    TrafficPole* pole = managers.front()->poles.front().Get();
+    const int red = engine::LayerMask::NameToLayer("Player"),
+              go = engine::LayerMask::NameToLayer("StopCollider");
+    bool sawRed = false, sawGo = false;
+    for (int s = 0; s < 45; ++s) {
+        Tick(1);
+        sawRed |= pole->StopCollider->layer == red && pole->redLight->activeSelf();
+        sawGo |= pole->StopCollider->layer == go && pole->greenLight->activeSelf();
+    }
+    EXPECT_TRUE(sawRed);
+    EXPECT_TRUE(sawGo);
+}
+
+// The set pieces are where the train, barrier and bridge components look for them.
+TEST_F(BuiltCity, TheRailwayCrossingAndTheBridgeAreWiredForTheirComponents) {
+    BuildIt(false);
+    Entity* population = Child(city, "Population");
+    ASSERT_NE(population, nullptr);
+    ASSERT_GE(population->ChildCount(), 4);
+    Entity* ship = population->GetChild(0);
+    Entity* train = population->GetChild(1);
+    EXPECT_EQ(ship->tag, "Ship");
+    EXPECT_EQ(train->tag, "Train");
+    EXPECT_EQ(population->GetComponentInChildren<spline::SplineMover>(),
+              ship->GetComponent<spline::SplineMover>())
+        << "the bridge takes the population's first mover for the ship";
+    ASSERT_NE(train->GetComponentInChildren<spline::SplineMover>(), nullptr);
+    auto* barriers = population->GetComponentInChildren<BarrierAnimations>();
+    ASSERT_NE(barriers, nullptr);
+    ASSERT_EQ(barriers->anim.size(), 2u);
+    ASSERT_NE(barriers->Signal(), nullptr);
+    EXPECT_FALSE(barriers->Signal()->activeSelf());
+
+    ASSERT_EQ(world().FindObjectsOfType<TrainAllow>().size(), 1u);
+    ASSERT_EQ(world().FindObjectsOfType<TrainStopper>().size(), 1u);
+    const Vector3 crossing = At(world().FindObjectsOfType<TrainAllow>().front()->entity());
+    EXPECT_FLOAT_EQ(crossing.z, -400);
+    EXPECT_TRUE(crossing.x > 400 && crossing.x < 560) << "on the street, before the tracks";
+
+    auto bridges = world().FindObjectsOfType<FoldingBridge>();
+    ASSERT_EQ(bridges.size(), 1u);
+    EXPECT_EQ(bridges.front()->barrierAnimation.size(), 2u);
+    EXPECT_EQ(bridges.front()->bridgeAnim.size(), 2u);
+    for (auto& arm : bridges.front()->barrierAnimation)
+        EXPECT_EQ(arm->entity()->GetChild(1)->name, "Signal");
+    ASSERT_EQ(world().FindObjectsOfType<BridgeAllow>().size(), 1u);
+    ASSERT_EQ(world().FindObjectsOfType<ShipTrigger>().size(), 1u);
+    const Vector3 beforeBridge = At(world().FindObjectsOfType<BridgeAllow>().front()->entity());
+    EXPECT_FLOAT_EQ(beforeBridge.z, 400);
+    EXPECT_TRUE(beforeBridge.x < -400 && beforeBridge.x > -560);
+
+    auto walkers = world().FindObjectsOfType<Civilian_move>();
+    EXPECT_EQ(walkers.size(), 24u);
+    for (Civilian_move* c : walkers)
+        ASSERT_TRUE(c->PointA && c->PointB && c->Speed > 0);
+}
+
+// Cars spread over the city drive along their lanes; one sent towards a red light waits at the stop
+// line and goes on when it turns green.
+TEST_F(BuiltCity, TrafficCarsDriveTheLanesAndWaitAtARedLight) {
+    BuildIt(true);
+    auto* traffic = city->GetComponentInChildren<traffic::RoadTraffic>();
+    ASSERT_NE(traffic, nullptr);
+    Frames(1);
+    ASSERT_EQ(traffic->Cars().size(), 24u);
+    std::vector<Vector3> start;
+    for (auto& c : traffic->Cars())
+        start.push_back(At(c->entity()));
+    Tick(4);
+    const traffic::RoadGraph* g = traffic->Graph();
+    int moved = 0;
+    for (size_t i = 0; i < traffic->Cars().size(); ++i) {
+        traffic::TrafficCar* c = traffic->Cars()[i].Get();
+        const Vector3 p = At(c->entity());
+        moved += glm::length(p - start[i]) > 10;
+        const Vector3 onLane = g->PointAt(c->lane, g->Project(c->lane, p));
+        EXPECT_LT(glm::length(Vector3(p.x - onLane.x, 0, p.z - onLane.z)), 1.5f)
+            << "car " << i << " left its lane";
+    }
+    EXPECT_GE(moved, 12) << "most cars are under way";
+
+    // The crossing at the centre stays red for every approach from now on.
+    TrafficManager* centre = city->Find("Signals/Signal 0 0")->GetComponent<TrafficManager>();
+    centre->timeTakenBetweenTrafficLight = 1e6f;
+    for (int i = 0; i < 8; ++i) {
+        Tick(1.25);
+        for (auto& p : centre->poles)
+            p->greenTime = 0;
+    }
+    TrafficPole* north = city->Find("Signals/Signal 0 0/Northbound")->GetComponent<TrafficPole>();
+    ASSERT_FALSE(north->isOn);
+    for (auto& c : traffic->Cars())
+        c->entity()->SetActive(false); // an empty road: only the light holds the car
+    const int lane = g->LaneIndex("s0,-200N0");
+    ASSERT_GE(lane, 0);
+    traffic::TrafficCar* car = traffic->SpawnAt(lane, 120); // 60 m short of the stop line at z = -10
+    ASSERT_NE(car, nullptr);
+    Tick(12);
+    EXPECT_LT(At(car->entity()).z, -10 - 2.1f) << "stopped before the line";
+    EXPECT_GT(At(car->entity()).z, -20.0f) << "and close to it";
+    EXPECT_LT(car->speed, 0.3f);
+    EXPECT_TRUE(car->blocked);
+
+    north->greenTime = TrafficPole::kGoPhase;
+    north->isOn = true;
+    Tick(6);
+    EXPECT_NE(car->lane, lane) << "on through the crossing on green";
+    EXPECT_GT(At(car->entity()).z, -5.0f);
+}
+
+} // namespace
