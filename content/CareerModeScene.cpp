@@ -1,14 +1,508 @@
-// "CareerMode": the city, the lesson route, the player car, traffic and the driving HUD.
+// "CareerMode": the city, the chosen lesson's route, the player car, traffic and the driving HUD.
+//
+// Roots, in build order:
+//   City               the shared city (no AI traffic in the lesson without traffic)
+//   Sky                sky::SkyController with its Sun; night lesson: dark sky and low sun
+//   Weather            rain lesson only: WeatherManager with heavy rain, thunder and the rain sound
+//   GameManager        GameManager, wired to everything below
+//   VehicleCamera      "MainCamera": Camera + vehicle::VehicleCamera; child rainDrops (off)
+//   rearViewCam (off)  a small mirror camera riding on the car
+//   Traffic            the city's traffic component, or an empty one when the city has none
+//   patchParent        the lesson's road pieces (catalogue levelData)
+//   warningAudio       the looping wrong-lane warning
+//   StartPoints/start<i>, Populations/population<i> (off): one per lesson from lessons.json
+//   HUD                canvas with UIManager; children named after UIManager's fields, with the
+//                      child orders the display relies on (see BuildHud)
 #include "content/SceneBuilders.h"
+
+#include "content/CareerLessons.h"
+#include "content/City.h"
+#include "content/LessonRearView.h"
+#include "content/Ui.h"
+
+#include "career/AccidentDetector.h"
+#include "career/CustomBtn.h"
+#include "career/GameManager.h"
+#include "career/Indicator.h"
+#include "career/MobileUIDrag.h"
+#include "career/UIManager.h"
+#include "core/SaveData.h"
+#include "core/SpawnerObjects.h"
+#include "world/Civilian_move.h"
+#include "world/WeatherManager.h"
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveType.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "sky/SkyController.h"
+#include "traffic/RoadTraffic.h"
+#include "vehicle/MobileControlsPanel.h"
+#include "vehicle/PedalInput.h"
+#include "vehicle/SteeringWheel.h"
+#include "vehicle/VehicleCamera.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace content {
 
-void BuildCareerMode(engine::World& w) {
-    BuildPendingScene(w, "CareerMode");
+namespace {
+
+using engine::Color;
+using engine::Entity;
+using engine::Vector2;
+using engine::World;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+const Color kButton(0.15f, 0.2f, 0.3f, 0.85f);
+const Color kHint(1, 0.85f, 0.1f, 0.55f);
+const Color kMark(0.2f, 0.85f, 0.3f, 0.9f);
+
+Entity* Shown(Entity* e, bool active) {
+    e->SetActive(active);
+    return e;
 }
 
-bool RegisterCareerAssets(const std::string&) {
-    return true;
+// A button with only its own picture: the children the display reads are added by the caller.
+engine::Button* Bare(World& w, const std::string& name, Entity* parent, Vector2 anchor, Vector2 position,
+                     Vector2 size, Color c = kButton) {
+    Entity* e = w.CreateEntity(name, parent);
+    ui::Place(e, anchor, position, size);
+    e->AddComponent<engine::Image>()->color = c;
+    return e->AddComponent<engine::Button>();
+}
+
+// A look of a button over its whole face: a tinted picture, optionally with a word on it.
+Entity* Face(World& w, const std::string& name, Entity* parent, bool active, Color c,
+             const std::string& word = {}, int fontSize = 22) {
+    Entity* e = w.CreateEntity(name, parent);
+    ui::Fill(e);
+    auto* image = e->AddComponent<engine::Image>();
+    image->color = c;
+    image->raycastTarget = false;
+    if (!word.empty()) {
+        engine::Text* t = ui::Label(w, "Label", e, word, kCentre, {0, 0}, {200, 60}, fontSize);
+        t->raycastTarget = false;
+        ui::Fill(t->entity());
+    }
+    e->SetActive(active);
+    return e;
+}
+
+// Hint, icon and on mark: the three looks of the indicator, light and wiper buttons.
+engine::Button* LampButton(World& w, const std::string& name, Entity* parent, Vector2 anchor,
+                           Vector2 position, const std::string& word) {
+    engine::Button* b = Bare(w, name, parent, anchor, position, {110, 90});
+    Face(w, "Hint", b->entity(), false, kHint, "Tap");
+    Face(w, "Icon", b->entity(), true, Color(0, 0, 0, 0), word);
+    Face(w, "On", b->entity(), false, kMark);
+    return b;
+}
+
+vehicle::PedalInput* Pedal(World& w, const std::string& name, Entity* parent, Vector2 anchor,
+                           Vector2 position, Vector2 size, vehicle::PedalRole role, const std::string& word) {
+    engine::Button* b = ui::Button(w, name, parent, word, anchor, position, size);
+    auto* pedal = b->entity()->AddComponent<vehicle::PedalInput>();
+    pedal->role = role;
+    return pedal;
+}
+
+// Speed, coins, limit, lamps, pop-ups and the start-sequence buttons.
+UIManager* BuildHud(World& w, GameManager* gm) {
+    Entity* hud = ui::MakeCanvas(w, "HUD");
+    auto* u = hud->AddComponent<UIManager>();
+    u->gameManager = gm;
+    u->ruleFollowColor = Color(0.2f, 0.85f, 0.3f, 0.45f);
+    u->ruleViolateColor = Color(0.9f, 0.15f, 0.1f, 0.45f);
+
+    // The flash lies under every widget.
+    engine::Image* flash = ui::Picture(w, "effectImg", hud, "", kCentre, {0, 0}, {0, 0});
+    ui::Fill(flash->entity());
+    flash->raycastTarget = false;
+    u->effectImg = flash;
+    flash->entity()->SetActive(false);
+
+    // Start sequence: engine, seat belt.
+    u->startButton =
+        Bare(w, "startButton", hud, kCentre, {0, -40}, {220, 220}, Color(0.75f, 0.1f, 0.1f, 0.9f));
+    Face(w, "Idle", u->startButton->entity(), true, Color(0, 0, 0, 0), "ENGINE START", 30);
+    Face(w, "Started", u->startButton->entity(), false, kMark, "STARTED", 30);
+    u->startButton->entity()->AddComponent<engine::Animator>();
+    u->seatBeltBtn = Bare(w, "seatBeltBtn", hud, {1, 0.5f}, {-90, 150}, {120, 100});
+    Face(w, "Hint", u->seatBeltBtn->entity(), false, kHint, "Tap");
+    Face(w, "Icon", u->seatBeltBtn->entity(), true, Color(0, 0, 0, 0), "BELT");
+    Face(w, "Done", u->seatBeltBtn->entity(), false, kMark, "BELT ON");
+
+    // The driving extras, shown once the car is placed.
+    Entity* extras = ui::Group(w, "extraButtons", hud, false);
+    u->extraButtons = extras;
+    u->leftIndic = LampButton(w, "leftIndic", extras, {0.5f, 1}, {-160, -60}, "<<");
+    u->leftIndic->entity()->AddComponent<Indicator>()->value = 0;
+    u->rightIndic = LampButton(w, "rightIndic", extras, {0.5f, 1}, {160, -60}, ">>");
+    u->rightIndic->entity()->AddComponent<Indicator>()->value = 1;
+    u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 40}, "LIGHTS");
+    u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, -60}, "WIPERS");
+    Entity* camGroup = w.CreateEntity("camChangerGroup", extras);
+    ui::Place(camGroup, {1, 1}, {-90, -60}, {120, 90});
+    Face(w, "Hint", camGroup, false, kHint, "Tap");
+    u->camChanger = ui::Button(w, "camChanger", camGroup, "VIEW", kCentre, {0, 0}, {110, 80});
+    u->cruiseBtn = ui::Button(w, "cruiseBtn", extras, "CRUISE", {1, 0.5f}, {-90, -160}, {120, 80});
+
+    // Pedals and steering, swapped by the package's mobile input mode.
+    Entity* controls = ui::Group(w, "MobileControls", hud);
+    auto* panel = controls->AddComponent<vehicle::MobileControlsPanel>();
+    Entity* pedals = ui::Group(w, "Pedals", controls);
+    panel->pedals = pedals;
+    vehicle::PedalInput* throttle =
+        Pedal(w, "accelrator", pedals, {1, 0}, {-110, 120}, {150, 200}, vehicle::PedalRole::Throttle, "GAS");
+    u->accelrator = throttle->entity()->GetComponent<engine::Button>();
+    // The brake latches for the stop lines.
+    vehicle::PedalInput* brake =
+        Pedal(w, "customBtn", pedals, {1, 0}, {-280, 100}, {150, 160}, vehicle::PedalRole::Brake, "BRAKE");
+    u->customBtn = brake->entity()->AddComponent<CustomBtn>();
+    Pedal(w, "handbrake", pedals, {1, 0}, {-430, 80}, {120, 110}, vehicle::PedalRole::Handbrake, "HAND");
+    Entity* touch = ui::Group(w, "TouchButtons", controls);
+    panel->touchButtons = touch;
+    Pedal(w, "steerLeft", touch, {0, 0}, {110, 110}, {150, 150}, vehicle::PedalRole::SteerLeft, "<");
+    Pedal(w, "steerRight", touch, {0, 0}, {280, 110}, {150, 150}, vehicle::PedalRole::SteerRight, ">");
+    Entity* wheel = w.CreateEntity("SteeringWheel", controls);
+    ui::Place(wheel, {0, 0}, {190, 170}, {260, 260});
+    wheel->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.8f);
+    wheel->AddComponent<vehicle::SteeringWheel>();
+    panel->steeringWheel = wheel;
+    panel->tiltControls = ui::Group(w, "TiltControls", controls);
+
+    // Read-outs.
+    Entity* speedo = w.CreateEntity("Speedometer", hud);
+    ui::Place(speedo, {0.5f, 0}, {0, 70}, {200, 100});
+    speedo->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.5f);
+    u->speedTxt = ui::Label(w, "speedTxt", speedo, "0", kCentre, {0, 12}, {190, 60}, 48);
+    ui::Label(w, "unit", speedo, "km/h", kCentre, {0, -30}, {190, 30}, 20);
+    Entity* sign = w.CreateEntity("SpeedLimitSign", hud);
+    ui::Place(sign, {1, 1}, {-250, -60}, {90, 90});
+    sign->AddComponent<engine::Image>()->color = Color(0.9f, 0.1f, 0.1f, 1);
+    u->levelSpeedTxt = ui::Label(w, "levelSpeedTxt", sign, "", kCentre, {0, 0}, {70, 70}, 30);
+    Entity* coins = w.CreateEntity("Coins", hud);
+    ui::Place(coins, {0.5f, 1}, {0, -50}, {220, 60});
+    coins->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.5f);
+    u->cashAmount = ui::Label(w, "cashAmount", coins, "0", kCentre, {20, 0}, {160, 56}, 34);
+    u->flyingCoin =
+        Shown(ui::Picture(w, "flyingCoin", hud, "", {0.5f, 1}, {0, -120}, {60, 60})->entity(), false);
+    u->flyingCoin->GetComponent<engine::Image>()->color = Color(1, 0.8f, 0.1f, 1);
+
+    // Pop-ups.
+    Entity* popup = w.CreateEntity("popupPanel", hud);
+    ui::Place(popup, {0.5f, 1}, {0, -160}, {520, 80});
+    u->popupPanel = Shown(popup, false);
+    engine::Image* popupImage = ui::Picture(w, "popupImage", popup, "", kCentre, {0, 0}, {520, 80});
+    u->popupImage = popupImage;
+    popupImage->entity()->SetActive(false);
+    u->popUpText = ui::Label(w, "popUpText", popup, "", kCentre, {0, 0}, {500, 70}, 30);
+    Entity* warning = w.CreateEntity("warningPopup", hud);
+    ui::Place(warning, {0.5f, 1}, {0, -250}, {520, 70});
+    warning->AddComponent<engine::Image>()->color = Color(0.9f, 0.6f, 0.0f, 0.85f);
+    u->warningPopup = Shown(warning, false);
+    u->warningTxt = ui::Label(w, "warningTxt", warning, "", kCentre, {0, 0}, {500, 60}, 30);
+    Entity* instruction = ui::Box(w, "instructionPanel", hud, false, {720, 320});
+    u->instructionPanel = instruction;
+    u->instructTxt = ui::Label(w, "instructTxt", instruction, "", kCentre, {0, 50}, {660, 160}, 32);
+    u->okInstructionBtn = ui::Button(w, "okInstructionBtn", instruction, "OK", kCentre, {0, -100});
+
+    // Pause.
+    Entity* pauseFrame = w.CreateEntity("extraPauseBtn", hud);
+    ui::Place(pauseFrame, {0, 1}, {70, -60}, {100, 90});
+    u->extraPauseBtn = pauseFrame;
+    u->pauseBtn = ui::Button(w, "pauseBtn", pauseFrame, "II", kCentre, {0, 0}, {90, 80});
+
+    Entity* signal = w.CreateEntity("signalLightPanel", hud);
+    ui::Place(signal, {0, 0.5f}, {60, 60}, {80, 220});
+    signal->AddComponent<engine::Image>()->color = Color(0.05f, 0.05f, 0.05f, 0.85f);
+    signal->AddComponent<engine::Animator>();
+    u->signalLightPanel = signal;
+    u->redLight = ui::Picture(w, "redLight", signal, "", kCentre, {0, 70}, {60, 60});
+    u->redLight->color = Color::Red();
+    u->yellowLight = ui::Picture(w, "yellowLight", signal, "", kCentre, {0, 0}, {60, 60});
+    u->yellowLight->color = Color::Yellow();
+    u->greenLight = ui::Picture(w, "greenLight", signal, "", kCentre, {0, -70}, {60, 60});
+    u->greenLight->color = Color::Green();
+    signal->SetActive(false);
+
+    Entity* pause = ui::Panel(w, "pausePanel", hud, false);
+    u->pausePanel = pause;
+    ui::Label(w, "title", pause, "Paused", {0.5f, 1}, {0, -70}, {600, 80}, 48);
+    u->p_resumeBtn = ui::Button(w, "p_resumeBtn", pause, "Resume", kCentre, {0, 170});
+    u->p_homeBtn = ui::Button(w, "p_homeBtn", pause, "Home", kCentre, {-250, 170});
+    u->p_replyBtn = ui::Button(w, "p_replyBtn", pause, "Replay", kCentre, {250, 170});
+    ui::Label(w, "controlsLabel", pause, "Steering", kCentre, {-420, 40}, {220, 50});
+    u->p_steering = ui::Button(w, "p_steering", pause, "Wheel", kCentre, {-180, 40}, {200, 64});
+    u->p_arrow = ui::Button(w, "p_arrow", pause, "Arrows", kCentre, {40, 40}, {200, 64});
+    u->p_gyro = ui::Button(w, "p_gyro", pause, "Tilt", kCentre, {260, 40}, {200, 64});
+    ui::Label(w, "qualityLabel", pause, "Quality", kCentre, {-420, -60}, {220, 50});
+    u->p_lowQualtiy = ui::Button(w, "p_lowQualtiy", pause, "Low", kCentre, {-180, -60}, {200, 64});
+    u->p_MediumQualtiy = ui::Button(w, "p_MediumQualtiy", pause, "Medium", kCentre, {40, -60}, {200, 64});
+    u->p_HighQualtiy = ui::Button(w, "p_HighQualtiy", pause, "High", kCentre, {260, -60}, {200, 64});
+    ui::Label(w, "musicLabel", pause, "Music", kCentre, {-300, -170}, {160, 50});
+    u->p_musicOn = ui::Toggle(w, "p_musicOn", pause, kCentre, {-150, -170});
+    ui::Label(w, "soundLabel", pause, "Sound", kCentre, {60, -170}, {160, 50});
+    u->p_soundOn = ui::Toggle(w, "p_soundOn", pause, kCentre, {210, -170});
+
+    // Results.
+    Entity* congrats = ui::Panel(w, "congratsPanel", hud, false, Color(0, 0, 0, 0.4f));
+    u->congratsPanel = congrats;
+    ui::Label(w, "title", congrats, "Well Driven!", kCentre, {0, 40}, {900, 120}, 72)->color =
+        Color::Yellow();
+    Entity* congo = ui::Box(w, "congoPanel", hud, false, {760, 340});
+    u->congoPanel = congo;
+    ui::Label(w, "message", congo, "Modern Mode is unlocked!", kCentre, {0, 60}, {700, 120}, 40);
+    u->closeCongoPanel = ui::Button(w, "closeCongoPanel", congo, "OK", kCentre, {0, -100});
+    Entity* rewarded = ui::Box(w, "rewardedPanel", hud, false, {820, 460});
+    u->rewardedPanel = rewarded;
+    for (int i = 0; i < 4; ++i) {
+        engine::Image* car = ui::Picture(w, "carImage" + std::to_string(i), rewarded,
+                                         "RewardCars/Car" + std::to_string(i), kCentre, {0, 50}, {480, 240});
+        car->entity()->SetActive(false);
+        u->carImages.emplace_back(car);
+    }
+    ui::Label(w, "message", rewarded, "You won a new car!", {0.5f, 1}, {0, -40}, {700, 60}, 36);
+    u->driveNowBtn = ui::Button(w, "driveNowBtn", rewarded, "Drive Now", kCentre, {0, -170});
+
+    Entity* completion = ui::Panel(w, "completionCanvas", hud, false, Color(0.08f, 0.12f, 0.2f, 0.92f));
+    ui::Label(w, "title", completion, "Lesson Complete", {0.5f, 1}, {0, -70}, {800, 80}, 52);
+    auto row = [&](const char* name, const char* caption, float y) {
+        ui::Label(w, std::string(name) + "Caption", completion, caption, kCentre, {-160, y}, {320, 50}, 30);
+        return ui::Label(w, name, completion, "", kCentre, {160, y}, {320, 50}, 30);
+    };
+    u->levelTime = row("levelTime", "Time", 140);
+    u->ruleFollowed = row("ruleFollowed", "Rules followed", 80);
+    u->totalFine = row("totalFine", "Fines", 20);
+    u->totalCash = row("totalCash", "Total coins", -40);
+    u->nextBtn = ui::Button(w, "nextBtn", completion, "Next", kCentre, {250, -200});
+    u->homeBtn = ui::Button(w, "homeBtn", completion, "Home", kCentre, {-250, -200});
+    u->replyBtn = ui::Button(w, "replyBtn", completion, "Replay", kCentre, {0, -200});
+    Entity* stars = w.CreateEntity("starsOnCompletion", completion);
+    ui::Place(stars, {0.5f, 1}, {0, -150}, {360, 80});
+    for (int i = 0; i < 3; ++i)
+        ui::Picture(w, "star" + std::to_string(i), stars, "", kCentre, {(i - 1) * 110.0f, 0}, {80, 80})
+            ->color = Color::Yellow();
+    stars->SetActive(false);
+    gm->completionCanvas = completion;
+    gm->starsOnCompletion = stars;
+
+    Entity* cover = ui::Panel(w, "loadingScreen", hud, false, Color(0.1f, 0.2f, 0.35f, 1));
+    ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 44);
+    gm->loadingScreen = cover;
+
+    hud->AddComponent<MobileUIDrag>();
+    return u;
+}
+
+// A pedestrian walking to and fro; it falls when the car's front hits it fast enough.
+void Walker(World& w, Entity* parent, const std::string& name, const CareerLessons::Walker& walk) {
+    Entity* from = w.CreateEntity(name + "A", parent);
+    from->transform.SetPosition(walk.from);
+    Entity* to = w.CreateEntity(name + "B", parent);
+    to->transform.SetPosition(walk.to);
+    Entity* person = w.CreateEntity(name, parent);
+    person->transform.SetPosition(walk.from);
+    auto* box = person->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {0.6f, 1.8f, 0.6f};
+    auto* anim = person->AddComponent<engine::Animator>();
+    person->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    auto* move = person->AddComponent<Civilian_move>();
+    move->PointA = from;
+    move->PointB = to;
+    move->Speed = 1.4f;
+    move->Agent = anim;
+    person->AddComponent<AccidentDetector>()->audioClip =
+        engine::Assets::Load<engine::AudioClip>("Sounds/failureSound");
+    Entity* look = engine::CreatePrimitive(w, engine::PrimitiveType::Capsule, "Look", person);
+    look->transform.localPosition = {0, 0.9f, 0};
+    look->transform.localScale = {0.5f, 0.9f, 0.5f};
+}
+
+void BuildSky(World& w, bool night, bool rain, GameManager* gm) {
+    Entity* skyRoot = w.CreateEntity("Sky");
+    auto* sky = skyRoot->AddComponent<sky::SkyController>();
+    Entity* sunEntity = w.CreateEntity("Sun", skyRoot);
+    sunEntity->transform.SetEulerAngles({50, -30, 0});
+    auto* sun = sunEntity->AddComponent<engine::Light>();
+    sky->sun = sun;
+    auto nightSky = std::make_shared<engine::Material>("Skybox/Procedural");
+    nightSky->name = "NightSky";
+    nightSky->SetColor("_Color", Color(0.02f, 0.03f, 0.08f, 1));
+    gm->Nightskybox = nightSky;
+    if (night) {
+        // Moonlight: the headlights do the work.
+        sky->sunIntensity = 0.08f;
+        sky->atmosphereBrightness = 0.15f;
+        sky->ambientColor = Color(0.03f, 0.04f, 0.08f, 1);
+        sun->color = Color(0.6f, 0.7f, 1.0f, 1);
+    }
+    if (rain) {
+        sky->cloudCoverage = 0.9f;
+        sky->atmosphereBrightness = 0.6f;
+    }
+}
+
+} // namespace
+
+void BuildCareerMode(World& w) {
+    const int lesson = SaveData::Instance ? SaveData::Instance->Level : 0;
+    auto lessons = CareerLessons::Get();
+    if (!lessons) engine::Log::Error("Content: no career lessons registered (lessons.json)");
+    const CareerLessons::Lesson* current =
+        lessons && lesson >= 0 && lesson < static_cast<int>(lessons->lessons.size())
+            ? &lessons->lessons[static_cast<size_t>(lesson)]
+            : nullptr;
+    const bool withTraffic = current ? current->traffic : lesson != GameManager::kNoTrafficLevel;
+
+    BuildCity(w, withTraffic);
+
+    auto* gm = w.CreateEntity("GameManager")->AddComponent<GameManager>();
+    gm->scriptableObjects = SpawnerObjects::Get();
+    BuildSky(w, current && current->night, current && current->rain, gm);
+
+    Entity* camera = w.CreateEntity("VehicleCamera");
+    camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>()->farClipPlane = 1500;
+    camera->AddComponent<engine::AudioListener>();
+    gm->vehicleCam = camera->AddComponent<vehicle::VehicleCamera>();
+    // The rain curtain hangs ahead of the camera and travels with it.
+    Entity* rain = w.CreateEntity("rainDrops", camera);
+    rain->transform.localPosition = {0, 8, 6};
+    auto* drops = rain->AddComponent<engine::ParticleSystem>();
+    drops->main.startSpeed = -12;
+    drops->main.startSize = 0.04f;
+    drops->main.startColor = Color(0.7f, 0.75f, 0.85f, 0.7f);
+    drops->emission.rateOverTime = 300;
+    drops->shape.scale = {30, 1, 30};
+    rain->SetActive(false);
+    gm->rainDrops = rain;
+    if (current && current->rain) {
+        Entity* weather = w.CreateEntity("Weather");
+        auto* rainSound = weather->AddComponent<engine::AudioSource>();
+        rainSound->clip = engine::Assets::Load<engine::AudioClip>("Sounds/rainSound");
+        rainSound->loop = true;
+        auto* manager = weather->AddComponent<WeatherManager>();
+        manager->RainParticleSystem = drops;
+        manager->Rain = RainType::Heavy;
+        manager->Clouds = CloudType::Overcast;
+        manager->Atmosphere = AtmosphereType::Storm;
+        Entity* thunder = w.CreateEntity("Thunder", weather);
+        thunder->AddComponent<engine::Animator>();
+        manager->Thunder = thunder;
+        manager->SkyLightening = Shown(w.CreateEntity("SkyLightening", weather), false);
+    }
+
+    Entity* mirror = w.CreateEntity("rearViewCam");
+    auto* mirrorCam = mirror->AddComponent<engine::Camera>();
+    mirrorCam->rect = {0.35f, 0.82f, 0.3f, 0.16f};
+    mirrorCam->depth = 1;
+    mirror->AddComponent<LessonRearView>();
+    gm->rearViewCam = Shown(mirror, false);
+
+    // The city brings its own traffic; an empty stand-in keeps the controller's switch working.
+    traffic::RoadTraffic* traffic = w.FindObjectOfType<traffic::RoadTraffic>(true);
+    if (!traffic) {
+        traffic = w.CreateEntity("Traffic")->AddComponent<traffic::RoadTraffic>();
+        traffic->carCount = 0;
+    }
+    gm->trafficComponenet = traffic;
+    gm->patchParent = w.CreateEntity("patchParent");
+    auto* warning = w.CreateEntity("warningAudio")->AddComponent<engine::AudioSource>();
+    warning->playOnAwake = false;
+    warning->clip = engine::Assets::Load<engine::AudioClip>("Sounds/warningSounds");
+    gm->warningAudio = warning;
+
+    Entity* starts = w.CreateEntity("StartPoints");
+    Entity* populations = w.CreateEntity("Populations");
+    if (lessons) {
+        for (const CareerLessons::Lesson& l : lessons->lessons) {
+            Entity* start = w.CreateEntity("start" + std::to_string(l.index), starts);
+            start->transform.SetPosition(l.start.position);
+            start->transform.SetEulerAngles({0, l.start.yaw, 0});
+            gm->startingPoints.emplace_back(start);
+            Entity* population = w.CreateEntity("population" + std::to_string(l.index), populations);
+            // Only the lesson being played needs its people; the others stay empty placeholders.
+            if (l.index == lesson)
+                for (size_t k = 0; k < l.pedestrians.size(); ++k)
+                    Walker(w, population, "pedestrian" + std::to_string(k), l.pedestrians[k]);
+            population->SetActive(false);
+            gm->populations.emplace_back(population);
+        }
+    }
+
+    UIManager* ui = BuildHud(w, gm);
+    gm->uiManager = ui;
+}
+
+bool RegisterCareerAssets(const std::string& dir) {
+    bool ok = RegisterCityData(dir);
+
+    const std::string path = (std::filesystem::path(dir) / CareerLessons::kFileName).string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("Content: cannot read " + path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto lessons = CareerLessons::FromJson(text.str(), &error);
+    if (!lessons) {
+        engine::Log::Error("Content: " + path + ": " + error);
+        return false;
+    }
+    CareerLessons::Register(lessons);
+
+    // The catalogue must name exactly these routes, one road-piece entry per lesson, and only
+    // pieces that exist.
+    auto catalogue = engine::Assets::Load<SpawnerObjects>(SpawnerObjects::kAssetPath);
+    if (!catalogue) return ok;
+    const size_t count = lessons->lessons.size();
+    if (catalogue->levelsInfo.size() != count) {
+        engine::Log::Error("Content: catalogue.json lists " + std::to_string(catalogue->levelsInfo.size()) +
+                           " levelsInfo routes but " + path + " has " + std::to_string(count) + " lessons");
+        ok = false;
+    }
+    for (size_t i = 0; i < catalogue->levelsInfo.size() && i < count; ++i)
+        if (catalogue->levelsInfo[i] != CareerLessons::RoutePath(static_cast<int>(i))) {
+            engine::Log::Error("Content: catalogue.json levelsInfo[" + std::to_string(i) + "] is '" +
+                               catalogue->levelsInfo[i] + "', not '" +
+                               CareerLessons::RoutePath(static_cast<int>(i)) + "'");
+            ok = false;
+        }
+    // The controller counts levelData entries to tell the last lesson.
+    if (catalogue->levelData.size() != count) {
+        engine::Log::Error("Content: catalogue.json has " + std::to_string(catalogue->levelData.size()) +
+                           " levelData entries for " + std::to_string(count) + " lessons");
+        ok = false;
+    }
+    for (const SpawnerObjects::LevelData& d : catalogue->levelData)
+        for (const SpawnerObjects::ChunkInfo& c : d.chunkInfo)
+            if (!engine::Assets::Template(c.chunkName)) {
+                engine::Log::Error("Content: catalogue.json levelData for lesson " +
+                                   std::to_string(d.levelNumber) + " places '" + c.chunkName +
+                                   "', which is no road piece");
+                ok = false;
+            }
+    return ok;
 }
 
 } // namespace content

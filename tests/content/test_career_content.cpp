@@ -1,0 +1,465 @@
+// The career lessons as shipped: lessons.json against the catalogue, every route on the city's roads
+// and followable, the "CareerMode" scene holding every widget its controllers use, and the first
+// lesson played from the guided start to the paid success panel.
+#include "content/CareerLessons.h"
+#include "content/LessonSignalLink.h"
+#include "content/Scenes.h"
+
+#include "career/CarBehavior.h"
+#include "career/CheckPoint.h"
+#include "career/CustomBtn.h"
+#include "career/DirectionalArrow.h"
+#include "career/GameManager.h"
+#include "career/LevelInfo.h"
+#include "career/RuleAlert.h"
+#include "career/SignalFollowed.h"
+#include "career/UIManager.h"
+#include "core/GlobalManager.h"
+#include "core/SaveData.h"
+#include "core/SpawnerObjects.h"
+#include "world/TrafficPole.h"
+
+#include "engine/Assets.h"
+#include "engine/Device.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "gameservices/ServiceWorker.h"
+#include "support/SceneFixture.h"
+#include "traffic/RoadTraffic.h"
+#include "vehicle/CarController.h"
+#include "vehicle/VehicleCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using content::CareerLessons;
+using engine::Entity;
+using engine::Vector3;
+
+constexpr int kLessonCount = 30;
+
+// On a carriageway of the city: the 5 x 5 grid of 14 m roads, the street running on east to the
+// railway and the one running on west over the bridge.
+// With the pavements, a pedestrian's or a pavement zone's place counts too.
+bool OnRoad(const Vector3& p, bool withPavements = false) {
+    const float kHalf = withPavements ? 10.0f : 7.0f;
+    for (float line = -400; line <= 400; line += 200) {
+        if (std::fabs(p.x - line) <= kHalf && std::fabs(p.z) <= 400 + kHalf) return true;
+        if (std::fabs(p.z - line) <= kHalf && std::fabs(p.x) <= 400 + kHalf) return true;
+    }
+    if (std::fabs(p.z + 400) <= kHalf && p.x >= 400 && p.x <= 700) return true;
+    if (std::fabs(p.z - 400) <= kHalf && p.x <= -400 && p.x >= -700) return true;
+    return false;
+}
+
+float Ground(const Vector3& a, const Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// A stand-in for "Cars/Car0" while the real car templates are not registered: the pieces of a car
+// the career components use, as the shared career fixture builds them.
+void EnsureCarTemplate() {
+    auto catalogue = SpawnerObjects::Get();
+    ASSERT_NE(catalogue, nullptr);
+    if (catalogue->cars.empty()) catalogue->cars = {"Cars/Car0"};
+    if (engine::Assets::Template(catalogue->cars.front())) return;
+    engine::Assets::RegisterTemplate(catalogue->cars.front(), [](engine::World& w, Entity* parent) {
+        Entity* car = w.CreateEntity("PlayerCar", parent);
+        car->tag = "Player";
+        car->layer = engine::LayerMask::NameToLayer("Player");
+        car->AddComponent<engine::Rigidbody>()->mass = 1200;
+        car->AddComponent<engine::BoxCollider>()->size = {1.8f, 1.5f, 4.2f};
+        car->AddComponent<vehicle::CarController>();
+        auto* music = car->AddComponent<engine::AudioSource>();
+        music->playOnAwake = false;
+        music->clip = std::make_shared<engine::AudioClip>("finishMusic", 30.0f);
+        auto* behavior = car->AddComponent<CarBehavior>();
+        Entity* body = w.CreateEntity("Body", car);
+        w.CreateEntity("Paint", body)
+            ->AddComponent<engine::MeshRenderer>()
+            ->SetSharedMaterial(std::make_shared<engine::Material>("Standard"));
+        auto off = [&](const char* name) {
+            Entity* e = w.CreateEntity(name, car);
+            e->SetActive(false);
+            return e;
+        };
+        behavior->indicators = {off("IndicatorLeft"), off("IndicatorRight")};
+        behavior->headLights = off("HeadLights");
+        behavior->BrakeLight = off("BrakeLights");
+        w.CreateEntity("Wipers", car)->AddComponent<engine::Animator>();
+        Entity* arrow = w.CreateEntity("Arrow", car);
+        arrow->AddComponent<DirectionalArrow>();
+        w.CreateEntity("Pointer", arrow);
+        Entity* particles = off("Particles");
+        particles->AddComponent<engine::ParticleSystem>()->playOnAwake = false;
+        behavior->particleEffect = particles;
+        behavior->finalCamera = off("FinalCamera");
+        behavior->driverHand = w.CreateEntity("DriverHand", car);
+        behavior->driverFullBody = w.CreateEntity("DriverFullBody", car);
+        return car;
+    });
+}
+
+// --- the data ------------------------------------------------------------------------------------
+
+class CareerData : public ::testing::Test, public testsupport::SceneHarness {
+protected:
+    void SetUp() override {
+        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
+        content::RegisterScenes(world());
+        lessons = CareerLessons::Get();
+        catalogue = SpawnerObjects::Get();
+        ASSERT_NE(lessons, nullptr) << "lessons.json was not registered";
+        ASSERT_NE(catalogue, nullptr);
+    }
+    std::shared_ptr<CareerLessons> lessons;
+    std::shared_ptr<SpawnerObjects> catalogue;
+};
+
+TEST_F(CareerData, TheCatalogueListsEveryLessonOnceWithItsRouteAndPieces) {
+    ASSERT_EQ(lessons->lessons.size(), static_cast<size_t>(kLessonCount));
+    ASSERT_EQ(catalogue->levelsInfo.size(), lessons->lessons.size());
+    ASSERT_EQ(catalogue->levelData.size(), lessons->lessons.size())
+        << "the controller tells the last lesson by the number of levelData entries";
+    for (int i = 0; i < kLessonCount; ++i) {
+        const size_t at = static_cast<size_t>(i);
+        EXPECT_EQ(catalogue->levelsInfo[at], CareerLessons::RoutePath(i));
+        EXPECT_NE(engine::Assets::Template(catalogue->levelsInfo[at]), nullptr) << "lesson " << i;
+        EXPECT_EQ(catalogue->levelData[at].levelNumber, i);
+        for (const auto& chunk : catalogue->levelData[at].chunkInfo) {
+            EXPECT_NE(engine::Assets::Template(chunk.chunkName), nullptr)
+                << "lesson " << i << " places '" << chunk.chunkName << "'";
+            for (int k = 0; k < chunk.totalNumber; ++k)
+                EXPECT_TRUE(OnRoad(chunk.patchPos[static_cast<size_t>(k)], true))
+                    << "lesson " << i << ": " << chunk.chunkName << " copy " << k << " is off the road";
+        }
+        ASSERT_TRUE(catalogue->ShowObjectives(i).has_value()) << "lesson " << i << " has no objective";
+        EXPECT_FALSE(catalogue->ShowObjectives(i)->empty());
+    }
+    for (const auto& o : catalogue->objectiveDetails)
+        EXPECT_GE(o.guideTxts.size(), o.levelImgs.size()) << "objective of lesson " << o.levelNumber;
+}
+
+// Each route starts on a lane, reveals checkpoints a driver (or the autopilot) can follow from one
+// to the next, and ends on a "Parking" spot; the speed limit lies above the fine's re-arm speed, or
+// a car at the limit would be fined every frame.
+TEST_F(CareerData, EveryRouteIsOnTheRoadsAndFollowable) {
+    for (int i = 0; i < kLessonCount; ++i) {
+        SCOPED_TRACE("lesson " + std::to_string(i));
+        Entity* root = world().Instantiate(CareerLessons::RoutePath(i));
+        ASSERT_NE(root, nullptr);
+        auto* route = root->GetComponent<LevelInfo>();
+        ASSERT_NE(route, nullptr);
+        ASSERT_FALSE(route->checkPoints.empty());
+        ASSERT_TRUE(route->finishLine);
+        EXPECT_TRUE(route->finishLine->CompareTag("Parking"));
+        if (i > GameManager::kLastLevelWithoutSpeedLimit) {
+            EXPECT_GT(route->levelSpeed, GameManager::kSpeedRearm);
+        }
+
+        const CareerLessons::Lesson& l = lessons->lessons[static_cast<size_t>(i)];
+        Vector3 previous = l.start.position;
+        EXPECT_TRUE(OnRoad(previous)) << "start";
+        std::vector<Entity*> stops;
+        for (auto& cp : route->checkPoints)
+            stops.push_back(cp.Get());
+        stops.push_back(route->finishLine.Get());
+        for (Entity* stop : stops) {
+            ASSERT_NE(stop, nullptr);
+            const Vector3 at = stop->transform.position();
+            EXPECT_TRUE(OnRoad(at)) << stop->name << " at " << at.x << ", " << at.z;
+            const float gap = Ground(previous, at);
+            EXPECT_GE(gap, 20.0f) << stop->name;
+            EXPECT_LE(gap, 60.0f) << stop->name;
+            previous = at;
+        }
+        world().Destroy(root);
+        Frames(1);
+    }
+}
+
+TEST_F(CareerData, TheSpecialLessonsCarryWhatTheirStartNeeds) {
+    // The indicator, night and rain lessons hold the car at an instruction whose OK shows their hint.
+    for (int i : {GameManager::kIndicatorLesson, GameManager::kNightLesson, GameManager::kRainLesson}) {
+        Entity* root = world().Instantiate(CareerLessons::RoutePath(i));
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(root->GetComponentInChildren<RuleAlert>(true), nullptr) << "lesson " << i;
+    }
+    const auto& all = lessons->lessons;
+    EXPECT_TRUE(all[GameManager::kNightLesson].night);
+    EXPECT_TRUE(all[GameManager::kRainLesson].rain);
+    for (const auto& l : all)
+        EXPECT_EQ(l.traffic, l.index != GameManager::kNoTrafficLevel) << "lesson " << l.index;
+}
+
+TEST(CareerLessonsFile, BrokenLessonsAreRejectedWithTheirPlace) {
+    struct Case {
+        std::string text;
+        std::string fault;
+    };
+    const std::string piece = R"("pieces": {"P": {"kind": "turn", "tag": "Left"}})";
+    const std::string start = R"("start": {"position": [0, 0, 0]}, "finish": {"position": [0, 0, 40]})";
+    const std::vector<Case> cases = {
+        {"[]", "not a JSON object"},
+        {R"({"pieces": {"P": {"kind": "ramp"}}, "lessons": []})", "pieces[\"P\"].kind"},
+        {R"({"pieces": {"P": {"kind": "turn"}}, "lessons": []})", "pieces[\"P\"].tag"},
+        {("{" + piece + R"(, "lessons": [{"index": 0, "checkpoints": [], )" + start + "}]}"),
+         "lessons[0] needs at least one checkpoint"},
+        {("{" + piece + R"(, "lessons": [{"index": 1, "checkpoints": [{"position": [0, 0, 20]}], )" + start +
+          "}]}"),
+         "lessons[0] has index 1"},
+        {("{" + piece + R"(, "lessons": [{"index": 0, "checkpoints": [{"position": [0, 20]}], )" + start +
+          "}]}"),
+         "lessons[0].checkpoints[0].position"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(CareerLessons::FromJson(c.text, &error), nullptr) << c.text;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << "error was: " << error;
+    }
+}
+
+// --- the scene -----------------------------------------------------------------------------------
+
+class CareerScene : public ::testing::Test, public testsupport::SceneHarness {
+protected:
+    void SetUp() override {
+        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
+        content::RegisterScenes(world());
+        world().LoadSceneImmediate(0);
+        Frames(1);
+        EnsureCarTemplate();
+        ASSERT_NE(SaveData::Instance, nullptr);
+        SaveData& save = *SaveData::Instance;
+        save.FirstStart = false;
+        save.Mode1_UnlockedLevel = {0};
+        save.TempPlayerNumbers = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        save.selectedCar = 0;
+        engine::Device::OverrideSystemMemory(4096);
+    }
+    // Errors are broken content; the city's own faults are its builder's to report while it is a
+    // stand-in.
+    void TearDown() override {
+        for (const std::string& line : log().Texts(engine::LogLevel::Error))
+            if (line.find("city.json") == std::string::npos) ADD_FAILURE() << "error: " << line;
+    }
+    void Play(int lesson) {
+        SaveData::Instance->Level = lesson;
+        world().LoadSceneImmediate(world().SceneIndexOf("CareerMode"));
+        Frames(2);
+        gm = GameManager::ins.Get();
+        ui = UIManager::ins.Get();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(gm->currentCar.Get(), nullptr);
+        ASSERT_NE(gm->currentLevelOn.Get(), nullptr);
+    }
+    void MoveCarTo(Entity* target) {
+        Entity* car = gm->currentCar->entity();
+        car->transform.SetPosition(target->transform.position());
+        car->transform.SetRotation(target->transform.rotation());
+        if (auto* rb = car->GetComponent<engine::Rigidbody>()) rb->velocity = {0, 0, 0};
+        Frames(3);
+    }
+    GameManager* gm = nullptr;
+    UIManager* ui = nullptr;
+};
+
+template <class R>
+void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
+    for (const auto& [name, ref] : refs) {
+        EXPECT_TRUE(ref && *ref) << name << " is not held";
+        if (ref && *ref) {
+            EXPECT_EQ((*ref)->entity()->name, name) << "the widget is named after its field";
+        }
+    }
+}
+
+std::vector<std::string> ChildNames(const Entity* e) {
+    std::vector<std::string> out;
+    for (const Entity* c : e->Children())
+        out.push_back(c->name);
+    return out;
+}
+
+TEST_F(CareerScene, TheControllersHoldEveryWidgetInTheOrderTheyReadThem) {
+    Play(0);
+    ExpectHeld<engine::Ref<engine::Button>>({
+        {"startButton", &ui->startButton},
+        {"seatBeltBtn", &ui->seatBeltBtn},
+        {"okInstructionBtn", &ui->okInstructionBtn},
+        {"homeBtn", &ui->homeBtn},
+        {"replyBtn", &ui->replyBtn},
+        {"leftIndic", &ui->leftIndic},
+        {"rightIndic", &ui->rightIndic},
+        {"headLight", &ui->headLight},
+        {"wiperBtn", &ui->wiperBtn},
+        {"cruiseBtn", &ui->cruiseBtn},
+        {"accelrator", &ui->accelrator},
+        {"camChanger", &ui->camChanger},
+        {"closeCongoPanel", &ui->closeCongoPanel},
+        {"nextBtn", &ui->nextBtn},
+        {"pauseBtn", &ui->pauseBtn},
+        {"p_homeBtn", &ui->p_homeBtn},
+        {"p_replyBtn", &ui->p_replyBtn},
+        {"p_resumeBtn", &ui->p_resumeBtn},
+        {"p_steering", &ui->p_steering},
+        {"p_arrow", &ui->p_arrow},
+        {"p_gyro", &ui->p_gyro},
+        {"p_lowQualtiy", &ui->p_lowQualtiy},
+        {"p_MediumQualtiy", &ui->p_MediumQualtiy},
+        {"p_HighQualtiy", &ui->p_HighQualtiy},
+        {"p_musicOn", &ui->p_musicOn},
+        {"p_soundOn", &ui->p_soundOn},
+        {"driveNowBtn", &ui->driveNowBtn},
+    });
+    ExpectHeld<engine::Ref<engine::Text>>({
+        {"warningTxt", &ui->warningTxt},
+        {"instructTxt", &ui->instructTxt},
+        {"levelSpeedTxt", &ui->levelSpeedTxt},
+        {"speedTxt", &ui->speedTxt},
+        {"popUpText", &ui->popUpText},
+        {"levelTime", &ui->levelTime},
+        {"ruleFollowed", &ui->ruleFollowed},
+        {"totalFine", &ui->totalFine},
+        {"totalCash", &ui->totalCash},
+        {"cashAmount", &ui->cashAmount},
+    });
+    ExpectHeld<engine::Ref<engine::Image>>({
+        {"popupImage", &ui->popupImage},
+        {"redLight", &ui->redLight},
+        {"yellowLight", &ui->yellowLight},
+        {"greenLight", &ui->greenLight},
+        {"effectImg", &ui->effectImg},
+    });
+    const std::vector<std::pair<const char*, const engine::Ref<Entity>*>> entities = {
+        {"warningPopup", &ui->warningPopup},   {"instructionPanel", &ui->instructionPanel},
+        {"popupPanel", &ui->popupPanel},       {"congoPanel", &ui->congoPanel},
+        {"pausePanel", &ui->pausePanel},       {"signalLightPanel", &ui->signalLightPanel},
+        {"extraButtons", &ui->extraButtons},   {"flyingCoin", &ui->flyingCoin},
+        {"congratsPanel", &ui->congratsPanel}, {"extraPauseBtn", &ui->extraPauseBtn},
+        {"rewardedPanel", &ui->rewardedPanel}, {"completionCanvas", &gm->completionCanvas},
+        {"rainDrops", &gm->rainDrops},         {"starsOnCompletion", &gm->starsOnCompletion},
+        {"rearViewCam", &gm->rearViewCam},     {"loadingScreen", &gm->loadingScreen},
+        {"patchParent", &gm->patchParent},
+    };
+    for (const auto& [name, ref] : entities) {
+        EXPECT_TRUE(*ref) << name << " is not held";
+        if (*ref) {
+            EXPECT_EQ((*ref)->name, name);
+        }
+    }
+    EXPECT_TRUE(ui->customBtn && ui->gameManager && ui->signalLightPanel->GetComponent<engine::Animator>());
+    EXPECT_TRUE(gm->uiManager && gm->scriptableObjects && gm->trafficComponenet && gm->vehicleCam &&
+                gm->warningAudio && gm->Nightskybox);
+    ASSERT_EQ(ui->carImages.size(), 4u) << "one picture per reward car";
+    for (const auto& image : ui->carImages)
+        EXPECT_TRUE(image);
+    EXPECT_EQ(gm->startingPoints.size(), static_cast<size_t>(kLessonCount));
+    EXPECT_EQ(gm->populations.size(), static_cast<size_t>(kLessonCount));
+
+    // The child indices the controllers show and hide.
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(ChildNames(ui->startButton->entity()), (Names{"Idle", "Started"}));
+    EXPECT_EQ(ChildNames(ui->seatBeltBtn->entity()), (Names{"Hint", "Icon", "Done"}));
+    for (auto* lamp : {&ui->leftIndic, &ui->rightIndic, &ui->headLight, &ui->wiperBtn})
+        EXPECT_EQ(ChildNames((*lamp)->entity()), (Names{"Hint", "Icon", "On"})) << (*lamp)->entity()->name;
+    EXPECT_EQ(ui->camChanger->entity()->Parent()->GetChild(0)->name, "Hint");
+    for (auto* toggle : {&ui->p_musicOn, &ui->p_soundOn}) {
+        const Names names = ChildNames((*toggle)->entity());
+        ASSERT_GE(names.size(), 2u);
+        EXPECT_EQ(names[0], "On");
+        EXPECT_EQ(names[1], "Off");
+    }
+    // The car stands on lesson 0's start, and its road pieces are in place.
+    const CareerLessons::Lesson& first = CareerLessons::Get()->lessons.front();
+    EXPECT_LT(Ground(gm->currentCar->entity()->transform.position(), first.start.position), 0.01f);
+    EXPECT_GT(gm->patchParent->ChildCount(), 0);
+}
+
+TEST_F(CareerScene, TheNightAndRainLessonsSetTheirSkyAndRain) {
+    Play(GameManager::kNightLesson);
+    EXPECT_EQ(engine::RenderSettings::skybox, gm->Nightskybox);
+    EXPECT_FALSE(gm->rainDrops->activeSelf());
+    EXPECT_FALSE(ui->headLight->interactable) << "the headlights wait for the instruction";
+
+    Play(GameManager::kRainLesson);
+    EXPECT_TRUE(gm->rainDrops->activeInHierarchy());
+    EXPECT_NE(world().Find("Weather"), nullptr);
+    EXPECT_FALSE(ui->wiperBtn->interactable);
+}
+
+// Every traffic-light zone watches lamps, the city's own wherever the city has a pole there.
+TEST_F(CareerScene, TrafficLightZonesWatchTheCityPoles) {
+    Play(2);
+    std::vector<content::LessonSignalLink*> links =
+        world().FindObjectsOfType<content::LessonSignalLink>(true);
+    ASSERT_FALSE(links.empty());
+    bool cityHasPoles = false;
+    for (TrafficPole* pole : world().FindObjectsOfType<TrafficPole>(true))
+        if (!pole->entity()->Parent() || !pole->entity()->Parent()->GetComponent<SignalFollowed>())
+            cityHasPoles = true;
+    for (content::LessonSignalLink* link : links) {
+        auto* zone = link->GetComponent<SignalFollowed>();
+        ASSERT_NE(zone, nullptr);
+        EXPECT_TRUE(zone->redLight && zone->yellowLight && zone->greenLight);
+        if (cityHasPoles) {
+            EXPECT_TRUE(link->LinkedToCity()) << "no city pole near " << link->entity()->name;
+        }
+    }
+}
+
+TEST_F(CareerScene, TheFirstLessonIsPlayedFromTheGuidedStartToThePaidSuccessPanel) {
+    const int bankBefore = SaveData::Instance->TotalCash;
+    Play(0);
+    auto* body = gm->currentCar->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+
+    // The guided start: engine, then the belt's hint after 1.5 s, then the camera's.
+    Click("HUD/startButton");
+    EXPECT_TRUE(body->isKinematic) << "the car waits for the belt and the view";
+    Tick(1.5);
+    EXPECT_TRUE(ui->seatBeltBtn->interactable);
+    Click("HUD/seatBeltBtn");
+    Tick(1.5);
+    Click("HUD/extraButtons/camChangerGroup/camChanger");
+    EXPECT_FALSE(body->isKinematic) << "the camera choice lets the car go";
+    const int startPay = GlobalManager::Instance().cashValue;
+    EXPECT_EQ(startPay, 1000) << "engine and seat belt each pay a rule";
+
+    LevelInfo* route = gm->currentLevelOn.Get();
+    for (auto& cp : route->checkPoints) {
+        ASSERT_TRUE(cp->activeSelf()) << cp->name << " is not the one to reach next";
+        MoveCarTo(cp.Get());
+        EXPECT_FALSE(cp->activeSelf()) << cp->name << " was not passed";
+    }
+    ASSERT_TRUE(route->finishLine->activeSelf()) << "the finish spot is not shown after the last checkpoint";
+    MoveCarTo(route->finishLine.Get());
+    EXPECT_TRUE(gm->isGameOver);
+
+    Tick(5.1);
+    EXPECT_TRUE(ui->congratsPanel->activeInHierarchy());
+    Tick(5.1);
+    EXPECT_TRUE(gm->completionCanvas->activeInHierarchy());
+    const int earned = GlobalManager::Instance().cashValue;
+    EXPECT_EQ(earned, startPay) << "a rule zone lies on a checkpoint or the finish";
+    EXPECT_EQ(SaveData::Instance->TotalCash, bankBefore + earned);
+    const auto& unlocked = SaveData::Instance->Mode1_UnlockedLevel;
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), 1), unlocked.end()) << "lesson 1 is unlocked";
+    EXPECT_TRUE(ui->nextBtn->entity()->activeInHierarchy());
+}
+
+} // namespace
