@@ -1,14 +1,414 @@
-// "ParkingMode": the valet or ease level, the player car and the parking HUD.
+// "ParkingMode": the chosen valet or ease level. The controller loads the mode's environment and the
+// level layout from the templates of parking.json; this builder makes what stays the same for every
+// level: the heads-up display with its panels, the follow camera, the start points and the covers.
 #include "content/SceneBuilders.h"
+
+#include "content/ParkingData.h"
+#include "content/Ui.h"
+
+#include "career/Indicator.h"
+#include "core/SpawnerObjects.h"
+#include "effects/BlackAndWhite.h"
+#include "garage/CameraControlScript.h"
+#include "parking/ParkingManager.h"
+#include "parking/ParkingUI.h"
+#include "parking/rewardSlider.h"
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveType.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "vehicle/MobileControlsPanel.h"
+#include "vehicle/PedalInput.h"
+#include "vehicle/SteeringWheel.h"
+#include "vehicle/VehicleCamera.h"
+
+#include <iterator>
 
 namespace content {
 
-void BuildParkingMode(engine::World& w) {
-    BuildPendingScene(w, "ParkingMode");
+namespace {
+
+using engine::Color;
+using engine::Entity;
+using engine::Vector2;
+using engine::World;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kBottom{0.5f, 0};
+constexpr Vector2 kBottomLeft{0, 0};
+constexpr Vector2 kBottomRight{1, 0};
+constexpr Vector2 kRight{1, 0.5f};
+
+const Color kButtonGrey(0.18f, 0.2f, 0.26f, 0.9f);
+const Color kLampOn(0.2f, 0.8f, 0.3f, 0.85f);
+
+// A look of a button that must not take the finger from the button itself.
+Entity* Look(World& w, const std::string& name, Entity* parent, Color tint, bool active = true) {
+    Entity* e = ui::Group(w, name, parent, active);
+    auto* image = e->AddComponent<engine::Image>();
+    image->color = tint;
+    image->raycastTarget = false;
+    return e;
 }
 
-bool RegisterParkingAssets(const std::string&) {
-    return true;
+engine::Text* Caption(World& w, const std::string& name, Entity* parent, const std::string& text,
+                      int fontSize = 22) {
+    engine::Text* t = ui::Label(w, name, parent, text, kCentre, {0, 0}, {0, 0}, fontSize);
+    ui::Fill(t->entity());
+    t->raycastTarget = false;
+    return t;
+}
+
+// A cabin button whose children the controller and the car switch by index: 0 "Hint" (a first-level
+// tip), 1 "Icon" (the label), 2 "On" (the lamp).
+engine::Button* LampButton(World& w, const std::string& name, Entity* parent, const std::string& label,
+                           Vector2 anchor, Vector2 position) {
+    Entity* e = w.CreateEntity(name, parent);
+    ui::Place(e, anchor, position, {120, 76});
+    e->AddComponent<engine::Image>()->color = kButtonGrey;
+    auto* button = e->AddComponent<engine::Button>();
+    Entity* hint = w.CreateEntity("Hint", e);
+    ui::Place(hint, {0.5f, 1}, {0, 30}, {220, 40});
+    engine::Text* tip = hint->AddComponent<engine::Text>();
+    tip->text = "Tap " + label;
+    tip->fontSize = 20;
+    tip->alignment = engine::TextAnchor::MiddleCenter;
+    tip->raycastTarget = false;
+    hint->SetActive(false);
+    Caption(w, "Label", Look(w, "Icon", e, Color(0, 0, 0, 0)), label);
+    Look(w, "On", e, kLampOn, false);
+    return button;
+}
+
+engine::Button* PanelButton(World& w, const std::string& name, Entity* parent, const std::string& label,
+                            Vector2 position, Vector2 size = {220, 70}) {
+    return ui::Button(w, name, parent, label, kCentre, position, size);
+}
+
+// --- the in-level buttons and the driving controls ---
+
+void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
+    Entity* car = ui::Group(w, "carAllButtons", hud);
+    u->carAllButtons = car;
+
+    Entity* engineGroup = w.CreateEntity("startEngineGroup", car);
+    ui::Place(engineGroup, kBottom, {0, 200}, {260, 90});
+    u->startEngineBtn =
+        ui::Button(w, "startEngineBtn", engineGroup, "Start Engine", kCentre, {0, 0}, {240, 80});
+
+    Entity* camGroup = w.CreateEntity("camChangerGroup", car);
+    ui::Place(camGroup, kTopRight, {-100, -60}, {140, 76});
+    Entity* camHint = w.CreateEntity("Hint", camGroup);
+    ui::Place(camHint, {0.5f, 0}, {-40, -40}, {300, 40});
+    engine::Text* hintText = camHint->AddComponent<engine::Text>();
+    hintText->text = "Change the camera view";
+    hintText->fontSize = 20;
+    hintText->raycastTarget = false;
+    camHint->SetActive(false);
+    u->camChangerBtn = ui::Button(w, "camChangerBtn", camGroup, "Camera", kCentre, {0, 0}, {140, 76});
+
+    u->seatBeltBtn = LampButton(w, "seatBeltBtn", car, "Seat Belt", kRight, {-80, 150});
+    u->wiperBtn = LampButton(w, "wiperBtn", car, "Wipers", kRight, {-80, 60});
+    u->leftIndicatorBtn = LampButton(w, "leftIndicatorBtn", car, "<", kBottom, {-200, 60});
+    u->leftIndicatorBtn->entity()->AddComponent<Indicator>()->value = 0;
+    u->rightIndicatorBtn = LampButton(w, "rightIndicatorBtn", car, ">", kBottom, {200, 60});
+    u->rightIndicatorBtn->entity()->AddComponent<Indicator>()->value = 1;
+    u->headLightBtn = LampButton(w, "headLightBtn", car, "Lights", kRight, {-80, -30});
+
+    // The hazard button: child 0 its off look, child 1 its on look.
+    Entity* hazard = w.CreateEntity("emergencyBtn", car);
+    ui::Place(hazard, kRight, {-80, -120}, {120, 76});
+    hazard->AddComponent<engine::Image>()->color = kButtonGrey;
+    u->emergencyBtn = hazard->AddComponent<engine::Button>();
+    Caption(w, "Label", Look(w, "Off", hazard, Color(0.5f, 0.1f, 0.1f, 0.9f)), "Hazard");
+    Caption(w, "Label", Look(w, "On", hazard, Color(1, 0.35f, 0.1f, 1), false), "Hazard");
+
+    u->pauseBtn = ui::Button(w, "pauseBtn", car, "II", kTopLeft, {70, -60}, {90, 76});
+
+    // Touch steering and pedals of the vehicle package; the panel shows the chosen steering.
+    Entity* drive = ui::Group(w, "drivingControls", car);
+    auto* panel = drive->AddComponent<vehicle::MobileControlsPanel>();
+    auto pedal = [&w](const std::string& name, Entity* parent, vehicle::PedalRole role,
+                      const std::string& label, Vector2 anchor, Vector2 position, Vector2 size) {
+        Entity* e = w.CreateEntity(name, parent);
+        ui::Place(e, anchor, position, size);
+        e->AddComponent<engine::Image>()->color = kButtonGrey;
+        e->AddComponent<vehicle::PedalInput>()->role = role;
+        Caption(w, "Label", e, label, 26);
+        return e;
+    };
+    Entity* buttons = ui::Group(w, "touchButtons", drive);
+    pedal("steerLeft", buttons, vehicle::PedalRole::SteerLeft, "<<", kBottomLeft, {90, 110}, {140, 140});
+    pedal("steerRight", buttons, vehicle::PedalRole::SteerRight, ">>", kBottomLeft, {250, 110}, {140, 140});
+    panel->touchButtons = buttons;
+    Entity* wheel = w.CreateEntity("steeringWheel", drive);
+    ui::Place(wheel, kBottomLeft, {170, 150}, {240, 240});
+    wheel->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.8f);
+    wheel->AddComponent<vehicle::SteeringWheel>();
+    panel->steeringWheel = wheel;
+    Entity* pedals = ui::Group(w, "pedals", drive);
+    pedal("throttle", pedals, vehicle::PedalRole::Throttle, "GAS", kBottomRight, {-90, 130}, {130, 190});
+    pedal("brake", pedals, vehicle::PedalRole::Brake, "BRAKE", kBottomRight, {-240, 100}, {130, 130});
+    pedal("handbrake", pedals, vehicle::PedalRole::Handbrake, "HAND", kBottomRight, {-240, 250}, {130, 80});
+    panel->pedals = pedals;
+}
+
+void BuildReadouts(World& w, Entity* hud, ParkingUI* u) {
+    Entity* rear = w.CreateEntity("rearViewCam", hud);
+    ui::Place(rear, kTop, {0, -90}, {360, 130});
+    rear->AddComponent<engine::Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.85f);
+    Caption(w, "Label", rear, "Rear view", 20);
+    rear->SetActive(false);
+    u->rearViewCam = rear;
+    u->speedTxt = ui::Label(w, "speedTxt", hud, "0", kBottom, {0, 60}, {160, 70}, 48);
+    u->levelNumberTxt = ui::Label(w, "levelNumberTxt", hud, "Level : 1", kTop, {0, -30}, {400, 50}, 32);
+    u->camNumberText = ui::Label(w, "camNumberText", hud, "0", kTopRight, {-200, -60}, {60, 60}, 32);
+    engine::Text* remark = ui::Label(w, "successTxtForPath1", hud, "", kCentre, {0, 160}, {800, 90}, 56);
+    remark->color = Color::Yellow();
+    remark->entity()->SetActive(false);
+    u->successTxtForPath1 = remark;
+}
+
+void BuildFailAndNotices(World& w, Entity* hud, ParkingUI* u) {
+    Entity* fail = ui::Panel(w, "levelFailPanel", hud, false, Color(0.25f, 0.02f, 0.02f, 0.8f));
+    u->levelFailPanel = fail;
+    u->levelFailTotalCoin = ui::Label(w, "levelFailTotalCoin", fail, "0", kCentre, {150, 40}, {300, 60}, 36);
+    u->levelFailTimeSpend =
+        ui::Label(w, "levelFailTimeSpend", fail, "00:00:00", kCentre, {150, 110}, {300, 60}, 36);
+    u->lvlFailskipBtn = PanelButton(w, "lvlFailskipBtn", fail, "Skip Level (Video)", {0, -80}, {320, 76});
+    u->lvlFailRestartbtn = PanelButton(w, "lvlFailRestartbtn", fail, "Restart", {-200, -190});
+    u->lvlFailHomeBtn = PanelButton(w, "lvlFailHomeBtn", fail, "Home", {200, -190});
+    ui::Label(w, "failTitle", fail, "You hit an obstacle!", kTop, {0, -110}, {900, 90}, 60);
+    ui::Label(w, "coinsLabel", fail, "Total coins", kCentre, {-150, 40}, {300, 60}, 32);
+    ui::Label(w, "timeLabel", fail, "Time", kCentre, {-150, 110}, {300, 60}, 32);
+
+    Entity* noVideo = ui::Box(w, "noVideoAvailable", hud, false, {600, 120}, {0, -220});
+    Caption(w, "Label", noVideo, "No video available right now. Try again later.", 26);
+    u->noVideoAvailable = noVideo;
+    Entity* noVideoTxt = ui::Box(w, "noVideoAvailableTxt", hud, false, {600, 120}, {0, -220});
+    Caption(w, "Label", noVideoTxt, "No video available.", 26);
+    u->noVideoAvailableTxt = noVideoTxt;
+    Entity* noVideoReward = ui::Box(w, "noVideoAvailableRewardMultipler", hud, false, {600, 120}, {0, -220});
+    Caption(w, "Label", noVideoReward, "No video available to multiply the reward.", 26);
+    u->noVideoAvailableRewardMultipler = noVideoReward;
+
+    Entity* congo = ui::Panel(w, "congratsPopup", hud, false);
+    u->congratsPopup = congo;
+    u->detailTxtCongo = ui::Label(w, "detailTxtCongo", congo, "", kCentre, {0, 40}, {900, 80}, 36);
+    u->closePopupCongo = PanelButton(w, "closePopupCongo", congo, "Collect", {0, -100});
+    ui::Label(w, "congoTitle", congo, "Congratulations!", kCentre, {0, 160}, {800, 90}, 56);
+
+    Entity* unlock = ui::Panel(w, "congratsModeUnlockPanel", hud, false);
+    u->congratsModeUnlockPanel = unlock;
+    u->closeModeUnlockBtn = PanelButton(w, "closeModeUnlockBtn", unlock, "OK", {0, -100});
+    ui::Label(w, "unlockText", unlock, "Ease Parking mode unlocked!", kCentre, {0, 60}, {900, 90}, 50);
+
+    // The valet stop on the way: the drop-off is done, now park the car.
+    Entity* popup = ui::Box(w, "popupPanel", hud, false, {640, 140}, {0, 200});
+    Caption(w, "Label", popup, "Keys handed over! Now park the car in the marked bay.", 26);
+    u->popupPanel = popup;
+    Entity* congrats = ui::Panel(w, "congratsPanel", hud, false, Color(0, 0, 0, 0.3f));
+    ui::Label(w, "congratsText", congrats, "Parked!", kCentre, {0, 180}, {800, 100}, 72)->color =
+        Color::Yellow();
+    u->congratsPanel = congrats;
+}
+
+void BuildPause(World& w, Entity* hud, ParkingUI* u) {
+    Entity* pause = ui::Panel(w, "pausePanel", hud, false);
+    u->pausePanel = pause;
+    u->p_homeBtn = PanelButton(w, "p_homeBtn", pause, "Home", {-260, -250});
+    u->p_replyBtn = PanelButton(w, "p_replyBtn", pause, "Restart", {0, -250});
+    u->p_resumeBtn = PanelButton(w, "p_resumeBtn", pause, "Resume", {260, -250});
+    u->p_steering = PanelButton(w, "p_steering", pause, "Steering", {0, 140}, {200, 64});
+    u->p_arrow = PanelButton(w, "p_arrow", pause, "Arrows", {-220, 140}, {200, 64});
+    u->p_gyro = PanelButton(w, "p_gyro", pause, "Tilt", {220, 140}, {200, 64});
+    u->p_lowQualtiy = PanelButton(w, "p_lowQualtiy", pause, "Low", {-220, 40}, {200, 64});
+    u->p_MediumQualtiy = PanelButton(w, "p_MediumQualtiy", pause, "Medium", {0, 40}, {200, 64});
+    u->p_HighQualtiy = PanelButton(w, "p_HighQualtiy", pause, "High", {220, 40}, {200, 64});
+    u->p_musicOn = ui::Toggle(w, "p_musicOn", pause, kCentre, {-120, -80});
+    u->p_soundOn = ui::Toggle(w, "p_soundOn", pause, kCentre, {200, -80});
+    ui::Label(w, "pauseTitle", pause, "Paused", kTop, {0, -70}, {600, 80}, 56);
+    ui::Label(w, "musicLabel", pause, "Music", kCentre, {-280, -80}, {160, 50});
+    ui::Label(w, "soundLabel", pause, "Sound", kCentre, {40, -80}, {160, 50});
+}
+
+void BuildSuccess(World& w, Entity* hud, ParkingUI* u) {
+    Entity* success = ui::Panel(w, "successPanel", hud, false, Color(0.02f, 0.15f, 0.05f, 0.85f));
+    u->successPanel = success;
+    u->homeBtn = PanelButton(w, "homeBtn", success, "Home", {-260, -230});
+    u->replyBtn = PanelButton(w, "replyBtn", success, "Replay", {0, -230});
+    u->nextBtn = PanelButton(w, "nextBtn", success, "Next", {260, -230});
+    u->totalTimeSpend = ui::Label(w, "totalTimeSpend", success, "", kCentre, {150, 90}, {320, 56}, 34);
+    u->levelCashEarned = ui::Label(w, "levelCashEarned", success, "", kCentre, {150, 20}, {320, 56}, 34);
+    u->totalCash = ui::Label(w, "totalCash", success, "", kCentre, {150, -50}, {320, 56}, 34);
+    u->remarkTxt = ui::Label(w, "remarkTxt", success, "", kCentre, {0, 190}, {800, 80}, 56);
+    u->remarkTxt->color = Color::Yellow();
+    ui::Label(w, "timeLabel", success, "Time", kCentre, {-150, 90}, {300, 56}, 30);
+    ui::Label(w, "levelCashLabel", success, "Reward", kCentre, {-150, 20}, {300, 56}, 30);
+    ui::Label(w, "totalCashLabel", success, "Total coins", kCentre, {-150, -50}, {300, 56}, 30);
+}
+
+void BuildRewardMultiplier(World& w, Entity* hud, ParkingUI* u) {
+    Entity* reward = ui::Panel(w, "rewardMultiplerPanel", hud, false);
+    u->rewardMultiplerPanel = reward;
+    auto* needle = reward->AddComponent<rewardSlider>();
+    needle->startMoving = true;
+
+    Entity* bar = w.CreateEntity("slider", reward);
+    ui::Place(bar, kCentre, {0, 60}, {800, 70});
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->minValue = 0;
+    slider->maxValue = 2.5f;
+    slider->interactable = false; // the needle moves on its own; the player only stops it
+    needle->slider = slider;
+    // The zones over the bar, in slider units out of 2.5.
+    struct Zone {
+        const char* name;
+        float from, to;
+        Color tint;
+    };
+    const Zone zones[] = {{"zone2xLow", 0, 0.5f, Color(0.3f, 0.5f, 0.9f, 1)},
+                          {"zone3xLow", 0.5f, 0.97f, Color(0.2f, 0.8f, 0.4f, 1)},
+                          {"zone5x", 0.97f, 1.53f, Color(1, 0.75f, 0.1f, 1)},
+                          {"zone3xHigh", 1.53f, 2.0f, Color(0.2f, 0.8f, 0.4f, 1)},
+                          {"zone2xHigh", 2.0f, 2.5f, Color(0.3f, 0.5f, 0.9f, 1)}};
+    const char* labels[] = {"2x", "3x", "5x", "3x", "2x"};
+    for (size_t i = 0; i < std::size(zones); ++i) {
+        const Zone& z = zones[i];
+        const float width = (z.to - z.from) / 2.5f * 800;
+        const float centre = ((z.from + z.to) / 2 / 2.5f - 0.5f) * 800;
+        Entity* band = w.CreateEntity(z.name, bar);
+        ui::Place(band, kCentre, {centre, 60}, {width - 4, 44});
+        auto* image = band->AddComponent<engine::Image>();
+        image->color = z.tint;
+        image->raycastTarget = false;
+        Caption(w, "Label", band, labels[i], 26);
+    }
+    needle->rewardWillBe = ui::Label(w, "rewardWillBe", reward, "", kCentre, {0, -20}, {400, 60}, 40);
+    needle->rewardAfterTxt = ui::Label(w, "rewardAfterTxt", reward, "", kCentre, {0, -80}, {500, 50}, 32);
+    needle->levelCash = ui::Label(w, "levelCash", reward, "", kCentre, {0, 200}, {400, 60}, 44);
+    needle->stopSliderBtn = PanelButton(w, "stopSliderBtn", reward, "STOP", {0, -160});
+    needle->stopSliderBtn->onClick.AddListener([ref = engine::Ref<rewardSlider>(needle)] {
+        if (rewardSlider* s = ref.Get()) s->StopBtnReference();
+    });
+    u->contBtn = PanelButton(w, "contBtn", reward, "No Thanks", {-200, -260});
+    u->watchVideoToMultiply =
+        PanelButton(w, "watchVideoToMultiply", reward, "Watch Video", {200, -260}, {260, 70});
+    u->watchVideoToMultiply->entity()->SetActive(false);
+    ui::Label(w, "rewardTitle", reward, "Stop the needle to multiply your reward!", kTop, {0, -60},
+              {1000, 70}, 40);
+}
+
+Entity* BuildHud(World& w) {
+    Entity* hud = ui::MakeCanvas(w, "HUD");
+    // The display wires its buttons on creation, so every field is set here before the hooks run.
+    auto* u = hud->AddComponent<ParkingUI>();
+    BuildCarButtons(w, hud, u);
+    BuildReadouts(w, hud, u);
+    BuildFailAndNotices(w, hud, u);
+    BuildPause(w, hud, u);
+    BuildSuccess(w, hud, u);
+    BuildRewardMultiplier(w, hud, u);
+    return hud;
+}
+
+Entity* BuildSpawnPoints(World& w, const std::string& name, const std::vector<ParkingStart>& starts) {
+    Entity* parent = w.CreateEntity(name);
+    for (size_t i = 0; i < starts.size(); ++i) {
+        Entity* p = w.CreateEntity("spawn" + std::to_string(i), parent);
+        p->transform.SetPosition(starts[i].position);
+        p->transform.SetEulerAngles({0, starts[i].yaw, 0});
+    }
+    return parent;
+}
+
+// Valet attendants by the drop-off booth; only devices with memory to spare show them.
+Entity* BuildPeople(World& w) {
+    Entity* people = w.CreateEntity("peopleForMode2");
+    const Color shirts[] = {Color(0.1f, 0.2f, 0.6f, 1), Color(0.6f, 0.1f, 0.1f, 1),
+                            Color(0.9f, 0.9f, 0.9f, 1)};
+    for (int i = 0; i < 3; ++i) {
+        Entity* person = engine::CreatePrimitive(w, engine::PrimitiveType::Capsule,
+                                                 "attendant" + std::to_string(i), people);
+        person->transform.SetPosition({-36.0f + 1.5f * static_cast<float>(i), 0.9f, 25.0f});
+        person->transform.localScale = {0.5f, 0.9f, 0.5f};
+        if (auto* r = person->GetComponent<engine::MeshRenderer>()) r->sharedMaterial()->SetColor(shirts[i]);
+    }
+    people->SetActive(false);
+    return people;
+}
+
+} // namespace
+
+void BuildParkingMode(World& w) {
+    auto catalogue = SpawnerObjects::Get();
+    auto data = engine::Assets::Load<ParkingData>(ParkingData::kAssetPath);
+    if (!catalogue) engine::Log::Error("Content: ParkingMode has no level catalogue");
+    if (!data) engine::Log::Error("Content: ParkingMode has no parking data (parking.json)");
+
+    Entity* sun = w.CreateEntity("Sun");
+    sun->transform.SetEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>()->intensity = 1.1f;
+
+    Entity* root = w.CreateEntity("ParkingManager");
+    auto* pm = root->AddComponent<ParkingManager>();
+    pm->scriptableObjects = catalogue;
+    if (data) pm->remarksTxt = data->remarks;
+
+    Entity* hud = BuildHud(w);
+    ParkingUI* ui = hud->GetComponent<ParkingUI>();
+    ui->parkingManager = pm;
+    pm->parkingUi = ui;
+    pm->rewardMultipler = ui->rewardMultiplerPanel->GetComponent<rewardSlider>();
+
+    // The black-and-white fail effect sits on the camera itself: only the camera's own components
+    // post-process its picture.
+    Entity* cam = w.CreateEntity("VehicleCamera");
+    cam->transform.SetPosition({0, 3, -7});
+    cam->AddComponent<engine::Camera>()->backgroundColor = Color(0.55f, 0.7f, 0.9f, 1);
+    pm->vehicleCam = cam->AddComponent<vehicle::VehicleCamera>();
+    cam->AddComponent<BlackAndWhite>()->SetEnabled(false);
+    auto* control = w.CreateEntity("CameraControl")->AddComponent<CameraControlScript>();
+    control->vehicleCam = pm->vehicleCam;
+    pm->cc = control;
+
+    Entity* completion = ui::MakeCanvas(w, "completionCanvas");
+    completion->GetComponent<engine::Canvas>()->sortingOrder = 1;
+    pm->completionCanvas = completion;
+    Entity* stars = ui::Group(w, "starsOnCompletion", completion);
+    for (int i = 0; i < 3; ++i)
+        ui::Picture(w, "star" + std::to_string(i), stars, "", kTop,
+                    {-160.0f + 160.0f * static_cast<float>(i), -170}, {120, 120})
+            ->color = Color::Yellow();
+    stars->SetActive(false);
+    pm->starsOnCompletion = stars;
+    completion->SetActive(false);
+
+    Entity* loading = ui::MakeCanvas(w, "loadingScreen");
+    loading->GetComponent<engine::Canvas>()->sortingOrder = 10;
+    ui::Panel(w, "cover", loading, true, Color(0.05f, 0.08f, 0.12f, 1));
+    ui::Label(w, "loadingText", loading, "Loading...", kCentre, {0, 0}, {600, 100}, 56);
+    loading->SetActive(false);
+    pm->loadingScreen = loading;
+    pm->peopleForMode2 = BuildPeople(w);
+
+    pm->parentSpawnPoints_valetParking =
+        BuildSpawnPoints(w, "SpawnValet", data ? data->valetSpawns : std::vector<ParkingStart>{});
+    pm->parentSpawnPoints_easeParking =
+        BuildSpawnPoints(w, "SpawnEase", data ? data->easeSpawns : std::vector<ParkingStart>{});
 }
 
 } // namespace content

@@ -1,0 +1,619 @@
+// Reading parking.json into the asset registry: the two parking environments, the valet and ease
+// level layouts with their spots, guide paths, hurdles and lifts, and the start points of each mode.
+#include "content/ParkingData.h"
+#include "content/SceneBuilders.h"
+
+#include "core/SpawnerObjects.h"
+#include "parking/EaseParkingInfo.h"
+#include "parking/ParkingLevelInfo.h"
+#include "parking/ParkingManager.h"
+#include "parking/ValetEnv.h"
+#include "world/Lifter.h"
+
+#include "engine/Assets.h"
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PrimitiveType.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::Entity;
+using engine::PrimitiveType;
+using engine::Vector2;
+using engine::Vector3;
+using engine::World;
+using nlohmann::json;
+
+constexpr const char* kFile = "parking.json";
+
+// --- the file's records ---
+
+struct Piece {
+    std::string name;
+    PrimitiveType shape = PrimitiveType::Cube;
+    Vector3 position{0, 0, 0};
+    Vector3 scale{1, 1, 1};
+    float yaw = 0;
+    Color color = Color::White();
+    bool solid = false;    // a static wall the car cannot pass (kerbs)
+    bool optional = false; // decoration only devices with memory to spare show
+};
+
+struct Environment {
+    std::string root;
+    std::vector<Piece> pieces;
+};
+
+struct HurdleKind {
+    Vector3 size{1, 1, 1};
+    Color color = Color::White();
+};
+
+struct Hurdle {
+    std::string kind;
+    Vector3 position{0, 0, 0};
+    float yaw = 0;
+    std::optional<Color> color;
+};
+
+struct Spot {
+    Vector3 position{0, 0, 0};
+    float yaw = 0;
+    Vector2 size{3, 5};
+};
+
+struct Lift {
+    Vector3 position{0, 0, 0};
+    Vector2 size{3.6f, 6.4f}; // platform width and length
+    float height = 4;
+    Vector3 deckPosition{0, 0, 0};
+    Vector2 deckSize{10, 20};
+};
+
+struct Level {
+    std::vector<Spot> spots;
+    std::vector<std::vector<Vector3>> paths;
+    std::vector<Hurdle> hurdles;
+    std::optional<Lift> lift;
+};
+
+struct Parking {
+    std::map<std::string, HurdleKind> kinds;
+    Environment valetEnv, easeEnv;
+    std::vector<ParkingStart> valetSpawns, easeSpawns;
+    std::vector<Level> valetLevels, easeLevels;
+    std::vector<std::string> remarks;
+};
+
+// --- reading, with every fault logged by where it sits in the file ---
+
+class Reader {
+public:
+    bool ok = true;
+
+    void Fail(const std::string& where, const std::string& what) {
+        engine::Log::Error(std::string("Content: ") + kFile + ": " + where + ": " + what);
+        ok = false;
+    }
+
+    const json* Member(const json& j, const char* key, const std::string& where) {
+        if (!j.is_object() || !j.contains(key)) {
+            Fail(where, std::string("missing \"") + key + "\"");
+            return nullptr;
+        }
+        return &j[key];
+    }
+
+    const json* Array(const json& j, const char* key, const std::string& where) {
+        const json* a = Member(j, key, where);
+        if (a && !a->is_array()) {
+            Fail(where + "." + key, "not a list");
+            return nullptr;
+        }
+        return a;
+    }
+
+    float Number(const json& j, const std::string& where) {
+        if (!j.is_number()) {
+            Fail(where, "not a number");
+            return 0;
+        }
+        return j.get<float>();
+    }
+
+    float Number(const json& j, const char* key, const std::string& where, float fallback) {
+        if (!j.is_object() || !j.contains(key)) return fallback;
+        return Number(j[key], where + "." + key);
+    }
+
+    Vector3 Vec3(const json& j, const std::string& where) {
+        if (!j.is_array() || j.size() != 3) {
+            Fail(where, "not an [x, y, z] list");
+            return {0, 0, 0};
+        }
+        return {Number(j[0], where), Number(j[1], where), Number(j[2], where)};
+    }
+
+    Vector2 Vec2(const json& j, const std::string& where) {
+        if (!j.is_array() || j.size() != 2) {
+            Fail(where, "not a [width, length] list");
+            return {1, 1};
+        }
+        return {Number(j[0], where), Number(j[1], where)};
+    }
+
+    Color Colour(const json& j, const std::string& where) {
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
+            Fail(where, "not an [r, g, b] colour");
+            return Color::White();
+        }
+        return Color(Number(j[0], where), Number(j[1], where), Number(j[2], where),
+                     j.size() == 4 ? Number(j[3], where) : 1.0f);
+    }
+
+    std::string String(const json& j, const char* key, const std::string& where) {
+        const json* s = Member(j, key, where);
+        if (!s) return {};
+        if (!s->is_string() || s->get<std::string>().empty()) {
+            Fail(where + "." + key, "not a name");
+            return {};
+        }
+        return s->get<std::string>();
+    }
+
+    bool Flag(const json& j, const char* key) { return j.is_object() && j.value(key, false); }
+
+    PrimitiveType Shape(const std::string& name, const std::string& where) {
+        static const std::map<std::string, PrimitiveType> shapes = {
+            {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere},
+            {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
+            {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad}};
+        auto it = shapes.find(name);
+        if (it == shapes.end()) {
+            Fail(where, "unknown shape \"" + name + "\"");
+            return PrimitiveType::Cube;
+        }
+        return it->second;
+    }
+
+    Environment ReadEnvironment(const json& j, const std::string& where) {
+        Environment env;
+        env.root = String(j, "root", where);
+        if (const json* pieces = Array(j, "pieces", where)) {
+            for (size_t i = 0; i < pieces->size(); ++i) {
+                const json& p = (*pieces)[i];
+                const std::string at = where + ".pieces[" + std::to_string(i) + "]";
+                Piece piece;
+                piece.name = String(p, "name", at);
+                piece.shape = Shape(p.value("shape", std::string("Cube")), at + ".shape");
+                if (const json* v = Member(p, "position", at)) piece.position = Vec3(*v, at + ".position");
+                if (const json* v = Member(p, "scale", at)) piece.scale = Vec3(*v, at + ".scale");
+                if (const json* v = Member(p, "color", at)) piece.color = Colour(*v, at + ".color");
+                piece.yaw = Number(p, "yaw", at, 0);
+                piece.solid = Flag(p, "solid");
+                piece.optional = Flag(p, "optional");
+                env.pieces.push_back(piece);
+            }
+        }
+        return env;
+    }
+
+    std::vector<ParkingStart> ReadSpawns(const json& mode, const std::string& where) {
+        std::vector<ParkingStart> out;
+        if (const json* spawns = Array(mode, "spawns", where))
+            for (size_t i = 0; i < spawns->size(); ++i) {
+                const std::string at = where + ".spawns[" + std::to_string(i) + "]";
+                ParkingStart s;
+                if (const json* v = Member((*spawns)[i], "position", at))
+                    s.position = Vec3(*v, at + ".position");
+                s.yaw = Number((*spawns)[i], "yaw", at, 0);
+                out.push_back(s);
+            }
+        return out;
+    }
+
+    Spot ReadSpot(const json& j, const std::string& where) {
+        Spot s;
+        if (const json* v = Member(j, "position", where)) s.position = Vec3(*v, where + ".position");
+        if (const json* v = Member(j, "size", where)) s.size = Vec2(*v, where + ".size");
+        s.yaw = Number(j, "yaw", where, 0);
+        return s;
+    }
+
+    std::vector<Vector3> ReadPath(const json& j, const std::string& where) {
+        std::vector<Vector3> points;
+        if (!j.is_array() || j.size() < 2) {
+            Fail(where, "a guide path needs at least two points");
+            return points;
+        }
+        for (size_t i = 0; i < j.size(); ++i)
+            points.push_back(Vec3(j[i], where + "[" + std::to_string(i) + "]"));
+        return points;
+    }
+
+    std::vector<Hurdle> ReadHurdles(const json& level, const std::string& where,
+                                    const std::map<std::string, HurdleKind>& kinds) {
+        std::vector<Hurdle> out;
+        if (const json* list = Array(level, "hurdles", where))
+            for (size_t i = 0; i < list->size(); ++i) {
+                const json& h = (*list)[i];
+                const std::string at = where + ".hurdles[" + std::to_string(i) + "]";
+                Hurdle hurdle;
+                hurdle.kind = String(h, "kind", at);
+                if (!hurdle.kind.empty() && !kinds.count(hurdle.kind))
+                    Fail(at, "unknown hurdle kind \"" + hurdle.kind + "\"");
+                if (const json* v = Member(h, "position", at)) hurdle.position = Vec3(*v, at + ".position");
+                hurdle.yaw = Number(h, "yaw", at, 0);
+                if (h.contains("color")) hurdle.color = Colour(h["color"], at + ".color");
+                out.push_back(hurdle);
+            }
+        return out;
+    }
+
+    std::vector<Level> ReadValetLevels(const json& mode, const std::string& where,
+                                       const std::map<std::string, HurdleKind>& kinds) {
+        std::vector<Level> out;
+        const json* levels = Array(mode, "levels", where);
+        if (!levels) return out;
+        for (size_t i = 0; i < levels->size(); ++i) {
+            const json& l = (*levels)[i];
+            const std::string at = where + ".levels[" + std::to_string(i) + "]";
+            Level level;
+            // The car counts the spots it reaches against the paths: one path leads to each spot.
+            const json* spots = Array(l, "spots", at);
+            const json* paths = Array(l, "paths", at);
+            if (spots && spots->size() != 2) Fail(at + ".spots", "a valet level has two spots");
+            if (paths && spots && paths->size() != spots->size())
+                Fail(at + ".paths", "one guide path per spot");
+            if (spots)
+                for (size_t k = 0; k < spots->size(); ++k)
+                    level.spots.push_back(ReadSpot((*spots)[k], at + ".spots[" + std::to_string(k) + "]"));
+            if (paths)
+                for (size_t k = 0; k < paths->size(); ++k)
+                    level.paths.push_back(ReadPath((*paths)[k], at + ".paths[" + std::to_string(k) + "]"));
+            level.hurdles = ReadHurdles(l, at, kinds);
+            out.push_back(level);
+        }
+        return out;
+    }
+
+    std::vector<Level> ReadEaseLevels(const json& mode, const std::string& where,
+                                      const std::map<std::string, HurdleKind>& kinds) {
+        std::vector<Level> out;
+        const json* levels = Array(mode, "levels", where);
+        if (!levels) return out;
+        for (size_t i = 0; i < levels->size(); ++i) {
+            const json& l = (*levels)[i];
+            const std::string at = where + ".levels[" + std::to_string(i) + "]";
+            Level level;
+            if (const json* spot = Member(l, "spot", at))
+                level.spots.push_back(ReadSpot(*spot, at + ".spot"));
+            if (const json* path = Member(l, "path", at))
+                level.paths.push_back(ReadPath(*path, at + ".path"));
+            level.hurdles = ReadHurdles(l, at, kinds);
+            if (l.contains("lift")) {
+                const json& j = l["lift"];
+                const std::string lat = at + ".lift";
+                Lift lift;
+                if (const json* v = Member(j, "position", lat)) lift.position = Vec3(*v, lat + ".position");
+                if (const json* v = Member(j, "size", lat)) lift.size = Vec2(*v, lat + ".size");
+                lift.height = Number(j, "height", lat, lift.height);
+                if (lift.height <= 0) Fail(lat + ".height", "a lift must rise");
+                if (const json* deck = Member(j, "deck", lat)) {
+                    if (const json* v = Member(*deck, "position", lat + ".deck"))
+                        lift.deckPosition = Vec3(*v, lat + ".deck.position");
+                    if (const json* v = Member(*deck, "size", lat + ".deck"))
+                        lift.deckSize = Vec2(*v, lat + ".deck.size");
+                }
+                level.lift = lift;
+            }
+            out.push_back(level);
+        }
+        return out;
+    }
+};
+
+// --- building the templates ---
+
+void Place(Entity* e, Vector3 position, float yaw) {
+    e->transform.SetPosition(position);
+    e->transform.SetEulerAngles({0, yaw, 0});
+}
+
+Entity* Shape(World& w, PrimitiveType type, const std::string& name, Entity* parent, Vector3 localPosition,
+              Vector3 scale, Color color) {
+    Entity* e = engine::CreatePrimitive(w, type, name, parent);
+    e->transform.localPosition = localPosition;
+    e->transform.localScale = scale;
+    if (auto* renderer = e->GetComponent<engine::MeshRenderer>()) renderer->sharedMaterial()->SetColor(color);
+    return e;
+}
+
+engine::BoxCollider* Trigger(Entity* e, Vector3 size) {
+    auto* box = e->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    box->center = {0, size.y / 2, 0}; // standing on the ground, so the car's height meets it
+    return box;
+}
+
+Entity* BuildEnvironment(World& w, Entity* parent, const Environment& env, bool valet) {
+    Entity* root = w.CreateEntity(env.root, parent);
+    ValetEnv* decor = valet ? root->AddComponent<ValetEnv>() : nullptr;
+    for (const Piece& p : env.pieces) {
+        Entity* e = Shape(w, p.shape, p.name, root, p.position, p.scale, p.color);
+        e->transform.SetLocalEulerAngles({0, p.yaw, 0});
+        if (p.solid) e->AddComponent<engine::BoxCollider>(); // unit box, scaled with the piece
+        if (p.optional && decor) decor->objectThatCanbeOff.emplace_back(e);
+    }
+    return root;
+}
+
+// A parking spot: the trigger at the bay's middle, so the car counts as parked once it is well
+// inside; child 0 the painted bay, child 1 the floating arrow, "Particles" the confetti.
+Entity* BuildSpot(World& w, const std::string& name, Entity* parent, const Spot& spot) {
+    Entity* e = w.CreateEntity(name, parent);
+    e->tag = "Parking";
+    Place(e, spot.position, spot.yaw);
+    Trigger(e, {1.2f, 3.0f, 1.2f});
+    Shape(w, PrimitiveType::Cube, "Marker", e, {0, 0.02f, 0}, {spot.size.x, 0.02f, spot.size.y},
+          Color(0.15f, 0.75f, 0.35f, 0.8f));
+    Entity* arrow = w.CreateEntity("Arrow", e);
+    arrow->transform.localPosition = {0, 2.6f, 0};
+    Shape(w, PrimitiveType::Cylinder, "shaft", arrow, {0, 0.5f, 0}, {0.25f, 0.5f, 0.25f}, Color::Yellow());
+    Shape(w, PrimitiveType::Sphere, "tip", arrow, {0, -0.2f, 0}, {0.6f, 0.6f, 0.6f}, Color::Yellow());
+    Entity* particles = w.CreateEntity("Particles", e);
+    auto* confetti = particles->AddComponent<engine::ParticleSystem>();
+    confetti->playOnAwake = false;
+    particles->SetActive(false);
+    const Color line(0.95f, 0.95f, 0.95f, 1);
+    const float halfW = spot.size.x / 2, halfL = spot.size.y / 2;
+    Shape(w, PrimitiveType::Cube, "lineLeft", e, {-halfW, 0.03f, 0}, {0.12f, 0.02f, spot.size.y}, line);
+    Shape(w, PrimitiveType::Cube, "lineRight", e, {halfW, 0.03f, 0}, {0.12f, 0.02f, spot.size.y}, line);
+    Shape(w, PrimitiveType::Cube, "lineBack", e, {0, 0.03f, halfL}, {spot.size.x, 0.02f, 0.12f}, line);
+    return e;
+}
+
+// A guide path: arrows painted on the ground, children "wp<k>" in driving order.
+Entity* BuildPath(World& w, const std::string& name, Entity* parent, const std::vector<Vector3>& points,
+                  bool shown) {
+    Entity* path = w.CreateEntity(name, parent);
+    for (size_t k = 0; k < points.size(); ++k) {
+        const Vector3 from = points[k];
+        const Vector3 to = k + 1 < points.size() ? points[k + 1] : points[k] + (points[k] - points[k - 1]);
+        const float yaw = glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
+        Entity* wp = Shape(w, PrimitiveType::Cube, "wp" + std::to_string(k), path, {0, 0, 0},
+                           {0.35f, 0.02f, 1.2f}, Color(1, 0.85f, 0.1f, 1));
+        Place(wp, from + Vector3(0, 0.04f, 0), yaw);
+    }
+    path->SetActive(shown);
+    return path;
+}
+
+Entity* BuildHurdle(World& w, const std::string& name, Entity* parent, const Hurdle& h,
+                    const HurdleKind& kind) {
+    Entity* e = w.CreateEntity(name, parent);
+    e->tag = "Hurdle";
+    Place(e, h.position, h.yaw);
+    const Vector3 s = kind.size;
+    Trigger(e, s);
+    const Color c = h.color.value_or(kind.color);
+    if (h.kind == "cone") {
+        Shape(w, PrimitiveType::Cylinder, "cone", e, {0, s.y / 2, 0}, {s.x * 0.8f, s.y / 2, s.z * 0.8f}, c);
+        Shape(w, PrimitiveType::Cube, "base", e, {0, 0.03f, 0}, {s.x, 0.06f, s.z}, c);
+    } else if (h.kind == "car") {
+        Shape(w, PrimitiveType::Cube, "body", e, {0, s.y * 0.35f, 0}, {s.x, s.y * 0.5f, s.z}, c);
+        Shape(w, PrimitiveType::Cube, "cabin", e, {0, s.y * 0.78f, -s.z * 0.05f},
+              {s.x * 0.9f, s.y * 0.4f, s.z * 0.5f}, Color(0.15f, 0.2f, 0.25f, 1));
+    } else if (h.kind == "barrier") {
+        Shape(w, PrimitiveType::Cube, "board", e, {0, s.y * 0.6f, 0}, {s.x, s.y * 0.4f, s.z * 0.5f}, c);
+        Shape(w, PrimitiveType::Cube, "stripe", e, {0, s.y * 0.6f, 0}, {s.x * 0.3f, s.y * 0.41f, s.z * 0.51f},
+              Color::White());
+        Shape(w, PrimitiveType::Cube, "legs", e, {0, s.y * 0.2f, 0}, {s.x * 0.9f, s.y * 0.4f, s.z * 0.2f},
+              Color(0.3f, 0.3f, 0.3f, 1));
+    } else {
+        Shape(w, PrimitiveType::Cube, h.kind, e, {0, s.y / 2, 0}, s, c);
+    }
+    return e;
+}
+
+void BuildHurdles(World& w, Entity* root, const Level& level,
+                  const std::map<std::string, HurdleKind>& kinds) {
+    for (size_t k = 0; k < level.hurdles.size(); ++k) {
+        auto it = kinds.find(level.hurdles[k].kind);
+        if (it != kinds.end())
+            BuildHurdle(w, "hurdle" + std::to_string(k), root, level.hurdles[k], it->second);
+    }
+}
+
+// The lift: the platform "Elevator" (unscaled, since the car rides on it as a child) with the
+// "lifter" volume near its far end; a gate that closes the way in while the platform is up; a wall
+// behind the platform at ground height so nobody drives under the deck; the deck itself.
+Entity* BuildLift(World& w, Entity* root, const Lift& lift) {
+    const Color steel(0.45f, 0.5f, 0.55f, 1);
+    Entity* platform = w.CreateEntity("Elevator", root);
+    platform->transform.SetPosition(lift.position);
+    Shape(w, PrimitiveType::Cube, "plate", platform, {0, 0.05f, 0}, {lift.size.x, 0.1f, lift.size.y},
+          Color(0.9f, 0.75f, 0.1f, 1));
+    Entity* top = w.CreateEntity("liftTop", root);
+    top->transform.SetPosition(lift.position + Vector3(0, lift.height, 0));
+
+    Entity* volume = w.CreateEntity("lifter", platform);
+    volume->tag = "Lifter";
+    volume->transform.localPosition = {0, 0, lift.size.y / 2 - 1.4f};
+    Trigger(volume, {lift.size.x - 0.6f, 2.0f, 1.0f});
+    auto* lifter = volume->AddComponent<Lifter>();
+    lifter->finalValue = top;
+
+    Entity* gate = Shape(w, PrimitiveType::Cube, "liftGate", root, {0, 0, 0}, {lift.size.x + 1, 1.2f, 0.3f},
+                         Color(0.9f, 0.1f, 0.1f, 1));
+    gate->transform.SetPosition(lift.position + Vector3(0, 0.6f, -lift.size.y / 2 - 0.5f));
+    // On the player's layer, so a driver looking ahead for cars sees the closed gate and waits.
+    gate->layer = engine::LayerMask::NameToLayer("Player");
+    lifter->_collider = gate->AddComponent<engine::BoxCollider>();
+
+    Entity* wall = Shape(w, PrimitiveType::Cube, "liftBackWall", root, {0, 0, 0},
+                         {lift.size.x + 1, std::min(2.5f, lift.height * 0.6f), 0.4f}, steel);
+    wall->transform.SetPosition(lift.position +
+                                Vector3(0, std::min(1.25f, lift.height * 0.3f), lift.size.y / 2 + 0.4f));
+    wall->AddComponent<engine::BoxCollider>();
+
+    const float halfW = lift.size.x / 2 + 0.4f, halfL = lift.size.y / 2;
+    int post = 0;
+    for (float x : {-halfW, halfW})
+        for (float z : {-halfL, halfL})
+            Shape(w, PrimitiveType::Cylinder, "liftPost" + std::to_string(post++), root,
+                  lift.position + Vector3(x, lift.height / 2, z), {0.2f, lift.height / 2, 0.2f}, steel);
+
+    Shape(w, PrimitiveType::Cube, "upperDeck", root, lift.deckPosition - Vector3(0, 0.12f, 0),
+          {lift.deckSize.x, 0.2f, lift.deckSize.y}, Color(0.35f, 0.35f, 0.38f, 1));
+    int support = 0;
+    for (float x : {-lift.deckSize.x / 2 + 0.5f, lift.deckSize.x / 2 - 0.5f})
+        for (float z : {-lift.deckSize.y / 2 + 0.5f, lift.deckSize.y / 2 - 0.5f})
+            Shape(w, PrimitiveType::Cube, "deckSupport" + std::to_string(support++), root,
+                  Vector3(lift.deckPosition.x + x, lift.deckPosition.y / 2, lift.deckPosition.z + z),
+                  {0.6f, lift.deckPosition.y, 0.6f}, Color(0.6f, 0.6f, 0.6f, 1));
+    return platform;
+}
+
+Entity* BuildValetLevel(World& w, Entity* parent, int index, const Level& level,
+                        const std::map<std::string, HurdleKind>& kinds) {
+    Entity* root = w.CreateEntity("ValetLevel" + std::to_string(index), parent);
+    auto* info = root->AddComponent<ParkingLevelInfo>();
+    for (size_t k = 0; k < level.paths.size(); ++k)
+        info->paths.emplace_back(BuildPath(w, "path" + std::to_string(k), root, level.paths[k], k == 0));
+    for (size_t k = 0; k < level.spots.size(); ++k)
+        BuildSpot(w, "spot" + std::to_string(k), root, level.spots[k]);
+    BuildHurdles(w, root, level, kinds);
+    return root;
+}
+
+Entity* BuildEaseLevel(World& w, Entity* parent, int index, const Level& level,
+                       const std::map<std::string, HurdleKind>& kinds) {
+    Entity* root = w.CreateEntity("EaseLevel" + std::to_string(index), parent);
+    auto* info = root->AddComponent<EaseParkingInfo>();
+    if (!level.paths.empty()) BuildPath(w, "path0", root, level.paths[0], true);
+    if (!level.spots.empty()) BuildSpot(w, "spot", root, level.spots[0]);
+    BuildHurdles(w, root, level, kinds);
+    if (level.lift) info->Elevator = BuildLift(w, root, *level.lift);
+    return root;
+}
+
+// The catalogue's lists must name exactly the layouts this file made, in level order.
+void CheckCatalogue(Reader& r, const std::vector<std::string>& listed, const char* key, const char* prefix,
+                    size_t count) {
+    if (listed.size() != count)
+        r.Fail(key, "the catalogue lists " + std::to_string(listed.size()) + " levels, the file has " +
+                        std::to_string(count));
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (listed[i] != prefix + std::to_string(i))
+            r.Fail(key, "catalogue entry " + std::to_string(i) + " is \"" + listed[i] + "\", expected \"" +
+                            prefix + std::to_string(i) + "\"");
+}
+
+} // namespace
+
+bool RegisterParkingAssets(const std::string& dir) {
+    const std::string path = (std::filesystem::path(dir) / kFile).string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error("Content: cannot read " + path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    const json j = json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        engine::Log::Error("Content: " + path + " is not a JSON object");
+        return false;
+    }
+
+    Reader r;
+    auto data = std::make_shared<Parking>();
+    if (const json* kinds = r.Member(j, "hurdleKinds", "file"); kinds && kinds->is_object())
+        for (const auto& [name, k] : kinds->items()) {
+            HurdleKind kind;
+            if (const json* v = r.Member(k, "size", "hurdleKinds." + name))
+                kind.size = r.Vec3(*v, "hurdleKinds." + name + ".size");
+            if (const json* v = r.Member(k, "color", "hurdleKinds." + name))
+                kind.color = r.Colour(*v, "hurdleKinds." + name + ".color");
+            data->kinds[name] = kind;
+        }
+    if (const json* envs = r.Member(j, "environments", "file")) {
+        if (const json* e = r.Member(*envs, "valetParking", "environments"))
+            data->valetEnv = r.ReadEnvironment(*e, "environments.valetParking");
+        if (const json* e = r.Member(*envs, "easeParking", "environments"))
+            data->easeEnv = r.ReadEnvironment(*e, "environments.easeParking");
+    }
+    if (const json* valet = r.Member(j, "valet", "file")) {
+        data->valetSpawns = r.ReadSpawns(*valet, "valet");
+        data->valetLevels = r.ReadValetLevels(*valet, "valet", data->kinds);
+    }
+    if (const json* ease = r.Member(j, "ease", "file")) {
+        data->easeSpawns = r.ReadSpawns(*ease, "ease");
+        data->easeLevels = r.ReadEaseLevels(*ease, "ease", data->kinds);
+    }
+    if (const json* remarks = r.Array(j, "remarks", "file"))
+        for (const auto& s : *remarks)
+            if (s.is_string()) data->remarks.push_back(s.get<std::string>());
+    if (data->valetSpawns.size() != data->valetLevels.size()) r.Fail("valet", "one start point per level");
+    if (data->easeSpawns.size() != data->easeLevels.size()) r.Fail("ease", "one start point per level");
+    if (auto catalogue = SpawnerObjects::Get()) {
+        CheckCatalogue(r, catalogue->valetParkingLevel, "valetParkingLevel", ParkingData::kValetLevelPrefix,
+                       data->valetLevels.size());
+        CheckCatalogue(r, catalogue->easeParkingLevels, "easeParkingLevels", ParkingData::kEaseLevelPrefix,
+                       data->easeLevels.size());
+    } else {
+        r.Fail("catalogue", "no level catalogue is registered");
+    }
+
+    std::shared_ptr<const Parking> shared = data;
+    engine::Assets::RegisterTemplate(ParkingManager::kValetEnvPath, [shared](World& w, Entity* parent) {
+        return BuildEnvironment(w, parent, shared->valetEnv, true);
+    });
+    engine::Assets::RegisterTemplate(ParkingManager::kEaseEnvPath, [shared](World& w, Entity* parent) {
+        return BuildEnvironment(w, parent, shared->easeEnv, false);
+    });
+    for (size_t i = 0; i < data->valetLevels.size(); ++i) {
+        const int index = static_cast<int>(i);
+        engine::Assets::RegisterTemplate(
+            ParkingData::kValetLevelPrefix + std::to_string(i), [shared, index](World& w, Entity* parent) {
+                return BuildValetLevel(w, parent, index, shared->valetLevels[static_cast<size_t>(index)],
+                                       shared->kinds);
+            });
+    }
+    for (size_t i = 0; i < data->easeLevels.size(); ++i) {
+        const int index = static_cast<int>(i);
+        engine::Assets::RegisterTemplate(
+            ParkingData::kEaseLevelPrefix + std::to_string(i), [shared, index](World& w, Entity* parent) {
+                return BuildEaseLevel(w, parent, index, shared->easeLevels[static_cast<size_t>(index)],
+                                      shared->kinds);
+            });
+    }
+    auto scene = std::make_shared<ParkingData>();
+    scene->valetSpawns = data->valetSpawns;
+    scene->easeSpawns = data->easeSpawns;
+    scene->remarks = data->remarks;
+    engine::Assets::Register<ParkingData>(ParkingData::kAssetPath, scene);
+    return r.ok;
+}
+
+} // namespace content
