@@ -179,8 +179,16 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
             ui::Button(w, "option" + std::to_string(i), panel, "", kCentre, {x, -40}, {320, 260});
         Entity* e = b->entity();
         // Child 0 is the option's picture, child 1 its label (renamed to the option key while shown).
-        ui::Picture(w, "picture", e, "", kCentre, {0, 20}, {220, 160})->raycastTarget = false;
+        // The picture takes the top of the button and the label a band of its own below it, in big
+        // letters, so the answer's letter (the question lists what each letter says) is never drawn
+        // over the picture.
+        engine::Image* picture = ui::Picture(w, "picture", e, "", {0.5f, 1}, {0, -85}, {280, 150});
+        picture->raycastTarget = false;
+        picture->color = engine::Color(0.85f, 0.9f, 1, 1);
         e->GetChild(1)->SetSiblingIndex(0);
+        auto* label = e->GetChild(1)->GetComponent<engine::Text>();
+        ui::Place(label->entity(), {0.5f, 0}, {0, 60}, {300, 90});
+        label->fontSize = 60;
         auto* marks = e->AddComponent<AnswerScript>();
         Entity* h = w.CreateEntity("highLighter", e);
         ui::Fill(h);
