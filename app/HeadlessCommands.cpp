@@ -1,6 +1,7 @@
 // Every command the headless runner knows, layer by layer. Add new layers' commands here.
 #include "HeadlessCommands.h"
 
+#include "autopilot/AutopilotCommands.h"
 #include "services/ServiceCommands.h"
 #include "vehicle/VehicleCommands.h"
 
@@ -13,6 +14,8 @@ void RegisterAllCommands(engine::headless::CommandTable& table) {
     vehicle::RegisterVehicleCommands(table);
     // ad fill|watch|close, net, save, events
     RegisterServiceCommands(table);
+    // autopilot on|off
+    RegisterAutopilotCommands(table);
 }
 
 } // namespace app

@@ -1,0 +1,127 @@
+// Autopilot: a careful learner at the wheel of the player car, for soak runs and headless scripts.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Entity.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Collider;
+class Rigidbody;
+} // namespace engine
+
+namespace vehicle {
+class CarController;
+}
+
+class CarBehavior;
+
+// Drives with the player's own controls only: the pedals and steering the scripted driver sets
+// (vehicle::VehicleInput, as the `drive` command does) and the display's buttons (engine, seat belt,
+// camera hint, instruction OK, indicators, headlights, wipers, the stop control), pressed through the
+// event system like a finger.
+//
+// Where it goes: in a career lesson the route's checkpoint to reach next, then the finish spot; in
+// valet parking the first spot, a wait while the car is held there, then the second; in ease parking
+// the spot (by way of the lift when the spot stands above the car). A target off to the side is
+// reached the way a road grid allows: on along the current heading until abreast of it, then a
+// square turn.
+//
+// How: under the lesson's speed limit, slower into turns and onto the finish; stops for red lights
+// (a stop line on the "Player" layer, or one about to turn red that it can still stop for), for the
+// closing distance to traffic or anything else ahead on the "TrafficCar"/"Player" layers and for
+// parking hurdles; stops fully inside stop-line zones and presses the stop control; indicates before
+// turn zones and square turns. When it has wanted to move but stood still for a few seconds it
+// reverses out and tries again. Once the level is over (finish reached or failure panel shown) it
+// holds the car still and does nothing more; the next scene is the script's business.
+class Autopilot : public engine::Component {
+public:
+    // --- tuning (km/h and metres) ---
+    float cruiseSpeed = 32;      // on the open road, under the lesson's limit
+    float limitMargin = 8;       // kept below a lesson's speed limit
+    float turnSpeed = 12;        // through a square turn
+    float arriveSpeed = 8;       // onto a finish or parking spot
+    float parkingSpeed = 12;     // anywhere in the parking scene
+    float comfortBraking = 2.5f; // m/s^2 the speed plan stops with
+    float followGap = 3.5f;      // metres left to the obstacle ahead
+    float stuckSeconds = 3.0f;   // standing still while wanting to move, before reversing out
+    float reverseSeconds = 2.5f;
+
+    // What the autopilot is doing, for the `autopilot` status line and tests.
+    std::string state = "idle";
+    // Reversing manoeuvres so far (stuck recoveries).
+    int reversals = 0;
+    // The last target it drove for, and the planned path towards it.
+    engine::Ref<engine::Entity> target;
+    std::vector<engine::Vector3> path;
+
+    // Switches the autopilot on (a surviving entity in the current world) or off (the scripted
+    // driver is cleared). Several calls with the same value change nothing.
+    static void SetOn(bool on);
+    static Autopilot* Live();
+
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    std::string TypeName() const override { return "Autopilot"; }
+    void Inspect(engine::Inspector& in) const override;
+
+private:
+    struct Car {
+        CarBehavior* behavior = nullptr;
+        vehicle::CarController* controller = nullptr;
+        engine::Rigidbody* body = nullptr;
+        engine::Entity* entity = nullptr;
+        engine::Vector3 position{0, 0, 0};
+        engine::Vector3 forward{0, 0, 1}; // on the ground plane, normalised
+        engine::Vector3 right{1, 0, 0};
+        float halfLength = 2.1f;
+        float halfWidth = 0.9f;
+        float speedKmh = 0; // signed: negative when rolling backwards
+    };
+    struct Inputs {
+        float throttle = 0, brake = 0, steer = 0, handbrake = 0;
+    };
+
+    bool FindCar(Car* car) const;
+    bool LevelOver() const;
+    // One press of a display button this step at most; false when nothing was pressed.
+    bool PressHudButtons(const Car& car);
+    bool Press(engine::Entity* e);
+    bool Press(const engine::Ref<engine::Button>& b);
+
+    engine::Entity* CareerTarget(bool* isFinal) const;
+    engine::Entity* ParkingTarget(const Car& car) const;
+    void Plan(const Car& car, engine::Entity* to);
+    // Steering towards a point some metres ahead on the path; *turnAhead: metres to the path's corner.
+    float SteerOnPath(const Car& car, float* headingError, float* cornerDistance, float* targetDistance);
+
+    // Metres from the front bumper to the nearest thing the car must stop for, or a large number.
+    float ObstacleAhead(const Car& car, float lookahead, std::string* what) const;
+    // Metres from the car's centre to the middle of the next armed stop-line zone, or a large number.
+    float StopLineAhead(const Car& car, engine::Entity** zone) const;
+    void Indicate(const Car& car, float cornerDistance);
+
+    Inputs SpeedControl(const Car& car, float wantedKmh) const;
+    void Apply(const Car& car, const Inputs& in);
+
+    float pressCooldown_ = 0;
+    float stuckTime_ = 0;
+    float reverseLeft_ = 0;
+    float reverseSteer_ = 0;
+    float stopLineWait_ = 0;
+    bool stopLinePressed_ = false;
+    bool finished_ = false;
+    bool engineAsked_ = false;
+    float lastSteer_ = 0;
+    size_t pathIndex_ = 0;
+    int cornerIndex_ = -1;  // index in path of the square turn's corner, -1 without one
+    int ownIndicator_ = -1; // the lamp it switched on itself: 0 left, 1 right
+    engine::Ref<engine::Entity> stopLineZone_;
+    std::vector<engine::Ref<engine::Entity>> stopLinesDone_;
+    engine::Ref<engine::Entity> carEntity_;
+};
