@@ -10,7 +10,9 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace sdl_gl {
 namespace {
@@ -99,16 +101,37 @@ std::shared_ptr<const Sound> SdlAudioBackend::SoundFor(const engine::AudioClip& 
     auto it = sounds_.find(key);
     if (it != sounds_.end()) return it->second;
     std::shared_ptr<const Sound> s;
-    if (!clip.file.empty()) {
+    std::string file = clip.file;
+    if (file.empty()) {
+        std::error_code ec;
+        const std::string generated = GeneratedFileFor(clip.name);
+        if (!generated.empty() && std::filesystem::is_regular_file(generated, ec)) file = generated;
+    }
+    if (!file.empty()) {
         std::string why;
-        s = LoadWav(clip.file, &why);
-        if (!s && warned_.insert(clip.file).second)
-            engine::Log::Warning("AudioClip '" + clip.name + "': cannot load '" + clip.file + "' (" + why +
+        s = LoadWav(file, &why);
+        if (!s && warned_.insert(file).second)
+            engine::Log::Warning("AudioClip '" + clip.name + "': cannot load '" + file + "' (" + why +
                                  "), playing a made-up sound");
     }
     if (!s) s = ClipSynth::Generate(clip.name, clip.length, kRate);
     sounds_[key] = s;
     return s;
+}
+
+std::string SdlAudioBackend::GeneratedFileFor(const std::string& clipName) {
+    // Clip names come from data: only plain relative names map into the folder.
+    if (clipName.empty() || clipName.front() == '/' || clipName.find('\\') != std::string::npos) return {};
+    for (const auto& part : std::filesystem::path(clipName))
+        if (part == ".." || part == ".") return {};
+    static const std::filesystem::path folder = [] {
+        if (const char* env = std::getenv("DRIVESCHOOL_SOUNDS"); env && *env)
+            return std::filesystem::path(env);
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::filesystem::path("sounds") : exe.parent_path() / "sounds";
+    }();
+    return (folder / (clipName + ".wav")).string();
 }
 
 AudioMixer::VoiceId SdlAudioBackend::VoiceOf(const engine::AudioSource& source) const {

@@ -1,6 +1,7 @@
 // SdlAudioBackend: the engine's audio sources heard through the SDL2 sound device and our mixer.
-// Clips load from their WAV file, or are made up by ClipSynth when they have none. Without a sound
-// device (none present, or SDL_AUDIODRIVER=dummy) everything runs the same, silently.
+// Clips load from their WAV file (or the one generated at build time for their name), or are made up
+// by ClipSynth when they have none. Without a sound device (none present, or SDL_AUDIODRIVER=dummy)
+// everything runs the same, silently.
 // Sound is flat stereo: spatialBlend is not used.
 #pragma once
 
@@ -40,8 +41,13 @@ public:
     AudioMixer& mixer() { return mixer_; }
     // The voice playing the source's clip, or 0.
     AudioMixer::VoiceId VoiceOf(const engine::AudioSource& source) const;
-    // The sound a clip plays (loaded or made up once, then shared).
+    // The sound a clip plays (loaded or made up once, then shared). A clip without a file of its own
+    // plays the build's generated file for its name when there is one.
     std::shared_ptr<const Sound> SoundFor(const engine::AudioClip& clip);
+    // Where the build's sound synthesiser put the clip of this name: <folder>/<name>.wav, the folder
+    // being $DRIVESCHOOL_SOUNDS or "sounds" next to the executable. Empty for a name that is not a
+    // plain relative path.
+    static std::string GeneratedFileFor(const std::string& clipName);
 
 private:
     AudioMixer mixer_;
