@@ -5,6 +5,8 @@
 #include "HeadlessCommands.h"
 
 #include "content/Scenes.h"
+#include "effects/ConvolutionPrograms.h"
+#include "effects/ScreenEffectShaders.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -78,6 +80,11 @@ int main(int argc, char** argv) {
     }
 
     engine::Log::SetConsole(stdout);
+    // The screen shaders and compute programs the effects load by name: the game's CPU versions for
+    // headless runs (the convolutions pass the picture through there); the window's backend runs
+    // GPU programs under the same names. The backend's registration keeps the game's.
+    ScreenEffectShaders::Register();
+    ConvolutionPrograms::Register();
     sdl_gl::ScreenShaders::Register();
 
     if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);

@@ -78,7 +78,7 @@ void BlitRenderer::Apply(GlProgram& program, const engine::Material& material) {
 }
 
 void BlitRenderer::Blit(GLuint source, bool pointFilter, GlTargets::Target& dst,
-                        const engine::Material* material) {
+                        const engine::Material* material, const float* region) {
     GlProgram* program = &copy_;
     if (material && material->shader) {
         const std::string& name = material->shader->name;
@@ -91,14 +91,27 @@ void BlitRenderer::Blit(GLuint source, bool pointFilter, GlTargets::Target& dst,
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, dst.fbo);
-    glViewport(0, 0, dst.width, dst.height);
-    glDisable(GL_SCISSOR_TEST);
+    const float whole[4] = {0, 0, 1, 1};
+    const float* r = region ? region : whole;
+    const int x0 = GlTargets::FractionToPixels(r[0], dst.width),
+              y0 = GlTargets::FractionToPixels(r[1], dst.height);
+    const int x1 = GlTargets::FractionToPixels(r[0] + r[2], dst.width);
+    const int y1 = GlTargets::FractionToPixels(r[1] + r[3], dst.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    if (region) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 - x0, y1 - y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     if (!source) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
         return;
     }
     program->Use();
@@ -108,10 +121,12 @@ void BlitRenderer::Blit(GLuint source, bool pointFilter, GlTargets::Target& dst,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glUniform1i(program->Location("_MainTex"), 0);
+    glUniform4f(program->Location("uUvRect"), r[0], r[1], r[2], r[3]);
     if (material && program != &copy_) Apply(*program, *material);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace sdl_gl

@@ -26,9 +26,11 @@ public:
     bool Init(std::string* error);
     // Draws the source texture (0 draws clear) over the whole destination. Point filtering keeps
     // hard pixel edges when the sizes differ (pixelation); a material picks the program by its
-    // shader's name, and a shader without GLSL here copies (with one warning per name).
+    // shader's name, and a shader without GLSL here copies (with one warning per name). With a
+    // region (fractions x, y, width, height) only that part of the source goes to the same part of
+    // the destination, and the rest of the destination is left alone.
     void Blit(GLuint source, bool pointFilter, GlTargets::Target& destination,
-              const engine::Material* material);
+              const engine::Material* material, const float* region = nullptr);
 
     // Whether a screen shader of that name has a GPU program here.
     bool Has(const std::string& shaderName) const { return programs_.count(shaderName) > 0; }

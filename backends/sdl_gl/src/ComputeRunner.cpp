@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/render/RenderTexture.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace sdl_gl {
@@ -47,6 +48,8 @@ ComputeRunner::Kernel& ComputeRunner::KernelFor(engine::ComputeShader& program, 
         bool image = u.type == GL_IMAGE_2D;
         if (sampler || image)
             k.textures.push_back({u.name, u.location, image});
+        else if (u.name == "uRegion")
+            k.region = u.location;
         else
             k.params.push_back({u.location, u.type, engine::ComputeShader::PropertyToID(u.name)});
     }
@@ -106,6 +109,24 @@ void ComputeRunner::Dispatch(engine::ComputeShader& program, const engine::Compu
         default:
             break;
         }
+    }
+    // A part-window camera's picture: the programs read and write only its part, so nothing from
+    // outside it (other cameras' leftovers) bleeds in, and the result keeps the part.
+    engine::RenderTexture* readTex = program.GetTexture(d.kernel, "read");
+    engine::RenderTexture* writeTex = program.GetTexture(d.kernel, "write");
+    GlTargets::Target* readTarget = readTex ? targets_.Find(*readTex) : nullptr;
+    if (k.region >= 0) {
+        int r[4] = {0, 0, 1, 1};
+        if (readTarget)
+            GlTargets::RegionPixels(*readTarget, r);
+        else if (writeTex)
+            r[2] = writeTex->width(), r[3] = writeTex->height();
+        glUniform4i(k.region, r[0], r[1], r[2] - 1, r[3] - 1);
+    }
+    if (writeTex && readTex != writeTex) {
+        GlTargets::Target& w = targets_.Get(*writeTex);
+        w.partial = readTarget && readTarget->partial;
+        if (readTarget) std::copy_n(readTarget->region, 4, w.region);
     }
     GLint unit = 0, imageUnit = 0;
     for (const Kernel::TextureSlot& slot : k.textures) {

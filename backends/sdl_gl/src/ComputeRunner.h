@@ -47,6 +47,7 @@ private:
             bool image;
         };
         std::vector<TextureSlot> textures;
+        GLint region = -1; // "uRegion": the pixels the pass reads and writes (x0, y0, x1, y1 inclusive)
     };
 
     Kernel& KernelFor(engine::ComputeShader& program, int kernel);

@@ -13,14 +13,16 @@ namespace {
     "uniform int radius;\n"                                                                                  \
     "uniform int width;\n"                                                                                   \
     "uniform int height;\n"                                                                                  \
-    "ivec2 Size() { return min(textureSize(read, 0), imageSize(write)); }\n"                                 \
-    "vec4 At(ivec2 p) { return texelFetch(read, clamp(p, ivec2(0), textureSize(read, 0) - 1), 0); }\n"       \
+    "uniform ivec4 uRegion;\n"                                                                               \
+    "ivec2 Size() { return min(min(textureSize(read, 0), imageSize(write)), uRegion.zw + 1); }\n"            \
+    "bool Outside(ivec2 p) { return any(lessThan(p, uRegion.xy)) || any(greaterThanEqual(p, Size())); }\n"   \
+    "vec4 At(ivec2 p) { return texelFetch(read, clamp(p, uRegion.xy, Size() - 1), 0); }\n"                   \
     "float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
 
 const char* const kIdentity = CONV_COMMON R"(
 void main() {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    if (any(greaterThanEqual(p, Size()))) return;
+    if (Outside(p)) return;
     imageStore(write, p, At(p));
 }
 )";
@@ -33,7 +35,7 @@ const ivec2 kStep = ivec2(0, 1);
 #endif
 void main() {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    if (any(greaterThanEqual(p, Size()))) return;
+    if (Outside(p)) return;
     int r = max(radius, 1);
     float sigma = max(float(r) / 2.0, 0.5);
     vec4 sum = vec4(0.0);
@@ -58,7 +60,7 @@ const ivec2 kStep = ivec2(0, 1);
 #endif
 void main() {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    if (any(greaterThanEqual(p, Size()))) return;
+    if (Outside(p)) return;
     int r = max(radius, 1);
     vec4 centre = At(p);
     vec4 sum = vec4(0.0);
@@ -90,7 +92,7 @@ vec4 Gradient(ivec2 p, ivec2 step) {
 }
 void main() {
     ivec2 p = ivec2(gl_GlobalInvocationID.xy);
-    if (any(greaterThanEqual(p, Size()))) return;
+    if (Outside(p)) return;
 #if defined(KERNEL_HorizontalGradient)
     imageStore(write, p, Gradient(p, ivec2(1, 0)));
 #elif defined(KERNEL_VerticalGradient)

@@ -55,6 +55,7 @@ struct GlRenderBackend::Impl {
     int meshDraws = 0;
     int meshCalls = 0;
     int culled = 0;
+    int particles = 0;
     GlRenderBackend::Stats lastFrame;
 
     bool Read(GlTargets::Target& t, Pixels* out, bool opaque) {
@@ -139,7 +140,19 @@ void GlRenderBackend::DrawScene(engine::World& world, const engine::Camera& came
                                 engine::RenderTexture& target) {
     Impl& m = *impl_;
     GlTargets::Target& t = m.targets.Get(target, true);
-    if (IsScreen(target)) m.screenDrawn = true;
+    const bool screen = IsScreen(target);
+    if (screen) m.screenDrawn = true;
+    {
+        // A part-window camera drawing into a picture for its effects: they work on its part only.
+        const engine::Rect r = camera.rect;
+        const bool whole = r.x <= 0 && r.y <= 0 && r.x + r.width >= 1 && r.y + r.height >= 1;
+        t.partial = !whole && !screen && camera.targetTexture.get() != &target;
+        const float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
+        t.region[0] = x0;
+        t.region[1] = y0;
+        t.region[2] = std::clamp(r.x + r.width, 0.0f, 1.0f) - x0;
+        t.region[3] = std::clamp(r.y + r.height, 0.0f, 1.0f) - y0;
+    }
     // A camera's own render texture keeps the size it was made with; the window's picture (and the
     // effects' copies of it) may be drawn smaller and blown up.
     if (m.renderScale < 0.999f && camera.targetTexture.get() != &target) {
@@ -167,6 +180,7 @@ void GlRenderBackend::DrawScene(engine::World& world, const engine::Camera& came
     m.meshDraws += m.scene->lastDrawCount();
     m.meshCalls += m.scene->lastCallCount();
     m.culled += m.scene->lastCulledCount();
+    m.particles += m.scene->lastParticleCount();
 }
 
 void GlRenderBackend::Blit(const engine::RenderTexture& source, engine::RenderTexture& destination,
@@ -177,7 +191,20 @@ void GlRenderBackend::Blit(const engine::RenderTexture& source, engine::RenderTe
     if (src) m.targets.Resolve(*src);
     GlTargets::Target& dst = m.targets.Get(destination);
     if (IsScreen(destination)) m.screenDrawn = true;
-    m.blit.Blit(src ? src->texture : 0, source.filterMode == engine::FilterMode::Point, dst, material);
+    // A part-window camera's picture goes on to the same part of the destination only.
+    const bool partial = src && src->partial;
+    float region[4] = {0, 0, 1, 1};
+    if (partial) std::copy_n(src->region, 4, region);
+    m.blit.Blit(src ? src->texture : 0, source.filterMode == engine::FilterMode::Point, dst, material,
+                partial ? region : nullptr);
+    dst.partial = partial && !IsScreen(destination);
+    std::copy_n(region, 4, dst.region);
+    if (partial) {
+        // Only part was replaced: the companion picture (if any) no longer matches the texture.
+        dst.low.newer = false;
+        dst.low.older = true;
+        return;
+    }
     dst.low.newer = false; // the whole picture was replaced
     dst.low.older = true;
 }
@@ -240,6 +267,8 @@ void GlRenderBackend::Present(const engine::RenderTexture& screen) {
     m.lastFrame.uiQuads = m.ui->lastQuadCount();
     m.meshDraws = 0;
     m.culled = 0;
+    m.lastFrame.particles = m.particles;
+    m.particles = 0;
 }
 
 void GlRenderBackend::SetKeepPicture(bool keep) {

@@ -24,6 +24,23 @@ GLenum GlTargets::InternalFormat(engine::RenderTextureFormat format) {
     }
 }
 
+int GlTargets::FractionToPixels(float f, int size) {
+    return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * static_cast<float>(size)));
+}
+
+void GlTargets::RegionPixels(const Target& t, int out[4]) {
+    if (!t.partial) {
+        out[0] = out[1] = 0;
+        out[2] = t.width;
+        out[3] = t.height;
+        return;
+    }
+    out[0] = FractionToPixels(t.region[0], t.width);
+    out[1] = FractionToPixels(t.region[1], t.height);
+    out[2] = FractionToPixels(t.region[0] + t.region[2], t.width);
+    out[3] = FractionToPixels(t.region[1] + t.region[3], t.height);
+}
+
 void GlTargets::Free(Target& t) {
     if (t.low.fbo) glDeleteFramebuffers(1, &t.low.fbo);
     if (t.low.depth) glDeleteRenderbuffers(1, &t.low.depth);

@@ -20,6 +20,11 @@ public:
         int height = 0;
         GLenum internalFormat = GL_RGBA8;
         int64_t lastUsed = 0;
+        // Set when the picture holds the view of a camera that covers only part of the window: its
+        // rectangle as fractions of the size (x, y, width, height). Effects work on that part and
+        // copy only it onward, so the rest of the window keeps what other cameras drew there.
+        bool partial = false;
+        float region[4] = {0, 0, 1, 1};
         // A smaller companion the 3D scene is drawn into when the render scale is below 1; it is
         // blown up into the texture before anything reads it.
         struct Low {
@@ -55,6 +60,11 @@ public:
     size_t count() const { return targets_.size(); }
 
     static GLenum InternalFormat(engine::RenderTextureFormat format);
+    // The region in pixels of this target (x0, y0, x1, y1, ends exclusive), rounded as viewports
+    // are; the whole target when it is not partial.
+    static void RegionPixels(const Target& t, int out[4]);
+    // Rounds a fraction of a size the way camera viewports are.
+    static int FractionToPixels(float fraction, int size);
 
 private:
     void Free(Target& t);

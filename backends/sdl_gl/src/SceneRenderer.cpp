@@ -147,6 +147,7 @@ bool SceneRenderer::Init(std::string* error) {
         return false;
     }
     if (!sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, error)) return false;
+    if (!particles_.Init(error)) return false;
     auto L = [](GlProgram& p, const char* n) { return p.Location(n); };
     su_ = {L(sky_, "uInvViewProj"),   L(sky_, "uZenith"),       L(sky_, "uHorizon"),
            L(sky_, "uGround"),        L(sky_, "uBrightness"),   L(sky_, "uFogginess"),
@@ -228,12 +229,11 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                          double time) {
     drawCount_ = 0;
     culledCount_ = 0;
+    particleCount_ = 0;
     ++drawStamp_;
     // The viewport: the camera's rectangle of this target.
     const engine::Rect r = camera.rect;
-    auto px = [](float f, int size) {
-        return static_cast<int>(std::lround(std::clamp(f, 0.0f, 1.0f) * static_cast<float>(size)));
-    };
+    auto px = [](float f, int size) { return GlTargets::FractionToPixels(f, size); };
     const int x0 = px(r.x, target.width), y0 = px(r.y, target.height);
     const int x1 = px(r.x + r.width, target.width), y1 = px(r.y + r.height, target.height);
     const int vw = x1 - x0, vh = y1 - y0;
@@ -485,6 +485,9 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    // Particles last: see-through, depth-tested against everything, writing no depth.
+    particleCount_ = particles_.Draw(world, camera, viewProj, view);
+    callCount_ += particles_.lastCallCount();
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

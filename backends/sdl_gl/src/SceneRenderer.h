@@ -9,6 +9,7 @@
 
 #include "GlProgram.h"
 #include "GlTargets.h"
+#include "ParticleRenderer.h"
 #include "PrimitiveMeshes.h"
 
 #include <array>
@@ -38,6 +39,7 @@ public:
     int lastDrawCount() const { return drawCount_; } // objects
     int lastCallCount() const { return callCount_; } // instanced draw calls
     int lastCulledCount() const { return culledCount_; }
+    int lastParticleCount() const { return particleCount_; }
 
     // Which generated picture stands for a "_BaseMap" texture name (0 none).
     static int PatternOf(const std::string& textureName);
@@ -65,6 +67,7 @@ private:
 
     const PrimitiveMeshes& meshes_;
     std::array<std::unique_ptr<MeshProgram>, 128> programs_{};
+    ParticleRenderer particles_;
     GlProgram sky_;
     SkyUniforms su_{};
     GLuint emptyVao_ = 0;
@@ -76,6 +79,7 @@ private:
     int callCount_ = 0;
     size_t transparentFrom = 0; // the first batch of see-through objects in the current Draw
     int culledCount_ = 0;
+    int particleCount_ = 0;
 };
 
 } // namespace sdl_gl

@@ -334,10 +334,11 @@ void main() {
 )";
 
 const char* const kFullscreenVertex = R"(#version 330 core
+uniform vec4 uUvRect; // the part of the source drawn over the viewport: x, y, width, height
 out vec2 vUv;
 void main() {
     vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vUv = p;
+    vUv = uUvRect.xy + p * uUvRect.zw;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";

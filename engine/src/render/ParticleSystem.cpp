@@ -30,6 +30,7 @@ void ParticleSystem::Play(bool withChildren) {
         if (p.state_ == State::Playing) return;
         p.state_ = State::Playing;
         p.time_ = 0;
+        p.playTime_ = 0;
         ++p.playCount_;
     });
 }
@@ -38,6 +39,7 @@ void ParticleSystem::Stop(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& p) {
         p.state_ = State::Stopped;
         p.time_ = 0;
+        p.playTime_ = 0;
     });
 }
 
@@ -58,6 +60,7 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() {
     if (state_ != State::Playing) return;
     time_ += Time::deltaTime();
+    playTime_ += Time::deltaTime();
     if (duration <= 0 || time_ < duration) return;
     if (loop)
         time_ = std::fmod(time_, duration);

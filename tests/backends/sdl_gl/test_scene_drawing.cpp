@@ -5,9 +5,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveType.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+
+#include "engine/Time.h"
 
 using namespace engine;
 using testsupport::Near;
@@ -200,6 +203,74 @@ TEST_F(SceneDrawing, AmbientAndLampsLightAGreyFloor) {
     lamp->SetEnabled(false);
     Color off = Shot("scene_lamp_off").AtScreen(int(under.x), int(under.y));
     EXPECT_LT(off.r, 0.05f);
+}
+
+// Pixels of a picture brighter than the black background, in the rectangle x0..x1, y0..y1.
+int LitPixels(const sdl_gl::Pixels& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; y += 2)
+        for (int x = x0; x < x1; x += 2)
+            n += p.AtScreen(x, y).r + p.AtScreen(x, y).g + p.AtScreen(x, y).b > 0.25f;
+    return n;
+}
+
+TEST_F(SceneDrawing, RainAndSparksAreDrawnAsTheirSystemsPlayPauseAndStop) {
+    ParticleSystem* rain = nullptr;
+    ParticleSystem* sparks = nullptr;
+    Build([&](World& w) {
+        Entity* cam = w.CreateEntity("Main Camera");
+        cam->tag = "MainCamera";
+        camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color::Black();
+        // A curtain ahead of the camera, with the stock look: streaks falling through a wide box.
+        Entity* r = w.CreateEntity("RainDrops", cam);
+        r->transform.localPosition = {0, 2, 8};
+        rain = r->AddComponent<ParticleSystem>();
+        rain->emission.rateOverTimeMultiplier = 9.85f;
+        // Sparks rising in yellow, off to the right and out of the rain's way.
+        Entity* s = w.CreateEntity("Sparks");
+        s->transform.localPosition = {40, -3, 10};
+        sparks = s->AddComponent<ParticleSystem>();
+        sparks->main.startColor = Color(1, 0.9f, 0.1f, 1);
+        sparks->main.startSize = 0.4f;
+        sparks->shape.randomDirectionAmount = 0.4f;
+    });
+    // Off the view to the right at first: only rain.
+    sdl_gl::Pixels p = Shot("particles_rain", 80);
+    const int streaks = LitPixels(p, 0, 0, kWidth, kHeight);
+    EXPECT_GT(streaks, 200) << "the rain falls in front of the camera";
+    const auto stats = desktop().renderer().stats();
+    EXPECT_GE(stats.particles, 1000) << "a downpour, not a drizzle";
+    EXPECT_GE(stats.meshCalls, 1);
+    Color c = p.AtScreen(kWidth / 2, kHeight / 2);
+    EXPECT_LT(c.r, 0.9f) << "drops are see-through, not white sheets";
+
+    // Paused, the drops hang where they were.
+    Time::SetTimeScale(0);
+    sdl_gl::Pixels a = Shot("particles_paused_a", 1);
+    sdl_gl::Pixels b = Shot("particles_paused_b", 3);
+    int moved = 0;
+    for (int y = 0; y < kHeight; y += 3)
+        for (int x = 0; x < kWidth; x += 3)
+            moved += !Near(a.AtScreen(x, y), b.AtScreen(x, y), 0.02f);
+    EXPECT_EQ(moved, 0);
+    Time::SetTimeScale(1);
+
+    // Stopped rain is gone; the sparks, brought into view, show as yellow spots.
+    rain->Stop();
+    sparks->entity()->transform.localPosition = {0, -3, 10};
+    sdl_gl::Pixels s = Shot("particles_sparks", 60);
+    // Ten a second living 1.5 s each: fifteen in the air, give or take the one being born.
+    EXPECT_NEAR(desktop().renderer().stats().particles, 15, 1);
+    int yellow = 0;
+    for (int y = 0; y < kHeight; y += 2)
+        for (int x = 0; x < kWidth; x += 2) {
+            Color q = s.AtScreen(x, y);
+            yellow += q.r > 0.3f && q.g > 0.3f && q.b < q.r * 0.5f;
+        }
+    EXPECT_GT(yellow, 20);
+    EXPECT_LT(LitPixels(s, 0, 0, kWidth / 4, kHeight), 5) << "no rain left at the left edge";
 }
 
 } // namespace

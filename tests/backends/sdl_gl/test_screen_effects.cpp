@@ -117,6 +117,47 @@ TEST_F(ScreenEffects, BlackAndWhiteTurnsTheColouredSceneGreyButNotTheHud) {
     EXPECT_NEAR(avg.r, (src.r + src.g + src.b) / 3, 0.02f);
 }
 
+TEST_F(ScreenEffects, EffectOfAPartWindowCameraChangesOnlyItsRectangle) {
+    BuildColourful();
+    BlitProbe* inset = nullptr;
+    Build([&](World& w) {
+        Entity* e = w.CreateEntity("InsetCamera");
+        e->transform.localPosition = {0, 0, -5};
+        auto* c = e->AddComponent<Camera>();
+        c->depth = 1;
+        c->rect = Rect(0.5f, 0.5f, 0.5f, 0.5f); // the top right quarter
+        c->clearFlags = CameraClearFlags::SolidColor;
+        c->backgroundColor = Color(1, 0.5f, 0, 1);
+        inset = e->AddComponent<BlitProbe>();
+        inset->material = std::make_shared<Material>("Hidden/BlackAndWhite");
+    });
+    sdl_gl::Pixels p = Shot("effect_part_window");
+    // Inside the quarter: grey, the orange background at its perceived brightness.
+    for (int y = kHeight / 2 + 4; y < kHeight; y += 12)
+        for (int x = kWidth / 2 + 4; x < kWidth; x += 12)
+            ASSERT_TRUE(IsGrey(p.AtScreen(x, y)))
+                << x << "," << y << " " << testing::PrintToString(p.AtScreen(x, y));
+    EXPECT_NEAR(p.AtScreen(kWidth - 8, kHeight - 8).r, 0.299f + 0.587f * 0.5f, 0.03f);
+    // Outside it the main camera's picture is still there, in colour: the blue background in the
+    // corners, the red ball and green box in the lower half.
+    EXPECT_TRUE(Near(p.AtScreen(8, 8), Color(0.1f, 0.2f, 0.8f))) << testing::PrintToString(p.AtScreen(8, 8));
+    EXPECT_TRUE(Near(p.AtScreen(kWidth - 8, 8), Color(0.1f, 0.2f, 0.8f)));
+    EXPECT_TRUE(Near(p.AtScreen(kWidth / 2 - 8, kHeight / 2 + 40), Color(0.1f, 0.2f, 0.8f), 0.1f) ||
+                !IsGrey(p.AtScreen(kWidth / 2 - 8, kHeight / 2 + 40)));
+    int coloured = 0;
+    for (int y = 0; y < kHeight / 2 - 4; y += 8)
+        for (int x = 0; x < kWidth; x += 8)
+            coloured += !IsGrey(p.AtScreen(x, y), 0.1f);
+    EXPECT_GT(coloured, 3000) << "the lower half is not greyed";
+
+    // At half the 3D size the rectangle is kept all the same.
+    desktop().renderer().SetRenderScale(0.5f);
+    sdl_gl::Pixels half = Shot("effect_part_window_half");
+    EXPECT_TRUE(IsGrey(half.AtScreen(kWidth - 8, kHeight - 8)));
+    EXPECT_TRUE(Near(half.AtScreen(8, 8), Color(0.1f, 0.2f, 0.8f)));
+    EXPECT_TRUE(Near(half.AtScreen(kWidth - 8, 8), Color(0.1f, 0.2f, 0.8f)));
+}
+
 TEST_F(ScreenEffects, PosterizeKeepsTheNumberOfLevels) {
     BuildColourful();
     probe->material = std::make_shared<Material>("Hidden/Posterize");

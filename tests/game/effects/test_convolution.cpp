@@ -2,6 +2,7 @@
 // counts, the parameters, and temporaries that keep their first size.
 #include "effects/BilateralBlur.h"
 #include "effects/ConvolutionKernel.h"
+#include "effects/ConvolutionPrograms.h"
 #include "effects/EdgeDetection.h"
 #include "effects/GaussianBlur.h"
 
@@ -20,18 +21,9 @@ using engine::RenderTexture;
 
 namespace {
 
-// The four programs with CPU pass-through stand-ins, as a headless run registers them.
+// The four programs with CPU pass-through stand-ins, as the game registers them at start.
 void RegisterPrograms() {
-    auto declare = [](const std::string& path, std::initializer_list<const char*> kernels) {
-        auto program = ComputeShader::Register(path);
-        for (const char* k : kernels)
-            program->AddKernel(k, ComputeShader::PassThrough());
-    };
-    declare("ConvolutionKernels/Identity", {"FirstPass", "SecondPass"});
-    declare("ConvolutionKernels/GaussianBlur", {"FirstPass", "SecondPass"});
-    declare("ConvolutionKernels/BilateralBlur", {"FirstPass", "SecondPass"});
-    declare("ConvolutionKernels/EdgeDetection",
-            {"HorizontalGradient", "VerticalGradient", "Combined", "Overlay"});
+    ConvolutionPrograms::Register();
 }
 
 // A small picture with a pixel buffer and a recognisable pixel.
@@ -194,3 +186,29 @@ TEST_F(ConvolutionTest, OnACameraTheTemporariesKeepTheirFirstSize) {
     EXPECT_EQ(ComputeShader::stats().dispatches[1].threadGroupsX, 61)
         << "the second reads the first temporary";
 }
+
+namespace {
+
+TEST(ConvolutionProgramsTest, RegistersEveryKernelAndKeepsAProgramContentAlreadyHas) {
+    engine::Assets::Clear();
+    auto own = ComputeShader::Register("ConvolutionKernels/GaussianBlur");
+    own->source = "// content's own program";
+    ConvolutionPrograms::Register();
+    EXPECT_EQ(engine::Assets::Load<ComputeShader>("ConvolutionKernels/GaussianBlur"), own);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
+        {"ConvolutionKernels/Identity", {"FirstPass", "SecondPass"}},
+        {"ConvolutionKernels/BilateralBlur", {"FirstPass", "SecondPass"}},
+        {"ConvolutionKernels/EdgeDetection",
+         {"HorizontalGradient", "VerticalGradient", "Combined", "Overlay"}},
+    };
+    for (const auto& [path, kernels] : expected) {
+        auto program = engine::Assets::Load<ComputeShader>(path);
+        ASSERT_TRUE(program) << path;
+        EXPECT_EQ(program->KernelCount(), static_cast<int>(kernels.size())) << path;
+        for (const std::string& k : kernels)
+            EXPECT_TRUE(program->HasKernel(k)) << path << " " << k;
+    }
+    engine::Assets::Clear();
+}
+
+} // namespace

@@ -64,6 +64,7 @@ public:
         int meshDraws = 0; // objects drawn in the last frame
         int meshCalls = 0; // their instanced draw calls
         int culled = 0;
+        int particles = 0; // particles drawn in the last frame
         int uiQuads = 0;
         int gpuDispatches = 0; // since start
         int passThroughs = 0;
