@@ -4,12 +4,22 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace engine {
 namespace {
+
+std::mutex faultMutex;
+WriteFaultHook faultHook;
+
+int InjectedFault(const std::string& path) {
+    std::lock_guard lock(faultMutex);
+    return faultHook ? faultHook(path) : 0;
+}
 
 std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
@@ -90,7 +100,9 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
 
     std::string tmpPath;
     int err = 0;
-    int fd = CreateTemporary(folder, name, tmpPath, err);
+    const int fault = InjectedFault(path);
+    const bool faultOnCreate = fault == EROFS || fault == EACCES || fault == EPERM;
+    int fd = faultOnCreate ? (err = fault, -1) : CreateTemporary(folder, name, tmpPath, err);
     if (fd < 0) {
         SetError(error, "cannot write '" + path + "': cannot create a temporary file in '" + folder +
                             "': " + ErrnoText(err));
@@ -108,6 +120,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
 
+    if (fault != 0) { // the device fills up part-way through, leaving a torn temporary behind
+        WriteAll(fd, content.substr(0, content.size() / 2), err);
+        return fail("writing '" + tmpPath + "' failed", fault);
+    }
     if (!WriteAll(fd, content, err)) return fail("writing '" + tmpPath + "' failed", err);
     if (FsyncRetry(fd) != 0) return fail("fsync of '" + tmpPath + "' failed", errno);
     int closeRc = ::close(fd);
@@ -173,6 +189,11 @@ bool DeleteFile(const std::string& path, std::string* error) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     SetError(error, "cannot delete '" + path + "': " + ErrnoText(errno));
     return false;
+}
+
+void SetWriteFaultHook(WriteFaultHook hook) {
+    std::lock_guard lock(faultMutex);
+    faultHook = std::move(hook);
 }
 
 std::string PathJoin(const std::string& a, const std::string& b) {

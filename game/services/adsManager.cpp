@@ -467,8 +467,12 @@ bool adsManager::RemoteSwitch(int index) const {
         engine::Log::Warning("adsManager: no remote-configuration key " + std::to_string(index));
         return false;
     }
-    return remoteconfig::RemoteConfig::GetValue(remoteConfigKeys[static_cast<size_t>(index)].name)
-        .BooleanValue();
+    const RemoteConfigKeys& key = remoteConfigKeys[static_cast<size_t>(index)];
+    remoteconfig::ConfigValue value = remoteconfig::RemoteConfig::GetValue(key.name);
+    // The service takes our defaults only once analytics is up, and may never answer at all; until
+    // it holds a value, the authoring default is the switch.
+    if (value.source == remoteconfig::ValueSource::Static) value.stringValue = key.defaultValue;
+    return value.BooleanValue();
 }
 
 void adsManager::OnDependencyCheck(analytics::DependencyStatus status) {

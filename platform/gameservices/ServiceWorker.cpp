@@ -46,6 +46,21 @@ bool ServiceWorker::lockstep() const {
     return lockstep_;
 }
 
+void ServiceWorker::SetHeld(bool held) {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+    if (!held && !jobs_.empty() && delivery_ == Delivery::WorkerThread) {
+        EnsureThread();
+        wake_.notify_one();
+    }
+    idle_.notify_all();
+}
+
+bool ServiceWorker::held() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
 void ServiceWorker::Post(std::function<void()> job) {
     if (!job) return;
     std::lock_guard lock(mutex_);
@@ -63,7 +78,7 @@ int ServiceWorker::Pump(int maxJobs) {
         return 0;
     }
     int ran = 0;
-    while (!jobs_.empty() && (maxJobs < 0 || ran < maxJobs)) {
+    while (!held_ && !jobs_.empty() && (maxJobs < 0 || ran < maxJobs)) {
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
@@ -100,6 +115,7 @@ void ServiceWorker::Reset() {
     std::unique_lock lock(mutex_);
     StopThread(lock);
     jobs_.clear();
+    held_ = false;
     delivery_ = Delivery::WorkerThread;
     lockstep_ = true;
 }
@@ -126,14 +142,15 @@ void ServiceWorker::StopThread(std::unique_lock<std::mutex>& lock) {
 
 void ServiceWorker::WaitIdle(std::unique_lock<std::mutex>& lock) {
     if (!jobs_.empty()) EnsureThread();
-    idle_.wait(lock, [this] { return stopping_ || (jobs_.empty() && !running_); });
+    idle_.wait(lock, [this] { return stopping_ || ((jobs_.empty() || held_) && !running_); });
 }
 
 void ServiceWorker::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock,
-                   [this] { return stopping_ || (!jobs_.empty() && delivery_ == Delivery::WorkerThread); });
+        wake_.wait(lock, [this] {
+            return stopping_ || (!held_ && !jobs_.empty() && delivery_ == Delivery::WorkerThread);
+        });
         if (stopping_) break;
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -146,7 +163,7 @@ void ServiceWorker::Loop() {
         }
         lock.lock();
         running_ = false;
-        if (jobs_.empty()) idle_.notify_all();
+        if (jobs_.empty() || held_) idle_.notify_all();
     }
     running_ = false;
     idle_.notify_all();

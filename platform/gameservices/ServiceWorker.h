@@ -36,6 +36,12 @@ public:
 
     void Post(std::function<void()> job);
 
+    // Fault injection: services that stop answering. While held, posted jobs wait (the worker and
+    // Pump leave them queued, and FrameSync and Flush do not wait for them); releasing delivers them
+    // late, in order.
+    void SetHeld(bool held);
+    bool held() const;
+
     // Manual delivery: runs up to `maxJobs` queued jobs (jobs they post included) on this thread
     // and returns how many ran. Worker-thread delivery: the same as Flush, returns 0.
     int Pump(int maxJobs = -1);
@@ -67,6 +73,7 @@ private:
     bool lockstep_ = true;
     bool stopping_ = false;
     bool running_ = false; // the worker is inside a job
+    bool held_ = false;
 };
 
 } // namespace gameservices

@@ -1,6 +1,7 @@
 // Files the game writes: whole-file reads and atomic replacement (temp file, fsync, rename, fsync dir).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,5 +23,12 @@ bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path, std::string* error = nullptr);
 // Joins with exactly one '/' between the parts.
 std::string PathJoin(const std::string& a, const std::string& b);
+
+// Fault injection for tests (a read-only or full data folder cannot be made without privileges).
+// While a hook is set, WriteFileAtomic asks it about each target path; a non-zero errno fails the
+// write where the file system would: EROFS, EACCES and EPERM when the temporary is created, any
+// other code (ENOSPC, EDQUOT, EIO) when its bytes are written. nullptr removes the hook.
+using WriteFaultHook = std::function<int(const std::string& path)>;
+void SetWriteFaultHook(WriteFaultHook hook);
 
 } // namespace engine
