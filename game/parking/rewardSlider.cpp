@@ -72,6 +72,8 @@ void rewardSlider::RefreshReward() {
 }
 
 void rewardSlider::StopBtnReference() {
+    // Stopped before the needle's first move, the amount is still the one its zone pays.
+    RefreshReward();
     startMoving = false;
     if (engine::Button* stop = stopSliderBtn.Get()) stop->entity()->SetActive(false);
     if (SoundManager* sound = SoundManager::Instance.Get())

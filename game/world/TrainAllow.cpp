@@ -18,7 +18,9 @@ void TrainAllow::Start() {
         barrierAnim = population->GetComponentInChildren<BarrierAnimations>();
         engine::Entity* train = population->ChildCount() > 1 ? population->GetChild(1) : nullptr;
         if (train) trainMove = train->GetComponentInChildren<spline::SplineMover>();
-    } else {
+    } else if (GameManager::ins) {
+        // A lesson without its population cannot close the crossing; outside a lesson (the city
+        // behind a cutscene) there is nothing to close it for.
         engine::Log::Warning("TrainAllow: no career population to find the crossing in");
     }
     GlobalManager::Instance().trainAllow = false;

@@ -162,6 +162,19 @@ TEST_F(RewardMultiplier, ClaimedVideoPaysBasePlusMultipliedAndContinuePaysBase) 
     }
 }
 
+TEST_F(RewardMultiplier, StoppedOnThePanelsFirstFrameTheNeedlePaysItsZone) {
+    Start();
+    ParkCar();
+    for (int i = 0; i < 1200 && !Shown("rewardMultiplerPanel"); ++i)
+        Frames(1);
+    ASSERT_TRUE(Shown("rewardMultiplerPanel"));
+    Click("stopSliderBtn");
+    const int multiplier = rewardSlider::MultiplierAt(Needle()->slider->value());
+    EXPECT_GT(multiplier, 0);
+    EXPECT_EQ(Needle()->afterMultiplyReward, pm->cashEarned * multiplier);
+    EXPECT_EQ(TextOf("rewardAfterTxt"), "Reward is: " + std::to_string(pm->cashEarned * multiplier));
+}
+
 TEST_F(RewardMultiplier, WatchingWithoutStoppingFreezesTheNeedleWhereItIs) {
     WinToRewardPanel();
     Tick(0.3);
