@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,9 +31,16 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Plays one script with this data folder; the printed JSON lines are kept for the checks.
-    void Play(const std::string& script, int seed = 1) {
-        Result r = RunGame({"--headless", "--data-dir", dataDir_, "--seed", std::to_string(seed), "--script",
-                            (kScripts / script).string()});
+    void Play(const std::string& script, int seed = 1, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless",
+                                         "--data-dir",
+                                         dataDir_,
+                                         "--seed",
+                                         std::to_string(seed),
+                                         "--script",
+                                         (kScripts / script).string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Result r = RunGame(args);
         out = r.out;
         code = r.code;
         lines.clear();
@@ -83,9 +91,22 @@ std::string TempDir() {
     return mkdtemp(tmpl);
 }
 
+// The first number in a text, thousands separators and all ("2,500" is 2500); -1 when none.
 int Number(const std::string& text) {
     std::smatch m;
-    return std::regex_search(text, m, std::regex("-?[0-9]+")) ? std::stoi(m.str()) : -1;
+    if (!std::regex_search(text, m, std::regex("-?[0-9][0-9,]*"))) return -1;
+    std::string digits = m.str();
+    std::erase(digits, ',');
+    return std::stoi(digits);
+}
+
+bool Holds(const nlohmann::json& list, int n) {
+    return std::find(list.begin(), list.end(), n) != list.end();
+}
+
+// Both parking modes open, as the remote switches can have them.
+std::vector<std::string> ModesOpen() {
+    return {"--remote-config", (kScripts / "modes_open.json").string()};
 }
 
 // The free spin pays what its prize panel says, and the quiz judges the first answer either way;
@@ -131,6 +152,67 @@ TEST(EndToEnd, SpinWheelAndQuizFromTheMainMenuThenARestartResumes) {
         EXPECT_EQ(Number(s.Text("Canvas/cash")), s.Save()["TotalCash"].get<int>());
         EXPECT_EQ(Number(s.Text("Canvas/cash")), after);
     }
+}
+
+// The first lesson from a first start: the menus, the garage, the objectives and cutscene, the guided
+// start, the drive (by the autopilot, through the car's own pedals) and the paid results; back on level
+// selection the second lesson's button has opened.
+TEST(EndToEnd, FirstStartToTheFirstLessonDrivenToItsPaidResultsAndTheNextLessonOpen) {
+    Session s(TempDir());
+    s.Play("career_lesson.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_TRUE(s.Active("Canvas/privacyPanel"));
+    const auto bar = s.Shows("Canvas/loadingPanel/loadingBar");
+    ASSERT_FALSE(bar.empty());
+    EXPECT_GT(bar[0].value("fillAmount", 0.0), 0.2) << "the bar fills while the hints show";
+    EXPECT_LT(bar[0].value("fillAmount", 1.0), 1.0);
+    EXPECT_EQ(Number(s.Text("Canvas/cash")), 500);
+    const auto first = s.Shows("Canvas/careerModeLevels/careerScroll/content/0");
+    const auto second = s.Shows("Canvas/careerModeLevels/careerScroll/content/1");
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_TRUE(first.at(0).value("interactable", false));
+    EXPECT_FALSE(second[0].value("interactable", true)) << "only the first lesson is open at first";
+    EXPECT_TRUE(s.Active("Canvas/objtivePanel")) << "the objectives come before the lesson";
+
+    EXPECT_EQ(Number(s.Text("HUD/completionCanvas/totalFine")), 0) << "a careful drive is not fined";
+    const int total = Number(s.Text("HUD/completionCanvas/totalCash"));
+    EXPECT_GT(total, 500) << "the lesson paid coins";
+    nlohmann::json save = s.Save();
+    EXPECT_EQ(save["TotalCash"], total) << "the results are saved";
+    EXPECT_TRUE(Holds(save["Mode1_UnlockedLevel"], 1));
+    EXPECT_TRUE(second[1].value("interactable", false)) << "the second lesson has opened";
+}
+
+// Valet level 1 parked, the needle stopped on a multiplier and its video watched: the level's coins
+// and the multiplied reward are both paid, saved, and the next valet level opens.
+TEST(EndToEnd, AValetLevelWonWithTheMultipliedReward) {
+    Session s(TempDir());
+    s.Play("valet_won.script", 1, ModesOpen());
+    ASSERT_EQ(s.code, 0) << s.out;
+    const int base = Number(s.Text("HUD/rewardMultiplerPanel/levelCash"));
+    const int multiplied = Number(s.Text("HUD/rewardMultiplerPanel/rewardAfterTxt"));
+    EXPECT_GT(base, 0);
+    EXPECT_TRUE(multiplied == 2 * base || multiplied == 3 * base || multiplied == 5 * base) << multiplied;
+    EXPECT_EQ(s.Text("HUD/congratsPopup/detailTxtCongo"),
+              "You got a reward of " + std::to_string(multiplied) + " coins.");
+    EXPECT_EQ(Number(s.Text("HUD/successPanel/totalCash")), 500 + base + multiplied);
+    nlohmann::json save = s.Save();
+    EXPECT_EQ(save["TotalCash"], 500 + base + multiplied);
+    EXPECT_TRUE(Holds(save["Mode2_UnlockedLevel"], 1));
+}
+
+// Ease level 1 driven into its cones fails; the skip video opens and loads level 2 and pays nothing.
+TEST(EndToEnd, AnEaseLevelFailedOnAHurdleAndSkippedWithARewardedVideo) {
+    Session s(TempDir());
+    s.Play("ease_skipped.script", 1, ModesOpen());
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(s.Text("HUD/levelNumberTxt", 0), "Level : 1");
+    EXPECT_FALSE(s.Active("HUD/carAllButtons")) << "the driving controls go with the failure";
+    EXPECT_EQ(s.Text("HUD/levelNumberTxt", 1), "Level : 2");
+    nlohmann::json save = s.Save();
+    EXPECT_EQ(save["TotalCash"], 500);
+    EXPECT_TRUE(Holds(save["Mode3_UnlockedLevel"], 1));
+    EXPECT_EQ(save["easeParkingLevelNumber"], 1);
 }
 
 } // namespace
