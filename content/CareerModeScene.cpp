@@ -13,6 +13,7 @@
 //   StartPoints/start<i>, Populations/population<i> (off): one per lesson from lessons.json
 //   HUD                canvas with UIManager; children named after UIManager's fields, with the
 //                      child orders the display relies on (see BuildHud)
+#include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
 #include "content/CareerLessons.h"
@@ -308,6 +309,21 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     gm->loadingScreen = cover;
 
     hud->AddComponent<MobileUIDrag>();
+
+    // The cabin's controls on keys (arrows or WASD drive, space brakes), Escape pauses and resumes,
+    // Enter takes the panel's OK.
+    auto* keys = hud->AddComponent<KeyboardShortcuts>();
+    keys->Bind("i", {u->startButton.Get()});
+    keys->Bind("b", {u->seatBeltBtn.Get()});
+    keys->Bind("q", {u->leftIndic.Get()});
+    keys->Bind("e", {u->rightIndic.Get()});
+    keys->Bind("l", {u->headLight.Get()});
+    keys->Bind("k", {u->wiperBtn.Get()});
+    keys->Bind("c", {u->camChanger.Get()});
+    keys->Bind("x", {u->cruiseBtn.Get()});
+    keys->Bind("escape", {u->p_resumeBtn.Get(), u->pauseBtn.Get()});
+    keys->Bind("return",
+               {u->okInstructionBtn.Get(), u->closeCongoPanel.Get(), u->driveNowBtn.Get(), u->nextBtn.Get()});
     return u;
 }
 

@@ -1,5 +1,6 @@
 // "CutScenes": the chosen lesson's objectives panel, its short sequence in the city and the loading
 // screen before the drive; and the sequences themselves, one per lesson, read from cutscenes.json.
+#include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
 #include "content/City.h"
@@ -407,6 +408,7 @@ Entity* BuildSequence(World& w, Entity* parent, const SequenceSpec& s, const std
         skip->onClick.AddListener([self] {
             if (CutScene* c = self.Get()) c->CutSceneEnd();
         });
+        canvas->AddComponent<KeyboardShortcuts>()->Bind("escape", {skip});
     }
     return root;
 }
@@ -468,6 +470,7 @@ void BuildCutScenes(World& w) {
               {0, -45}, {900, 60}, 40);
     engine::Text* objective = ui::Label(w, "objtiveTxt", panel, "", kCentre, {0, 195}, {900, 70}, 30);
     engine::Button* ok = ui::Button(w, "objtiveBtn", panel, "OK", kCentre, {0, -250});
+    canvas->AddComponent<KeyboardShortcuts>()->Bind("return", {ok});
 
     Entity* loading = ui::Panel(w, "loadingScreen", canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
     ui::Label(w, "loadingText", loading, "Loading...", kCentre, {0, 20}, {800, 80}, 44);

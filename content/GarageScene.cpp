@@ -1,5 +1,6 @@
 // "Garage": the showroom of the ten cars with a virtual camera each, the preview stage with its orbit
 // camera, the colour panel, and the garage screen whose widgets are named after the GarageUI fields.
+#include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
 #include "content/Cars.h"
@@ -302,6 +303,12 @@ void BuildMessagePanels(World& w, Entity* screen, GarageUI& ui) {
     Entity* cover = ui::Panel(w, "loadingScreen", screen, false, Color(0.1f, 0.2f, 0.35f, 1));
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
     ui.loadingScreen = cover;
+
+    auto* keys = screen->AddComponent<KeyboardShortcuts>();
+    keys->BindPaths("escape", {"congratsPanel/okBtn", "colorPanel/colorBackdrop/resumeColorBtn", "closeBtn"});
+    keys->BindPaths("return", {"congratsPanel/okBtn", "uiPanel/playBtn"});
+    keys->BindPaths("left", {"uiPanel/leftBtn"});
+    keys->BindPaths("right", {"uiPanel/rightBtn"});
 }
 
 } // namespace

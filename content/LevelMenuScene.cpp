@@ -1,5 +1,6 @@
 // "LevelMenu": the mode panel with its unlock marks and the career, valet and ease level grids, one
 // button per level of the catalogue, named by its zero-based index.
+#include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
 #include "content/Ui.h"
@@ -164,6 +165,8 @@ void BuildLevelMenu(World& w) {
     bar->type = engine::ImageType::Filled;
     bar->fillAmount = 0;
     m->loadingBar = bar;
+
+    canvas->AddComponent<KeyboardShortcuts>()->BindPaths("escape", {"unlockPopUp/popUpCloseBtn", "backBtn"});
 }
 
 } // namespace content

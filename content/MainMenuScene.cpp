@@ -1,5 +1,6 @@
 // "MainMenu": the menu buttons, settings, rate-us, store, quit and reward panels, the spin wheel
 // with its free-spin timer, the daily rewards and the driving-theory quiz.
+#include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
 #include "content/GameData.h"
@@ -282,6 +283,13 @@ void BuildMainMenu(World& w) {
     Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
     s->loadingScreen = cover;
+
+    // Escape closes the open panel, or asks to quit when none is.
+    canvas->AddComponent<KeyboardShortcuts>()->BindPaths(
+        "escape", {"settingPanel/settingbackBtn", "spinWheelPanel/congratulationsPanel/closeCongoPopUp",
+                   "spinWheelPanel/closeButton", "miniGamePanel/miniGameCloseBtn", "rateUsPanel/laterBtn",
+                   "getCoinsPanel/contBtnCoin", "watchSpinWheelVideo/closeSpinWatchVideoPanel",
+                   "quitPanel/noQuitBtn", "exitAndBackBtn"});
 }
 
 } // namespace content

@@ -1,6 +1,7 @@
 // "ParkingMode": the chosen valet or ease level. The controller loads the mode's environment and the
 // level layout from the templates of parking.json; this builder makes what stays the same for every
 // level: the heads-up display with its panels, the follow camera, the start points and the covers.
+#include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
 #include "content/ParkingData.h"
@@ -322,6 +323,19 @@ Entity* BuildHud(World& w) {
     BuildPause(w, hud, u);
     BuildSuccess(w, hud, u);
     BuildRewardMultiplier(w, hud, u);
+
+    // The same keys as in the lessons.
+    auto* keys = hud->AddComponent<KeyboardShortcuts>();
+    keys->Bind("i", {u->startEngineBtn.Get()});
+    keys->Bind("b", {u->seatBeltBtn.Get()});
+    keys->Bind("q", {u->leftIndicatorBtn.Get()});
+    keys->Bind("e", {u->rightIndicatorBtn.Get()});
+    keys->Bind("l", {u->headLightBtn.Get()});
+    keys->Bind("k", {u->wiperBtn.Get()});
+    keys->Bind("c", {u->camChangerBtn.Get()});
+    keys->Bind("escape", {u->p_resumeBtn.Get(), u->pauseBtn.Get()});
+    keys->Bind("return",
+               {u->closePopupCongo.Get(), u->closeModeUnlockBtn.Get(), u->contBtn.Get(), u->nextBtn.Get()});
     return hud;
 }
 

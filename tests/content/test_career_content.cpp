@@ -462,4 +462,25 @@ TEST_F(CareerScene, TheFirstLessonIsPlayedFromTheGuidedStartToThePaidSuccessPane
     EXPECT_TRUE(ui->nextBtn->entity()->activeInHierarchy());
 }
 
+// On a keyboard: I starts the engine, Escape pauses the lesson and resumes it again.
+TEST_F(CareerScene, KeysPressTheCabinsButtonsAndEscapePausesAndResumes) {
+    Play(0);
+    Entity* started = ui->startButton->entity()->GetChild(1);
+    ASSERT_FALSE(started->activeSelf());
+    Key("i", true);
+    Key("i", false);
+    EXPECT_TRUE(started->activeSelf()) << "the engine button was pressed";
+
+    Key("escape", true);
+    Key("escape", false);
+    Frames(30);
+    EXPECT_TRUE(ui->pausePanel->activeInHierarchy());
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    Key("escape", true);
+    Key("escape", false);
+    Frames(30);
+    EXPECT_FALSE(ui->pausePanel->activeInHierarchy()) << "the second press resumes";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 } // namespace

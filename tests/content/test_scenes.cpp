@@ -210,6 +210,27 @@ TEST_F(ContentScenes, TheLevelGridsHoldOneNamedButtonPerCatalogueLevel) {
     EXPECT_EQ(m->WhichLevelOpen(), LevelManager::kCareerGrid);
 }
 
+// Escape closes what is open before it asks to quit, and from level selection it goes back.
+TEST_F(ContentScenes, EscapeClosesTheOpenPanelFirstThenAsksToQuit) {
+    Enter("MainMenu");
+    auto escape = [&] {
+        Key("escape", true);
+        Key("escape", false);
+        Frames(30);
+    };
+    Click("Canvas/otherBtns/settingBtn");
+    Frames(30);
+    ASSERT_TRUE(Get("Canvas/settingPanel")->activeInHierarchy());
+    escape();
+    EXPECT_FALSE(Get("Canvas/settingPanel")->activeInHierarchy());
+    EXPECT_FALSE(Get("Canvas/quitPanel")->activeInHierarchy()) << "one press, one step back";
+    escape();
+    EXPECT_TRUE(Get("Canvas/quitPanel")->activeInHierarchy());
+    escape();
+    EXPECT_FALSE(Get("Canvas/quitPanel")->activeInHierarchy()) << "escape answers no";
+    EXPECT_EQ(world().ActiveScene().name, "MainMenu");
+}
+
 TEST_F(ContentScenes, AGarageWithoutCarDataSaysSoAndLeadsBackToLevelSelection) {
     engine::Assets::Register(content::CarData::kAssetPath, std::make_shared<content::CarData>());
     Enter("Garage");
