@@ -13,6 +13,7 @@
 //   StartPoints/start<i>, Populations/population<i> (off): one per lesson from lessons.json
 //   HUD                canvas with UIManager; children named after UIManager's fields, with the
 //                      child orders the display relies on (see BuildHud)
+#include "content/GameData.h"
 #include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
@@ -55,10 +56,6 @@
 #include "vehicle/PedalInput.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/VehicleCamera.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace content {
 
@@ -310,20 +307,20 @@ UIManager* BuildHud(World& w, GameManager* gm) {
 
     hud->AddComponent<MobileUIDrag>();
 
-    // The cabin's controls on keys (arrows or WASD drive, space brakes), Escape pauses and resumes,
-    // Enter takes the panel's OK.
-    auto* keys = hud->AddComponent<KeyboardShortcuts>();
-    keys->Bind("i", {u->startButton.Get()});
-    keys->Bind("b", {u->seatBeltBtn.Get()});
-    keys->Bind("q", {u->leftIndic.Get()});
-    keys->Bind("e", {u->rightIndic.Get()});
-    keys->Bind("l", {u->headLight.Get()});
-    keys->Bind("k", {u->wiperBtn.Get()});
-    keys->Bind("c", {u->camChanger.Get()});
-    keys->Bind("x", {u->cruiseBtn.Get()});
-    keys->Bind("escape", {u->p_resumeBtn.Get(), u->pauseBtn.Get()});
-    keys->Bind("return",
-               {u->okInstructionBtn.Get(), u->closeCongoPanel.Get(), u->driveNowBtn.Get(), u->nextBtn.Get()});
+    // The cabin's controls on keys (arrows or WASD drive, space brakes).
+    hud->AddComponent<KeyboardShortcuts>()->BindCabin({
+        .engineStart = u->startButton.Get(),
+        .seatBelt = u->seatBeltBtn.Get(),
+        .leftIndicator = u->leftIndic.Get(),
+        .rightIndicator = u->rightIndic.Get(),
+        .headLights = u->headLight.Get(),
+        .wipers = u->wiperBtn.Get(),
+        .camera = u->camChanger.Get(),
+        .cruise = u->cruiseBtn.Get(),
+        .resume = u->p_resumeBtn.Get(),
+        .pause = u->pauseBtn.Get(),
+        .ok = {u->okInstructionBtn.Get(), u->closeCongoPanel.Get(), u->driveNowBtn.Get(), u->nextBtn.Get()},
+    });
     return u;
 }
 
@@ -471,16 +468,11 @@ void BuildCareerMode(World& w) {
 bool RegisterCareerAssets(const std::string& dir) {
     bool ok = RegisterCityData(dir);
 
-    const std::string path = (std::filesystem::path(dir) / CareerLessons::kFileName).string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Content: cannot read " + path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string path;
+    const std::optional<std::string> text = ReadDataText(dir, CareerLessons::kFileName, &path);
+    if (!text) return false;
     std::string error;
-    auto lessons = CareerLessons::FromJson(text.str(), &error);
+    auto lessons = CareerLessons::FromJson(*text, &error);
     if (!lessons) {
         engine::Log::Error("Content: " + path + ": " + error);
         return false;

@@ -1,6 +1,7 @@
 // The ten cars: templates, factory paints, prices and the paint colours, read from cars.json.
 #include "content/Cars.h"
 
+#include "content/GameData.h"
 #include "content/SceneBuilders.h"
 
 #include "career/CarBehavior.h"
@@ -25,10 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 namespace content {
 
@@ -122,19 +120,9 @@ bool ReadCar(const json& j, size_t index, CarSpec& car) {
 
 // The file's data, or nullptr with every fault logged.
 std::shared_ptr<CarData> ReadCarData(const std::string& dir) {
-    const std::string path = (std::filesystem::path(dir) / kFile).string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Content: cannot read " + path);
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    json j = json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::Log::Error("Content: " + path + " is not a JSON object");
-        return nullptr;
-    }
+    std::string path;
+    const json j = ReadDataJson(dir, kFile, &path);
+    if (j.is_null()) return nullptr;
     auto data = std::make_shared<CarData>();
     bool ok = true;
     auto cars = j.find("cars");

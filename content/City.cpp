@@ -1,6 +1,7 @@
 // Reading city.json: the layout record and the road graph generated from the grid.
 #include "content/City.h"
 
+#include "content/GameData.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 
@@ -9,10 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace content {
 
@@ -461,19 +459,9 @@ bool Parse(const nlohmann::json& j, CityData* d, Reader& r) {
 } // namespace
 
 bool RegisterCityData(const std::string& dir) {
-    const std::string path = (std::filesystem::path(dir) / kFile).string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Content: cannot read " + path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::Log::Error("Content: " + path + " is not a JSON object");
-        return false;
-    }
+    std::string path;
+    const nlohmann::json j = ReadDataJson(dir, kFile, &path);
+    if (j.is_null()) return false;
     auto data = std::make_shared<CityData>();
     Reader reader;
     if (!Parse(j, data.get(), reader)) {

@@ -28,11 +28,8 @@
 #include "spline/SplineMover.h"
 #include "spline/SplinePath.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace content {
@@ -434,15 +431,6 @@ Entity* BuildObjectiveRow(World& w, Entity* parent, const RowSpec& row) {
     return e;
 }
 
-nlohmann::json ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
-    return j.is_discarded() || !j.is_object() ? Json(nullptr) : j;
-}
-
 } // namespace
 
 void BuildCutScenes(World& w) {
@@ -490,12 +478,9 @@ void BuildCutScenes(World& w) {
 }
 
 bool RegisterCutSceneAssets(const std::string& dir) {
-    const std::string path = (std::filesystem::path(dir) / "cutscenes.json").string();
-    Json j = ReadFile(path);
-    if (j.is_null()) {
-        engine::Log::Error("Content: cannot read " + path + " as a JSON object");
-        return false;
-    }
+    std::string path;
+    const Json j = ReadDataJson(dir, "cutscenes.json", &path);
+    if (j.is_null()) return false;
     Reader reader;
     RowSpec row;
     auto rowIt = j.find("objectiveRow");

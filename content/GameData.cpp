@@ -6,15 +6,14 @@
 #include "audio/SoundHolder.h"
 #include "core/SpawnerObjects.h"
 #include "engine/Assets.h"
+#include "engine/FileIO.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
 #include "engine/audio/AudioClip.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #ifndef DRIVESCHOOL_CONTENT_ASSETS
 #define DRIVESCHOOL_CONTENT_ASSETS ""
@@ -32,24 +31,6 @@ std::string& OverrideDir() {
 bool IsFolder(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::is_directory(p, ec);
-}
-
-// The file parsed as JSON; discarded (null) with an error logged when unreadable or not JSON.
-nlohmann::json ReadJson(const std::string& dir, const std::string& file) {
-    const std::string path = (std::filesystem::path(dir) / file).string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Content: cannot read " + path);
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        engine::Log::Error("Content: " + path + " is not a JSON object");
-        return nullptr;
-    }
-    return data;
 }
 
 std::vector<std::string> Strings(const nlohmann::json& j, const char* key) {
@@ -71,7 +52,7 @@ int Int(const nlohmann::json& j, const char* key) {
 }
 
 bool LoadFrontend(const std::string& dir) {
-    nlohmann::json j = ReadJson(dir, "frontend.json");
+    nlohmann::json j = ReadDataJson(dir, "frontend.json");
     if (j.is_null()) return false;
     auto data = std::make_shared<FrontendData>();
     data->startingCoins = Int(j, "startingCoins");
@@ -102,7 +83,7 @@ bool LoadFrontend(const std::string& dir) {
 }
 
 bool LoadServices(const std::string& dir) {
-    nlohmann::json j = ReadJson(dir, "services.json");
+    nlohmann::json j = ReadDataJson(dir, "services.json");
     if (j.is_null()) return false;
     auto data = std::make_shared<ServicesData>();
     if (auto it = j.find("adUnits"); it != j.end()) data->adUnits = *it;
@@ -115,7 +96,7 @@ bool LoadServices(const std::string& dir) {
 }
 
 bool LoadSounds(const std::string& dir) {
-    nlohmann::json j = ReadJson(dir, "sounds.json");
+    nlohmann::json j = ReadDataJson(dir, "sounds.json");
     if (j.is_null()) return false;
     bool ok = true;
     if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
@@ -159,6 +140,27 @@ void RegisterCataloguePictures() {
 }
 
 } // namespace
+
+std::optional<std::string> ReadDataText(const std::string& dir, const std::string& file, std::string* path) {
+    const std::string full = (std::filesystem::path(dir) / file).string();
+    if (path) *path = full;
+    std::optional<std::string> text = engine::ReadFile(full);
+    if (!text) engine::Log::Error("Content: cannot read " + full);
+    return text;
+}
+
+nlohmann::json ReadDataJson(const std::string& dir, const std::string& file, std::string* path) {
+    std::string full;
+    std::optional<std::string> text = ReadDataText(dir, file, &full);
+    if (path) *path = full;
+    if (!text) return nullptr;
+    nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        engine::Log::Error("Content: " + full + " is not a JSON object");
+        return nullptr;
+    }
+    return data;
+}
 
 std::string AssetDir() {
     if (!OverrideDir().empty()) return OverrideDir();

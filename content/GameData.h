@@ -8,6 +8,7 @@
 #include "services/RemoteConfigKeys.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ inline constexpr const char* kSoundHolderPath = "Data/SoundHolder";
 // the executable, else the source tree's content/assets compiled in.
 std::string AssetDir();
 void SetAssetDir(const std::string& dir); // empty goes back to the search
+
+// The text of `file` in the data folder `dir`; nullopt with "cannot read <path>" logged. `path`, when
+// given, receives the file's full path for the caller's own messages.
+std::optional<std::string> ReadDataText(const std::string& dir, const std::string& file,
+                                        std::string* path = nullptr);
+// The same parsed as a JSON object; null with an error naming the file when it is not one.
+nlohmann::json ReadDataJson(const std::string& dir, const std::string& file, std::string* path = nullptr);
 
 // Reads every data file of the folder and registers clips, pictures and data records. Each fault
 // is logged as an error naming the file; false when any file was missing or broken.

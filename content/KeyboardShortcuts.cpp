@@ -28,6 +28,19 @@ void KeyboardShortcuts::BindPaths(const std::string& key, const std::vector<std:
     Bind(key, buttons);
 }
 
+void KeyboardShortcuts::BindCabin(const Cabin& c) {
+    Bind("i", {c.engineStart});
+    Bind("b", {c.seatBelt});
+    Bind("q", {c.leftIndicator});
+    Bind("e", {c.rightIndicator});
+    Bind("l", {c.headLights});
+    Bind("k", {c.wipers});
+    Bind("c", {c.camera});
+    Bind("x", {c.cruise});
+    Bind("escape", {c.resume, c.pause});
+    Bind("return", c.ok);
+}
+
 engine::Button* KeyboardShortcuts::Target(const std::string& key) const {
     for (const Binding& b : bindings) {
         if (b.key != key) continue;

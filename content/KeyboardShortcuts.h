@@ -27,6 +27,23 @@ public:
     // that leads to no button is an error, so a renamed widget cannot silently lose its key.
     void BindPaths(const std::string& key, const std::vector<std::string>& paths);
 
+    // A driving scene's buttons: I engine, B seat belt, Q and E indicators, L headlights, K wipers,
+    // C camera, X cruise control; Escape resumes or pauses; Enter takes the first shown OK.
+    struct Cabin {
+        engine::Button* engineStart = nullptr;
+        engine::Button* seatBelt = nullptr;
+        engine::Button* leftIndicator = nullptr;
+        engine::Button* rightIndicator = nullptr;
+        engine::Button* headLights = nullptr;
+        engine::Button* wipers = nullptr;
+        engine::Button* camera = nullptr;
+        engine::Button* cruise = nullptr;
+        engine::Button* resume = nullptr;
+        engine::Button* pause = nullptr;
+        std::vector<engine::Button*> ok;
+    };
+    void BindCabin(const Cabin& cabin);
+
     void Update() override;
 
     // The button a press of `key` would press now; null when none is shown and interactable.

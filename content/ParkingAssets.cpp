@@ -1,5 +1,6 @@
 // Reading parking.json into the asset registry: the two parking environments, the valet and ease
 // level layouts with their spots, guide paths, hurdles and lifts, and the start points of each mode.
+#include "content/GameData.h"
 #include "content/ParkingData.h"
 #include "content/SceneBuilders.h"
 
@@ -22,13 +23,10 @@
 #include "engine/render/PrimitiveType.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 
 namespace content {
 
@@ -532,19 +530,9 @@ void CheckCatalogue(Reader& r, const std::vector<std::string>& listed, const cha
 } // namespace
 
 bool RegisterParkingAssets(const std::string& dir) {
-    const std::string path = (std::filesystem::path(dir) / kFile).string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("Content: cannot read " + path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const json j = json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        engine::Log::Error("Content: " + path + " is not a JSON object");
-        return false;
-    }
+    std::string path;
+    const json j = ReadDataJson(dir, kFile, &path);
+    if (j.is_null()) return false;
 
     Reader r;
     auto data = std::make_shared<Parking>();

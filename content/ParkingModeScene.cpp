@@ -325,17 +325,18 @@ Entity* BuildHud(World& w) {
     BuildRewardMultiplier(w, hud, u);
 
     // The same keys as in the lessons.
-    auto* keys = hud->AddComponent<KeyboardShortcuts>();
-    keys->Bind("i", {u->startEngineBtn.Get()});
-    keys->Bind("b", {u->seatBeltBtn.Get()});
-    keys->Bind("q", {u->leftIndicatorBtn.Get()});
-    keys->Bind("e", {u->rightIndicatorBtn.Get()});
-    keys->Bind("l", {u->headLightBtn.Get()});
-    keys->Bind("k", {u->wiperBtn.Get()});
-    keys->Bind("c", {u->camChangerBtn.Get()});
-    keys->Bind("escape", {u->p_resumeBtn.Get(), u->pauseBtn.Get()});
-    keys->Bind("return",
-               {u->closePopupCongo.Get(), u->closeModeUnlockBtn.Get(), u->contBtn.Get(), u->nextBtn.Get()});
+    hud->AddComponent<KeyboardShortcuts>()->BindCabin({
+        .engineStart = u->startEngineBtn.Get(),
+        .seatBelt = u->seatBeltBtn.Get(),
+        .leftIndicator = u->leftIndicatorBtn.Get(),
+        .rightIndicator = u->rightIndicatorBtn.Get(),
+        .headLights = u->headLightBtn.Get(),
+        .wipers = u->wiperBtn.Get(),
+        .camera = u->camChangerBtn.Get(),
+        .resume = u->p_resumeBtn.Get(),
+        .pause = u->pauseBtn.Get(),
+        .ok = {u->closePopupCongo.Get(), u->closeModeUnlockBtn.Get(), u->contBtn.Get(), u->nextBtn.Get()},
+    });
     return hud;
 }
 

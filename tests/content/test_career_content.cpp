@@ -4,6 +4,7 @@
 #include "content/CareerLessons.h"
 #include "content/LessonSignalLink.h"
 #include "content/Scenes.h"
+#include "content/support/ContentChecks.h"
 
 #include "career/CarBehavior.h"
 #include "career/CheckPoint.h"
@@ -278,16 +279,6 @@ protected:
     UIManager* ui = nullptr;
 };
 
-template <class R>
-void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
-    for (const auto& [name, ref] : refs) {
-        EXPECT_TRUE(ref && *ref) << name << " is not held";
-        if (ref && *ref) {
-            EXPECT_EQ((*ref)->entity()->name, name) << "the widget is named after its field";
-        }
-    }
-}
-
 std::vector<std::string> ChildNames(const Entity* e) {
     std::vector<std::string> out;
     for (const Entity* c : e->Children())
@@ -297,7 +288,7 @@ std::vector<std::string> ChildNames(const Entity* e) {
 
 TEST_F(CareerScene, TheControllersHoldEveryWidgetInTheOrderTheyReadThem) {
     Play(0);
-    ExpectHeld<engine::Ref<engine::Button>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Button>>({
         {"startButton", &ui->startButton},
         {"seatBeltBtn", &ui->seatBeltBtn},
         {"okInstructionBtn", &ui->okInstructionBtn},
@@ -326,7 +317,7 @@ TEST_F(CareerScene, TheControllersHoldEveryWidgetInTheOrderTheyReadThem) {
         {"p_soundOn", &ui->p_soundOn},
         {"driveNowBtn", &ui->driveNowBtn},
     });
-    ExpectHeld<engine::Ref<engine::Text>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Text>>({
         {"warningTxt", &ui->warningTxt},
         {"instructTxt", &ui->instructTxt},
         {"levelSpeedTxt", &ui->levelSpeedTxt},
@@ -338,7 +329,7 @@ TEST_F(CareerScene, TheControllersHoldEveryWidgetInTheOrderTheyReadThem) {
         {"totalCash", &ui->totalCash},
         {"cashAmount", &ui->cashAmount},
     });
-    ExpectHeld<engine::Ref<engine::Image>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Image>>({
         {"popupImage", &ui->popupImage},
         {"redLight", &ui->redLight},
         {"yellowLight", &ui->yellowLight},

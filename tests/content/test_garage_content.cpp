@@ -5,6 +5,7 @@
 #include "content/SceneBuilders.h"
 
 #include "content/Scenes.h"
+#include "content/support/ContentChecks.h"
 
 #include "career/CarBehavior.h"
 #include "career/DirectionalArrow.h"
@@ -216,29 +217,11 @@ protected:
     std::shared_ptr<content::CarData> cars;
 };
 
-Entity* EntityOf(Entity* e) {
-    return e;
-}
-Entity* EntityOf(engine::Component* c) {
-    return c ? c->entity() : nullptr;
-}
-
-// Every named reference is set, and its widget is named after the field that holds it.
-template <class R>
-void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
-    for (const auto& [name, ref] : refs) {
-        EXPECT_TRUE(ref && *ref) << name << " is not held";
-        if (ref && *ref) {
-            EXPECT_EQ(EntityOf(ref->Get())->name, name) << "named after its field";
-        }
-    }
-}
-
 TEST_F(GarageContent, TheGarageHoldsEveryWidgetAndOneShowroomSpotPerCar) {
     EnterGarage();
     GarageUI& ui = screen();
     EXPECT_EQ(ui.camBlend.Get(), &blend());
-    ExpectHeld<engine::Ref<engine::Button>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Button>>({
         {"leftBtn", &ui.leftBtn},
         {"rightBtn", &ui.rightBtn},
         {"playBtn", &ui.playBtn},
@@ -252,13 +235,13 @@ TEST_F(GarageContent, TheGarageHoldsEveryWidgetAndOneShowroomSpotPerCar) {
         {"GetCoinOnVideoBtn", &ui.GetCoinOnVideoBtn},
         {"contBtnGiftCoins", &ui.contBtnGiftCoins},
     });
-    ExpectHeld<engine::Ref<engine::Text>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Text>>({
         {"colorPriceTxt", &ui.colorPriceTxt},
         {"descriptTxt", &ui.descriptTxt},
         {"congheadingTxt", &ui.congheadingTxt},
         {"carPriceTxt", &ui.carPriceTxt},
     });
-    ExpectHeld<engine::Ref<Entity>>({
+    contenttest::ExpectHeld<engine::Ref<Entity>>({
         {"carPriceObject", &ui.carPriceObject},
         {"noVideoAvailable", &ui.noVideoAvailable},
         {"bgEffect", &ui.bgEffect},

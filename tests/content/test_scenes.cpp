@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 
 #include "content/Cars.h"
+#include "content/support/ContentChecks.h"
 #include "engine/Assets.h"
 
 #include "core/SpawnerObjects.h"
@@ -55,13 +56,6 @@ protected:
     }
 };
 
-// Every named reference is set and its widget is alive in the scene.
-template <class R>
-void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
-    for (const auto& [name, ref] : refs)
-        EXPECT_TRUE(ref && *ref) << name << " is not held";
-}
-
 TEST_F(ContentScenes, TheBuildOrderNamesEveryScene) {
     const std::vector<std::string> order = {"Loading",   "MainMenu",   "LevelMenu",  "Garage",
                                             "CutScenes", "CareerMode", "ParkingMode"};
@@ -86,7 +80,7 @@ TEST_F(ContentScenes, TheMainMenuHoldsEveryWidgetOfTheMenuWheelAndQuiz) {
     Enter("MainMenu");
     SplashScreenSetting* s = Only<SplashScreenSetting>();
     ASSERT_NE(s, nullptr);
-    ExpectHeld<engine::Ref<engine::Button>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Button>>({
         {"dailyRewardBtn", &s->dailyRewardBtn},
         {"startBtn", &s->startBtn},
         {"settingBtn", &s->settingBtn},
@@ -115,7 +109,7 @@ TEST_F(ContentScenes, TheMainMenuHoldsEveryWidgetOfTheMenuWheelAndQuiz) {
         {"laterBtn", &s->laterBtn},
         {"contBtnCoin", &s->contBtnCoin},
     });
-    ExpectHeld<engine::Ref<engine::Entity>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Entity>>({
         {"dailyRewardTime", &s->dailyRewardTime},
         {"settingPanel", &s->settingPanel},
         {"rateUsPanel", &s->rateUsPanel},
@@ -141,7 +135,7 @@ TEST_F(ContentScenes, TheMainMenuHoldsEveryWidgetOfTheMenuWheelAndQuiz) {
 
     MiniGameUiManager* q = Only<MiniGameUiManager>();
     ASSERT_NE(q, nullptr);
-    ExpectHeld<engine::Ref<engine::Button>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Button>>({
         {"miniGameBtn", &q->miniGameBtn},
         {"miniGameNextBtn", &q->miniGameNextBtn},
         {"miniGameWatchVideo", &q->miniGameWatchVideo},
@@ -150,7 +144,7 @@ TEST_F(ContentScenes, TheMainMenuHoldsEveryWidgetOfTheMenuWheelAndQuiz) {
         {"restartBtn", &q->restartBtn},
         {"tryAgainBtn", &q->tryAgainBtn},
     });
-    ExpectHeld<engine::Ref<engine::Text>>({
+    contenttest::ExpectHeld<engine::Ref<engine::Text>>({
         {"questionTxt", &q->questionTxt},
         {"quizScoreTxt", &q->quizScoreTxt},
         {"watchVideoScoreTxt", &q->watchVideoScoreTxt},
@@ -172,17 +166,17 @@ TEST_F(ContentScenes, TheLevelGridsHoldOneNamedButtonPerCatalogueLevel) {
     Enter("LevelMenu");
     LevelManager* m = Only<LevelManager>();
     ASSERT_NE(m, nullptr);
-    ExpectHeld<engine::Ref<engine::Button>>({{"careerModeBtn", &m->careerModeBtn},
-                                             {"valetModeBtn", &m->valetModeBtn},
-                                             {"easeParkingModeBtn", &m->easeParkingModeBtn},
-                                             {"popUpCloseBtn", &m->popUpCloseBtn},
-                                             {"backBtn", &m->backBtn}});
-    ExpectHeld<engine::Ref<engine::Entity>>({{"loadingScreen", &m->loadingScreen},
-                                             {"modeSelectionPanel", &m->modeSelectionPanel},
-                                             {"careerModeLevels", &m->careerModeLevels},
-                                             {"valetModeLevels", &m->valetModeLevels},
-                                             {"easeModelLevels", &m->easeModelLevels},
-                                             {"unlockPopUp", &m->unlockPopUp}});
+    contenttest::ExpectHeld<engine::Ref<engine::Button>>({{"careerModeBtn", &m->careerModeBtn},
+                                                          {"valetModeBtn", &m->valetModeBtn},
+                                                          {"easeParkingModeBtn", &m->easeParkingModeBtn},
+                                                          {"popUpCloseBtn", &m->popUpCloseBtn},
+                                                          {"backBtn", &m->backBtn}});
+    contenttest::ExpectHeld<engine::Ref<engine::Entity>>({{"loadingScreen", &m->loadingScreen},
+                                                          {"modeSelectionPanel", &m->modeSelectionPanel},
+                                                          {"careerModeLevels", &m->careerModeLevels},
+                                                          {"valetModeLevels", &m->valetModeLevels},
+                                                          {"easeModelLevels", &m->easeModelLevels},
+                                                          {"unlockPopUp", &m->unlockPopUp}});
     EXPECT_TRUE(m->loadingBar && m->levelCounter_mode1 && m->levelCounter_mode2 && m->levelCounter_mode3 &&
                 m->gameHeading && m->descriptionTxt);
 
