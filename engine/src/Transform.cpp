@@ -13,9 +13,13 @@ Transform* Transform::parent() const {
 }
 
 Matrix4 Transform::LocalMatrix() const {
-    Matrix4 m = glm::translate(Matrix4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    // T * R * S built directly: the rotation's columns scaled, the position as the last column.
+    Matrix4 m = glm::mat4_cast(localRotation);
+    m[0] *= localScale.x;
+    m[1] *= localScale.y;
+    m[2] *= localScale.z;
+    m[3] = Vector4(localPosition, 1.0f);
+    return m;
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
@@ -75,11 +79,17 @@ Vector3 Transform::up() const {
     return rotation() * Vector3(0, 1, 0);
 }
 
+// Points go through each level's scale, rotation and position in turn, which is what the matrix chain
+// does, without building and multiplying 4 x 4 matrices: physics and traffic ask for these every step.
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
+    const Vector3 inParent = localPosition + localRotation * (localScale * p);
+    Transform* parentTransform = parent();
+    return parentTransform ? parentTransform->TransformPoint(inParent) : inParent;
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(worldToLocalMatrix() * Vector4(p, 1.0f));
+    Transform* parentTransform = parent();
+    const Vector3 inParent = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+    return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const {
     return rotation() * d;
