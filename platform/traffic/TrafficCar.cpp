@@ -29,7 +29,38 @@ float Yaw(const Vector3& d) {
     return std::atan2(d.x, d.z);
 }
 
+// The traffic car a collider belongs to (its own entity or one of its parents), or null.
+TrafficCar* CarOf(const engine::Collider* c) {
+    for (engine::Entity* e = c ? c->entity() : nullptr; e; e = e->Parent())
+        if (auto* car = e->GetComponent<TrafficCar>()) return car;
+    return nullptr;
+}
+
 } // namespace
+
+bool TrafficCar::HasWayOver(const TrafficCar& other, const Vector3& pos, const Vector3& f) const {
+    // Two cars nosing into a crossing from different roads (or turning across each other) can each
+    // stand in the other's way and wait for ever. The one with the other on its left goes first, as
+    // drivers keep to priority to the right; the other waits until the way is clear.
+    if (&other == this || !other.blocked) return false;
+    bool waitsForThis = false;
+    for (const engine::Entity* held = other.obstacle.Get(); held && !waitsForThis; held = held->Parent())
+        waitsForThis = held == entity();
+    if (!waitsForThis) return false;
+    Vector3 fo = other.transform().forward();
+    fo.y = 0;
+    if (glm::length(fo) < 1e-6f) return false;
+    fo = glm::normalize(fo);
+    if (glm::dot(f, fo) > 0.7f) return false; // one behind the other: the one behind waits
+    Vector3 toOther = other.transform().position() - pos;
+    toOther.y = 0;
+    const float side = glm::dot(toOther, Vector3(f.z, 0, -f.x));         // < 0: the other is on the left
+    const float otherSide = glm::dot(-toOther, Vector3(fo.z, 0, -fo.x)); // the same seen from the other
+    // Nearly head on, each can have the other on the same side; then the lower lane goes first.
+    if ((side < 0) == (otherSide < 0))
+        return lane != other.lane ? lane < other.lane : distance > other.distance;
+    return side < 0;
+}
 
 engine::Rigidbody* TrafficCar::Body() {
     if (!rb_) rb_ = GetComponent<engine::Rigidbody>();
@@ -56,6 +87,7 @@ void TrafficCar::PlaceOnLane(int laneIndex, float distanceAlong) {
     transform().SetRotation(engine::QuaternionLookRotation(g->DirectionAt(lane, distance)));
     speed = targetSpeed = 0;
     obstacleDistance = -1;
+    obstacle = nullptr;
     blocked = false;
     if (engine::Rigidbody* rb = Body()) {
         rb->velocity = Vector3(0);
@@ -107,6 +139,7 @@ void TrafficCar::FixedUpdate() {
     engine::Quaternion facing = engine::QuaternionLookRotation(f);
     engine::RaycastHit hit;
     obstacleDistance = -1;
+    obstacle = nullptr;
     if (engine::Physics::BoxCast(start, half, f, &hit, facing, t->senseDistance, t->obstacleLayers, true)) {
         if (hit.distance <= 0.01f && hit.collider && hit.collider->isTrigger) {
             // Already standing in that line: only something solid ahead holds the car now.
@@ -115,6 +148,13 @@ void TrafficCar::FixedUpdate() {
                 obstacleDistance = hit.distance;
         } else {
             obstacleDistance = hit.distance;
+        }
+        if (obstacleDistance >= 0 && hit.collider) {
+            obstacle = hit.collider->entity();
+            if (const TrafficCar* other = CarOf(hit.collider); other && HasWayOver(*other, pos, f)) {
+                obstacleDistance = -1;
+                obstacle = nullptr;
+            }
         }
     }
     if (obstacleDistance >= 0) {

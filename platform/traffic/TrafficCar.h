@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Entity.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 
 #include <cstdint>
@@ -23,11 +25,12 @@ public:
     engine::Ref<RoadTraffic> owner;
     int lane = 0;
     int nextLane = -1;
-    float distance = 0;          // metres along the lane
-    float speed = 0;             // m/s along the heading
-    float targetSpeed = 0;       // m/s wanted this step
-    float obstacleDistance = -1; // metres from the front to the obstacle ahead, -1 when clear
-    bool blocked = false;        // held by an obstacle
+    float distance = 0;                   // metres along the lane
+    float speed = 0;                      // m/s along the heading
+    float targetSpeed = 0;                // m/s wanted this step
+    float obstacleDistance = -1;          // metres from the front to the obstacle ahead, -1 when clear
+    bool blocked = false;                 // held by an obstacle
+    engine::Ref<engine::Entity> obstacle; // what it slows or stops for, null when clear
 
     // Puts the car on a lane at a distance, facing along it, standing still.
     void PlaceOnLane(int laneIndex, float distanceAlong);
@@ -41,6 +44,8 @@ private:
     friend class RoadTraffic;
     uint64_t rng_ = 0;
     int PickNext(int fromLane);
+    // Whether this car (at pos, heading f) drives on past `other`, which stands waiting for it.
+    bool HasWayOver(const TrafficCar& other, const engine::Vector3& pos, const engine::Vector3& f) const;
     engine::Rigidbody* Body();
     mutable engine::Ref<engine::Rigidbody> rb_;
 };

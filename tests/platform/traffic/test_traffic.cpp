@@ -12,6 +12,7 @@
 #include "traffic/TrafficCar.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using namespace traffic;
@@ -151,6 +152,56 @@ TEST_F(TrafficTest, SwitchingTheTrafficOffTakesItsCarsOffTheRoad) {
     EXPECT_FALSE(car->entity()->activeInHierarchy());
     traffic->SetEnabled(true);
     EXPECT_TRUE(car->entity()->activeInHierarchy());
+}
+
+TEST(TrafficCrossingTest, TwoCarsInEachOthersWayInACrossingDoNotWaitForEachOtherForEver) {
+    // Poses where two cars of the city's traffic once stood for good, each within the other's
+    // stopping gap: the one that has the other on its left goes first (priority to the right), and
+    // the other follows once the way is clear.
+    struct Pose {
+        Vector3 at, heading;
+    };
+    struct Case {
+        const char* what;
+        Pose first, second; // first: the one with the other on its left
+    } cases[] = {
+        {"bound north, the other turning east across its nose",
+         {{4.8f, 0, -7.4f}, {-0.17f, 0, 0.99f}},
+         {{3.1f, 0, -4.0f}, {0.99f, 0, -0.16f}}},
+        {"nearly head on, one turning left",
+         {{-1.6f, 0, -3.8f}, {0.99f, 0, 0.17f}},
+         {{4.8f, 0, -1.6f}, {-0.82f, 0, -0.58f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each car on a straight lane through its pose, 20 m in (and far from its end, where a car
+        // would be put back on the road elsewhere).
+        auto lane = [](const char* id, const Pose& p) {
+            const Vector3 h = glm::normalize(p.heading);
+            nlohmann::json j = {{"id", id}, {"speedLimit", 36}};
+            for (float d : {-20.0f, 300.0f}) {
+                const Vector3 q = p.at + h * d;
+                j["points"].push_back({q.x, 0, q.z});
+            }
+            return j;
+        };
+        nlohmann::json roads = {{"lanes", {lane("first", c.first), lane("second", c.second)}}};
+        testsupport::SceneHarness h;
+        RoadTraffic* traffic = nullptr;
+        h.Build([&](World& w) {
+            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+            traffic->roadGraph = RoadGraph::FromJson(roads.dump());
+            traffic->carCount = 0;
+        });
+        h.Frames(1);
+        TrafficCar* first = traffic->SpawnAt(0, 20);
+        TrafficCar* second = traffic->SpawnAt(1, 20);
+        ASSERT_TRUE(first && second);
+        const Vector3 firstFrom = first->transform().position(), secondFrom = second->transform().position();
+        h.Tick(12);
+        EXPECT_GT(glm::length(first->transform().position() - firstFrom), 10.0f) << "the first goes";
+        EXPECT_GT(glm::length(second->transform().position() - secondFrom), 5.0f) << "the second follows";
+    }
 }
 
 TEST(TrafficSpawnTest, TheSameSeedGivesTheSameTrafficAroundThePlayer) {
