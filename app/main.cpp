@@ -26,14 +26,41 @@
 
 namespace {
 
-// The window's run: the scenes in real time until the window closes or the game quits.
-int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt) {
+// Plays a script in the window's world before the window's own loop starts: the headless runner's
+// frames on its manual clock, undrawn and silent (no backends yet), so a script reaches the same state
+// as with --headless, only with the window's screen size. False when the script or the game quit.
+bool PlayScript(engine::World& world, const std::string& scriptText, double fps) {
+    engine::headless::CommandTable table;
+    app::RegisterAllCommands(table);
+    engine::headless::Runner runner(world, table, std::cout, fps);
+    std::istringstream in(scriptText);
+    std::vector<std::string> parseErrors;
+    auto lines = engine::headless::ParseScript(in, &parseErrors);
+    for (auto& e : parseErrors) {
+        std::cout << "error: " << e << '\n';
+        ++runner.errorCount;
+    }
+    runner.Run(lines);
+    return !runner.quitRequested && !engine::Application::QuitRequested();
+}
+
+// The window's run: the scenes in real time until the window closes or the game quits. A script
+// plays first; the screenshot's --after and the benchmark's frames then count from its end.
+int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::string& scriptText) {
     engine::World world;
     engine::AddStandardSystems(world);
     content::RegisterScenes(world);
-    desktop.Attach(world);
+    engine::Device::SetScreenSize(desktop.drawableWidth(), desktop.drawableHeight());
     world.LoadSceneImmediate(0);
     app::AdScreens::Create(world);
+    if (!opt.script.empty() && !PlayScript(world, scriptText, opt.fps)) {
+        engine::PlayerPrefs::Save();
+        if (opt.screenshot.empty() && opt.benchFrames == 0) return 0;
+        std::cout << "error: the script ended the game before the "
+                  << (opt.benchFrames ? "benchmark" : "screenshot") << '\n';
+        return 1;
+    }
+    desktop.Attach(world);
     sdl_gl::RunOptions run;
     run.screenshotPath = opt.screenshot;
     run.screenshotAfter = opt.after;
@@ -95,8 +122,10 @@ int main(int argc, char** argv) {
     engine::Random::InitState(opt.seed);
     if (!opt.remoteConfig.empty()) remoteconfig::RemoteConfig::SetSourceFile(opt.remoteConfig);
 
-    // A script is the headless runner's; without one the game opens its window when it can.
-    if (!opt.headless && opt.script.empty()) {
+    // A script is the headless runner's unless a screenshot or a benchmark asks for the window: then
+    // it plays in the window's world first. Without one the game opens its window when it can.
+    const bool windowRun = !opt.screenshot.empty() || opt.benchFrames > 0;
+    if (!opt.headless && (opt.script.empty() || windowRun)) {
         sdl_gl::Desktop desktop;
         sdl_gl::DesktopOptions window;
         window.width = opt.width;
@@ -108,8 +137,8 @@ int main(int argc, char** argv) {
         window.keepPicture = !opt.screenshot.empty();
         std::string why;
         if (sdl_gl::Desktop::DisplayAvailable(&why) && desktop.Open(window, &why))
-            return RunWindow(desktop, opt);
-        if (!opt.screenshot.empty() || opt.benchFrames > 0) {
+            return RunWindow(desktop, opt, scriptText);
+        if (windowRun) {
             std::fprintf(stderr, "error: no window for --screenshot or --bench-frames: %s\n", why.c_str());
             return 1;
         }

@@ -1,32 +1,41 @@
 // Screenshots of the game's own scenes through the desktop window on a private Xvfb, checked by
-// pixel where the layouts put things; the PNGs stay in the build tree's test artefacts.
+// pixel where the layouts put things; the PNGs stay in the build tree's test artefacts. The first
+// screens are clicked through by hand; the lesson, the parking level and the garage are reached by
+// the headless runner's commands, as a player's taps would get there.
 #include "backends/sdl_gl/DesktopFixture.h"
 
+#include "AdScreens.h"
+#include "HeadlessCommands.h"
+
 #include "content/Scenes.h"
+#include "effects/BlackAndWhite.h"
+#include "effects/ConvolutionPrograms.h"
+#include "effects/ScreenEffectShaders.h"
+#include "engine/FileIO.h"
 #include "engine/World.h"
+#include "engine/headless/Runner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameservices/ServiceWorker.h"
+#include "parking/ParkingManager.h"
+#include "remoteconfig/RemoteConfig.h"
+#include "sdl_gl/ScreenShaders.h"
+#include "vehicle/VehicleCamera.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
 
 using engine::Color;
 using testsupport::Near;
 
 namespace {
 
-class Screenshots : public testsupport::DesktopFixture {
+// Looking at pictures: how varied, where widgets are, what colour they show.
+class PictureChecks : public testsupport::DesktopFixture {
 protected:
-    void SetUp() override {
-        DesktopFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
-    }
-
     // The picture's share of pixels that differ from its top-left pixel: near 0 for a blank screen.
     static float Variety(const sdl_gl::Pixels& p) {
         const Color first = p.AtScreen(0, 0);
@@ -59,6 +68,31 @@ protected:
 
     static int WhiteTextPixels(const sdl_gl::Pixels& p, const engine::Rect& r) {
         return CountNear(p, r, Color(1, 1, 1, 1), 0.15f);
+    }
+
+    // How far from grey a rectangle is on average: the spread between a pixel's strongest and
+    // weakest channel (0 for a black-and-white picture).
+    static float Saturation(const sdl_gl::Pixels& p, const engine::Rect& r) {
+        double sum = 0;
+        int n = 0;
+        for (int y = int(r.y); y < int(r.yMax()); y += 4)
+            for (int x = int(r.x); x < int(r.xMax()); x += 4, ++n) {
+                const Color c = p.AtScreen(x, y);
+                sum += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            }
+        return n ? static_cast<float>(sum / n) : 0.0f;
+    }
+};
+
+class Screenshots : public PictureChecks {
+protected:
+    void SetUp() override {
+        DesktopFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
+        content::RegisterScenes(world());
+        world().LoadSceneImmediate(0);
+        Frames(1);
     }
 };
 
@@ -94,6 +128,189 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
         EXPECT_FALSE(label->text.empty()) << "option " << i;
         EXPECT_GT(WhiteTextPixels(quiz, RectOf(option->GetChild(1))), 60) << "option " << i << " text";
     }
+}
+
+// The deeper scenes, reached the way the executable's scripts reach them: the runner's commands on
+// the window's world, with the services answering on their own thread and the desktop's ad screens
+// in place. The clicking and driving there runs undrawn (it is the headless runner's business);
+// the window draws from the scene on.
+class ScriptedScreenshots : public PictureChecks {
+protected:
+    void SetUp() override {
+        DesktopFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Both parking modes open, as the remote configuration may have it.
+        const std::string config = dataDir() + "/modes_open.json";
+        ASSERT_TRUE(engine::WriteFileAtomic(config, R"({"valet_open": "true", "ease_open": "true"})"));
+        remoteconfig::RemoteConfig::SetSourceFile(config);
+        // The screen shaders and compute programs by name, as the executable registers them.
+        ScreenEffectShaders::Register();
+        ConvolutionPrograms::Register();
+        sdl_gl::ScreenShaders::Register();
+        app::RegisterAllCommands(commands_);
+        content::RegisterScenes(world());
+        world().LoadSceneImmediate(0);
+        app::AdScreens::Create(world());
+    }
+
+    // Plays script lines undrawn; every line must be carried out.
+    void Play(const std::string& script) {
+        desktop().Detach(world());
+        std::ostringstream out;
+        engine::headless::Runner runner(world(), commands_, out);
+        std::istringstream in(script);
+        std::vector<std::string> errors;
+        runner.Run(engine::headless::ParseScript(in, &errors));
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(runner.errorCount, 0) << out.str();
+        desktop().Attach(world());
+    }
+
+    // From a first start to the level menu.
+    static constexpr const char* kToLevelMenu = R"(
+        frames 1
+        click Canvas/privacyPanel/consentBox/acceptBtn
+        until scene MainMenu 10
+        click Canvas/otherBtns/startBtn
+        until scene LevelMenu 10
+    )";
+
+    // Text of a widget as an integer (the speed read-outs).
+    int Number(const std::string& path) {
+        auto* t = Get(path)->GetComponent<engine::Text>();
+        return t ? std::atoi(t->text.c_str()) : -1;
+    }
+
+    engine::headless::CommandTable commands_;
+};
+
+TEST_F(ScriptedScreenshots, ALessonWhileDrivingShowsTheCityTheSpeedAndTheDrivingButtons) {
+    Play(std::string(kToLevelMenu) + R"(
+        click Canvas/modeSelectionPanel/careerModeBtn
+        click Canvas/careerModeLevels/careerScroll/content/0
+        until scene Garage 10
+        click GarageUI/uiPanel/playBtn
+        until scene CutScenes 10
+        until Canvas/objtivePanel/objtiveBtn 10
+        click Canvas/objtivePanel/objtiveBtn
+        until scene CareerMode 60
+        click HUD/startButton
+        wait 1.6
+        click HUD/seatBeltBtn
+        wait 1.6
+        click HUD/extraButtons/camChangerGroup/camChanger
+        autopilot on
+        wait 5
+    )");
+    ASSERT_EQ(world().ActiveScene().name, "CareerMode");
+    sdl_gl::Pixels p = Shot("screen_lesson_driving");
+    EXPECT_GT(Variety(p), 0.3f) << "not blank";
+
+    // The speed read-out: a moving car's figure in white on its dark box, bottom centre.
+    EXPECT_GT(Number("HUD/Speedometer/speedTxt"), 10) << "the autopilot drives";
+    const engine::Rect speed = RectOf(Get("HUD/Speedometer/speedTxt"));
+    EXPECT_GT(WhiteTextPixels(p, speed), 150) << "two digits of speed";
+    const engine::Rect box = RectOf(Get("HUD/Speedometer"));
+    const Color edge = p.AtScreen(int(box.x + 4), int(box.y + 4));
+    EXPECT_LT(std::max({edge.r, edge.g, edge.b}), 0.25f) << "the read-out's dark box";
+
+    // The pause button, top left, and the gas pedal, bottom right: orange faces with white labels.
+    for (const char* path : {"HUD/extraPauseBtn/pauseBtn", "HUD/MobileControls/Pedals/accelrator"}) {
+        engine::Entity* b = Get(path);
+        const Color face = ButtonFace(p, b);
+        EXPECT_GT(face.r, 0.8f) << path << " " << testing::PrintToString(face);
+        EXPECT_LT(face.b, 0.3f) << path;
+        EXPECT_GT(WhiteTextPixels(p, RectOf(b)), 40) << path << " label";
+    }
+
+    // The city between the buttons: the 3D picture, lit and coloured, not one flat colour.
+    const engine::Rect city(360, 260, 560, 300);
+    EXPECT_GT(Saturation(p, city), 0.03f);
+    int differ = 0;
+    const Color first = p.AtScreen(int(city.x), int(city.y));
+    for (int y = int(city.y); y < int(city.yMax()); y += 10)
+        for (int x = int(city.x); x < int(city.xMax()); x += 10)
+            differ += !Near(p.AtScreen(x, y), first, 0.05f);
+    EXPECT_GT(differ, 300) << "road, buildings and sky";
+}
+
+TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
+    Play(std::string(kToLevelMenu) + R"(
+        click Canvas/modeSelectionPanel/easeParkingModeBtn
+        click Canvas/easeModelLevels/easeScroll/content/0
+        until scene Garage 10
+        click GarageUI/uiPanel/playBtn
+        until scene ParkingMode 20
+        wait 1
+        click HUD/carAllButtons/startEngineGroup/startEngineBtn
+        click HUD/carAllButtons/camChangerGroup/camChangerBtn
+        drive 0.6 0 -0.6
+        wait 0.5
+    )");
+    ASSERT_EQ(world().ActiveScene().name, "ParkingMode");
+    ParkingManager* pm = ParkingManager::ins.Get();
+    ASSERT_TRUE(pm && pm->vehicleCam);
+    BlackAndWhite* grey = pm->vehicleCam->entity()->GetComponentInChildren<BlackAndWhite>(true);
+    ASSERT_NE(grey, nullptr);
+    ASSERT_FALSE(grey->enabled());
+
+    sdl_gl::Pixels driving = Shot("screen_parking");
+    EXPECT_GT(Variety(driving), 0.3f) << "not blank";
+    EXPECT_GT(Number("HUD/speedTxt"), 0);
+    EXPECT_GT(WhiteTextPixels(driving, RectOf(Get("HUD/speedTxt"))), 60) << "the speed, bottom centre";
+    engine::Entity* pause = Get("HUD/carAllButtons/pauseBtn");
+    const Color face = ButtonFace(driving, pause);
+    EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
+    EXPECT_LT(face.b, 0.3f) << "the orange pause button, top left";
+    EXPECT_GT(WhiteTextPixels(driving, RectOf(pause)), 20) << "its label";
+    // The lot between the side buttons: green ground, grey tarmac, orange cones.
+    const engine::Rect lot(340, 200, 600, 420);
+    const float before = Saturation(driving, lot);
+    EXPECT_GT(before, 0.08f);
+
+    // Still steering left: the car runs into the cones, and the camera's picture goes grey
+    // before the fail panel covers it.
+    for (int i = 0; i < 20 * 60 && !grey->enabled(); ++i)
+        Frames(1);
+    ASSERT_TRUE(grey->enabled()) << "no cone was hit";
+    ASSERT_FALSE(Get("HUD/levelFailPanel")->activeSelf());
+    sdl_gl::Pixels failed = Shot("screen_parking_failed_grey");
+    EXPECT_GT(Variety(failed), 0.2f) << "grey, not blank";
+    const float after = Saturation(failed, lot);
+    EXPECT_LT(after, 0.01f) << "before " << before;
+    // The effect is the camera's: the HUD above it keeps its colours.
+    EXPECT_GT(WhiteTextPixels(failed, RectOf(Get("HUD/speedTxt"))), 20);
+
+    for (int i = 0; i < 3 * 60 && !Get("HUD/levelFailPanel")->activeInHierarchy(); ++i)
+        Frames(1);
+    ASSERT_TRUE(Get("HUD/levelFailPanel")->activeInHierarchy());
+    sdl_gl::Pixels panel = Shot("screen_parking_failed_panel");
+    engine::Entity* skip = Get("HUD/levelFailPanel/lvlFailskipBtn");
+    EXPECT_GT(WhiteTextPixels(panel, RectOf(skip)), 40) << "the skip button's label";
+    const Color tint = panel.AtScreen(20, kHeight / 2);
+    EXPECT_GT(tint.r, tint.g + 0.1f) << "the dark red panel over the grey picture "
+                                     << testing::PrintToString(tint);
+}
+
+TEST_F(ScriptedScreenshots, TheGarageShowsTheCarOnItsStageWithThePaintsAndThePlayButton) {
+    Play(std::string(kToLevelMenu) + R"(
+        click Canvas/modeSelectionPanel/careerModeBtn
+        click Canvas/careerModeLevels/careerScroll/content/0
+        until scene Garage 10
+        ad close
+        wait 1.5
+    )");
+    ASSERT_EQ(world().ActiveScene().name, "Garage");
+    sdl_gl::Pixels p = Shot("screen_garage");
+    EXPECT_GT(Variety(p), 0.3f) << "not blank";
+    engine::Entity* play = Get("GarageUI/uiPanel/playBtn");
+    const Color face = ButtonFace(p, play);
+    EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
+    EXPECT_LT(face.b, 0.3f) << "the Play button, bottom right";
+    EXPECT_GT(WhiteTextPixels(p, RectOf(play)), 80) << "its label";
+    // The shown car in the middle of the picture wears the chosen paint (red on a first start).
+    const engine::Rect stage(420, 220, 440, 260);
+    EXPECT_GT(CountNear(p, stage, Color(0.9f, 0.13f, 0.1f, 1), 0.12f), 2000) << "the red car on its stage";
 }
 
 } // namespace

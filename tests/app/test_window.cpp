@@ -1,5 +1,5 @@
-// The game's window through the real executable on a private Xvfb: a screenshot of the start scene
-// checked by pixel, and the benchmark mode's report.
+// The game's window through the real executable on a private Xvfb: screenshots of the start scene
+// and of a scene a script leads to, checked by pixel, and the benchmark mode's report.
 #include "app/RunGame.h"
 #include "backends/XvfbServer.h"
 
@@ -88,6 +88,50 @@ TEST_F(Window, BenchmarkModePrintsFrameTimePercentilesAndMemory) {
     EXPECT_LE(p99, mx);
     ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(bench: resident memory ([0-9.]+) MB)"))) << out;
     EXPECT_GT(std::stod(m[1]), 1.0);
+}
+
+// With --screenshot a script plays in the window's world first; the picture is taken --after
+// seconds from its end.
+TEST_F(Window, AScriptLeadsTheWindowToTheSceneTheScreenshotShows) {
+    const std::string png = std::string(DRIVESCHOOL_TEST_ARTEFACTS) + "/scripted_garage.png";
+    std::filesystem::remove(png);
+    Result r = RunGame({"--data-dir", data_, "--script", "-", "--screenshot", png, "--after", "1"},
+                       "frames 1\n"
+                       "click Canvas/privacyPanel/consentBox/acceptBtn\n"
+                       "until scene MainMenu 10\n"
+                       "click Canvas/otherBtns/startBtn\n"
+                       "until scene LevelMenu 10\n"
+                       "click Canvas/modeSelectionPanel/careerModeBtn\n"
+                       "click Canvas/careerModeLevels/careerScroll/content/0\n"
+                       "until scene Garage 10\n"
+                       "ad close\n"
+                       "scene\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("error:")));
+    EXPECT_THAT(r.out, HasSubstr(R"({"scene":"Garage")"));
+    EXPECT_THAT(r.out, HasSubstr("screenshot: " + png + " (1280x720, after 60 frames)"));
+    sdl_gl::Pixels p;
+    std::string why;
+    ASSERT_TRUE(sdl_gl::PngFile::Read(png, &p, &why)) << why;
+    // The garage's Play button (260 x 90, centred 170 from the right and 70 from the bottom) in
+    // orange just inside its left edge, and the red car of a first start in the middle.
+    const engine::Color play = p.At(992, 650);
+    EXPECT_GT(play.r, 0.8f);
+    EXPECT_LT(play.b, 0.3f) << "the Play button";
+    int red = 0;
+    for (int y = 240; y < 500; ++y)
+        for (int x = 420; x < 860; ++x)
+            red += p.At(x, y).r > 0.7f && p.At(x, y).g < 0.3f && p.At(x, y).b < 0.3f;
+    EXPECT_GT(red, 2000) << "the car on its stage";
+}
+
+TEST_F(Window, AScriptThatEndsTheGameLeavesNoScreenshotAndSaysSo) {
+    const std::string png = std::string(DRIVESCHOOL_TEST_ARTEFACTS) + "/never_written.png";
+    std::filesystem::remove(png);
+    Result r = RunGame({"--data-dir", data_, "--script", "-", "--screenshot", png}, "frames 1\nquit\n");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("error: the script ended the game before the screenshot"));
+    EXPECT_FALSE(std::filesystem::exists(png));
 }
 
 } // namespace

@@ -220,6 +220,9 @@ int Desktop::Run(engine::World& world, const RunOptions& o, std::ostream& out) {
     if (bench) {
         out << "bench: " << drawableW_ << "x" << drawableH_ << ", " << renderer_->info().renderer << ", "
             << times.Summary() << '\n';
+        const GlRenderBackend::Stats st = renderer_->stats();
+        out << "bench: last frame " << st.meshDraws << " objects in " << st.meshCalls << " draw calls, "
+            << st.culled << " culled, " << st.particles << " particles, " << st.uiQuads << " UI quads\n";
         char mem[64];
         std::snprintf(mem, sizeof mem, "%.1f", ResidentMegabytes());
         out << "bench: resident memory " << mem << " MB\n";
