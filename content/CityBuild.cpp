@@ -45,7 +45,6 @@ using engine::Entity;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr float kPi = 3.14159265f;
 constexpr std::array<Vector2, 4> kHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
 constexpr std::array<const char*, 4> kPoleName = {"Northbound", "Eastbound", "Southbound", "Westbound"};
 
