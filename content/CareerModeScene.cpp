@@ -10,7 +10,8 @@
 //   Traffic            the city's traffic component, or an empty one when the city has none
 //   patchParent        the lesson's road pieces (catalogue levelData)
 //   warningAudio       the looping wrong-lane warning
-//   StartPoints/start<i>, Populations/population<i> (off): one per lesson from lessons.json
+//   StartPoints/start<i>, Populations/population<i> (off): one per lesson from lessons.json; the
+//                      lesson being played has City/Population instead (train, barriers, ship)
 //   HUD                canvas with UIManager; children named after UIManager's fields, with the
 //                      child orders the display relies on (see BuildHud)
 #include "content/GameData.h"
@@ -141,7 +142,7 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     Face(w, "Idle", u->startButton->entity(), true, Color(0, 0, 0, 0), "ENGINE START", 30);
     Face(w, "Started", u->startButton->entity(), false, kMark, "STARTED", 30);
     u->startButton->entity()->AddComponent<engine::Animator>();
-    u->seatBeltBtn = Bare(w, "seatBeltBtn", hud, {1, 0.5f}, {-90, 150}, {120, 100});
+    u->seatBeltBtn = Bare(w, "seatBeltBtn", hud, {1, 0.5f}, {-90, 195}, {120, 100});
     Face(w, "Hint", u->seatBeltBtn->entity(), false, kHint, "Tap");
     Face(w, "Icon", u->seatBeltBtn->entity(), true, Color(0, 0, 0, 0), "BELT");
     Face(w, "Done", u->seatBeltBtn->entity(), false, kMark, "BELT ON");
@@ -153,13 +154,13 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->leftIndic->entity()->AddComponent<Indicator>()->value = 0;
     u->rightIndic = LampButton(w, "rightIndic", extras, {0.5f, 1}, {160, -60}, ">>");
     u->rightIndic->entity()->AddComponent<Indicator>()->value = 1;
-    u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 40}, "LIGHTS");
-    u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, -60}, "WIPERS");
+    u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 95}, "LIGHTS");
+    u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, 0}, "WIPERS");
     Entity* camGroup = w.CreateEntity("camChangerGroup", extras);
     ui::Place(camGroup, {1, 1}, {-90, -60}, {120, 90});
     Face(w, "Hint", camGroup, false, kHint, "Tap");
     u->camChanger = ui::Button(w, "camChanger", camGroup, "VIEW", kCentre, {0, 0}, {110, 80});
-    u->cruiseBtn = ui::Button(w, "cruiseBtn", extras, "CRUISE", {1, 0.5f}, {-90, -160}, {120, 80});
+    u->cruiseBtn = ui::Button(w, "cruiseBtn", extras, "CRUISE", {1, 0.5f}, {-90, -90}, {120, 80});
 
     // Pedals and steering, swapped by the package's mobile input mode.
     Entity* controls = ui::Group(w, "MobileControls", hud);
@@ -385,7 +386,7 @@ void BuildCareerMode(World& w) {
             : nullptr;
     const bool withTraffic = current ? current->traffic : lesson != GameManager::kNoTrafficLevel;
 
-    BuildCity(w, withTraffic);
+    Entity* city = BuildCity(w, withTraffic);
 
     auto* gm = w.CreateEntity("GameManager")->AddComponent<GameManager>();
     gm->scriptableObjects = SpawnerObjects::Get();
@@ -445,14 +446,22 @@ void BuildCareerMode(World& w) {
 
     Entity* starts = w.CreateEntity("StartPoints");
     Entity* populations = w.CreateEntity("Populations");
+    Entity* cityPopulation = nullptr;
+    if (city)
+        for (Entity* c : city->Children())
+            if (c->name == "Population") cityPopulation = c;
     if (lessons) {
         for (const CareerLessons::Lesson& l : lessons->lessons) {
             Entity* start = w.CreateEntity("start" + std::to_string(l.index), starts);
             start->transform.SetPosition(l.start.position);
             start->transform.SetEulerAngles({0, l.start.yaw, 0});
             gm->startingPoints.emplace_back(start);
-            Entity* population = w.CreateEntity("population" + std::to_string(l.index), populations);
-            // Only the lesson being played needs its people; the others stay empty placeholders.
+            // The lesson being played gets the city's own population, where the railway crossing
+            // and the bridge find their train, barriers and ship, with the lesson's people added;
+            // the others stay empty placeholders.
+            Entity* population = l.index == lesson && cityPopulation
+                                     ? cityPopulation
+                                     : w.CreateEntity("population" + std::to_string(l.index), populations);
             if (l.index == lesson)
                 for (size_t k = 0; k < l.pedestrians.size(); ++k)
                     Walker(w, population, "pedestrian" + std::to_string(k), l.pedestrians[k]);

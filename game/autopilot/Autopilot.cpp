@@ -11,6 +11,8 @@
 #include "parking/ParkingLevelInfo.h"
 #include "parking/ParkingManager.h"
 #include "parking/ParkingUI.h"
+#include "traffic/TrafficCar.h"
+#include "world/TrafficManager.h"
 #include "world/TrafficPole.h"
 
 #include "engine/Inspector.h"
@@ -46,6 +48,11 @@ constexpr float kSquareTurnAhead = 6.0f;
 // The path is planned again when the car has wandered this far from it.
 constexpr float kOffPath = 12.0f;
 constexpr float kIndicateBefore = 30.0f; // metres before a turn zone or a square turn
+// Metres past a stop line that a light's zone reaches, and the braking a late yellow is stopped with.
+constexpr float kPastStopLine = 2.0f;
+constexpr float kFirmBraking = 5.0f;
+// How far before a square turn's corner the lane it turns into is watched for traffic.
+constexpr float kTurnLook = 10.0f;
 
 engine::Ref<Autopilot>& LiveRef() {
     static engine::Ref<Autopilot> live;
@@ -97,6 +104,31 @@ Entity* FirstTagged(Entity* root, const std::string& tag) {
 
 bool ChildShown(const Entity* e, size_t index) {
     return e && e->Children().size() > index && e->Children()[index]->activeInHierarchy();
+}
+
+// Whether a light's stop line holds this car: it drives across the line's thin side and within the
+// lanes the line spans. A stop line of another approach, seen while swinging through a crossing,
+// does not.
+bool StopLineFor(const engine::Collider* c, const Vector3& position, const Vector3& f) {
+    auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+    if (!box) return true;
+    const engine::Transform& t = c->entity()->transform;
+    const Vector3 s = t.lossyScale();
+    const float sx = std::fabs(box->size.x * s.x), sz = std::fabs(box->size.z * s.z);
+    Vector3 thin = Flat(t.rotation() * Vector3(1, 0, 0)), wide = Flat(t.rotation() * Vector3(0, 0, 1));
+    if (sz < sx) std::swap(thin, wide);
+    if (glm::length(thin) < 1e-6f || glm::length(wide) < 1e-6f) return true;
+    if (std::fabs(glm::dot(f, glm::normalize(thin))) < 0.7f) return false;
+    const Vector3 centre = Flat(t.TransformPoint(box->center));
+    return std::fabs(glm::dot(position - centre, glm::normalize(wide))) < std::max(sx, sz) / 2 + 1.0f;
+}
+
+// A crossing whose turns are behind the clock (its scene started late in the session) takes one turn
+// per frame until it has caught up, its lights flickering; they are waited out as a red light.
+bool CatchingUp(const TrafficPole& pole) {
+    const Entity* parent = pole.entity()->Parent();
+    const TrafficManager* manager = parent ? parent->GetComponent<TrafficManager>() : nullptr;
+    return manager && manager->NextTurnTime() < engine::Time::time();
 }
 
 // How far ahead of the car's centre the near side of a collider is.
@@ -256,11 +288,24 @@ void Autopilot::FixedUpdate() {
     const float v = std::max(0.0f, car.speedKmh) / 3.6f;
     const float lookahead = std::max(8.0f, v * v / (2 * a) + followGap + 6);
     std::string what;
-    const float obstacle = ObstacleAhead(car, lookahead, &what);
+    Entity* which = nullptr;
+    float obstacle = ObstacleAhead(car, lookahead, &what, &which);
+    Vector3 corner, out;
+    float toCorner = 0;
+    if (NextTurn(car, to, cornerDistance, &corner, &out, &toCorner) && toCorner < lookahead + kTurnLook) {
+        Entity* round = nullptr;
+        const float d = TrafficRoundCorner(car, corner, out, toCorner, &round);
+        if (d < obstacle) {
+            obstacle = d;
+            what = "traffic round the corner";
+            which = round;
+        }
+    }
+    blocker = which;
     if (obstacle < lookahead) {
-        const float gap = what == "hurdle"                                ? 1.0f
-                          : what == "red light" || what == "yellow light" ? 1.5f
-                                                                          : followGap;
+        const float gap = what == "hurdle"                                                     ? 1.0f
+                          : what == "red light" || what == "yellow light" || what == "barrier" ? 1.5f
+                                                                                               : followGap;
         const float room = obstacle - gap;
         want = std::min(want, room < 0.3f ? 0.0f : reachable(room, 0));
         if (want < 3) state = "waiting: " + what;
@@ -524,7 +569,7 @@ float Autopilot::SteerOnPath(const Car& car, float* headingError, float* cornerD
 // What is ahead
 // ----------------------------------------------------------------------------------------------
 
-float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* what) const {
+float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* what, Entity** which) const {
     engine::World* world = engine::World::Current();
     if (!world) return kFar;
     const engine::Transform& t = car.entity->transform;
@@ -550,13 +595,20 @@ float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* wha
             kind = "hurdle";
         } else if (e->layer == trafficLayer) {
             kind = "traffic";
-        } else if (pole && e->layer == playerLayer) {
+        } else if (pole && !StopLineFor(c, car.position, car.forward)) {
+            continue;
+        } else if (pole && (e->layer == playerLayer || CatchingUp(*pole))) {
             kind = "red light";
         } else if (pole && e->layer == goLayer && pole->greenTime <= TrafficPole::kYellowFrom) {
-            // The closing yellow: stop for it when that can be done gently.
-            float d = NearSide(c, car.position, car.forward) - car.halfLength;
-            if (d > v * v / (2 * comfortBraking) + 1.5f) kind = "yellow light";
-        } else if (e->layer == playerLayer && !c->isTrigger) {
+            // The closing yellow: on only when the whole car is past the light's zone before red,
+            // else it stops for it while a firm stop still can be made.
+            const float d = NearSide(c, car.position, car.forward) - car.halfLength;
+            const float through = d + 2 * car.halfLength + kPastStopLine;
+            const bool clears = v > 0.5f && through / v < pole->greenTime - 0.3f;
+            if (!clears && d > v * v / (2 * kFirmBraking) + 0.5f) kind = "yellow light";
+        } else if (e->layer == playerLayer && c->isTrigger) {
+            kind = "barrier"; // a closed level crossing or bridge: its stop line holds traffic
+        } else if (e->layer == playerLayer) {
             kind = "obstacle";
         }
         if (kind.empty()) continue;
@@ -564,9 +616,75 @@ float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* wha
         if (d < best) {
             best = d;
             *what = kind;
+            *which = e;
         }
     }
     return best;
+}
+
+bool Autopilot::NextTurn(const Car& car, Entity* to, float cornerDistance, Vector3* corner, Vector3* out,
+                         float* toCorner) const {
+    auto turns = [](const Vector3& a, const Vector3& b) {
+        return glm::length(a) > 1e-3f && glm::length(b) > 1e-3f &&
+               glm::dot(glm::normalize(a), glm::normalize(b)) < std::cos(45.0f * kPi / 180.0f);
+    };
+    // A square turn of its own plan.
+    if (cornerIndex_ >= 1 && cornerDistance >= 0 && static_cast<size_t>(cornerIndex_) + 1 < path.size()) {
+        *corner = path[static_cast<size_t>(cornerIndex_)];
+        *out = glm::normalize(path[static_cast<size_t>(cornerIndex_) + 1] - *corner);
+        *toCorner = cornerDistance;
+        return true;
+    }
+    const Vector3 goal = Flat(to->transform.position());
+    // Swinging round towards the target now.
+    if (turns(car.forward, goal - car.position)) {
+        *corner = car.position;
+        *out = glm::normalize(goal - car.position);
+        *toCorner = 0;
+        return true;
+    }
+    // A lesson's route turning at the checkpoint ahead.
+    GameManager* gm = GameManager::ins.Get();
+    LevelInfo* route = gm ? gm->currentLevelOn.Get() : nullptr;
+    if (!route) return false;
+    Entity* after = nullptr;
+    for (size_t i = 0; i < route->checkPoints.size(); ++i)
+        if (route->checkPoints[i].Get() == to)
+            after =
+                i + 1 < route->checkPoints.size() ? route->checkPoints[i + 1].Get() : route->finishLine.Get();
+    if (!after) return false;
+    const Vector3 next = Flat(after->transform.position());
+    if (!turns(Snapped(car.forward), next - goal)) return false;
+    *corner = goal;
+    *out = glm::normalize(next - goal);
+    *toCorner = glm::dot(goal - car.position, car.forward);
+    return *toCorner > 0;
+}
+
+float Autopilot::TrafficRoundCorner(const Car& car, const Vector3& corner, const Vector3& out, float toCorner,
+                                    Entity** which) const {
+    // The lane it turns into, from a little short of the corner (a car coming along it, or one left
+    // standing in the crossing) to a car's length past it.
+    const float back = 5, on = 6;
+    const Vector3 center =
+        corner + out * ((on - back) / 2) + Vector3(0, car.entity->transform.position().y + 0.75f, 0);
+    const Vector3 half(car.halfWidth + 0.5f, 1.5f, (on + back) / 2);
+    const int trafficLayer = engine::LayerMask::NameToLayer("TrafficCar");
+    for (engine::Collider* c : engine::Physics::OverlapBox(center, half, engine::QuaternionLookRotation(out),
+                                                           engine::LayerMask::kEverything)) {
+        Entity* e = c ? c->entity() : nullptr;
+        if (!e || e->layer != trafficLayer || IsUnder(e, car.entity)) continue;
+        // One standing to let this car by is no reason to wait.
+        const traffic::TrafficCar* other = nullptr;
+        for (Entity* p = e; p && !other; p = p->Parent())
+            other = p->GetComponent<traffic::TrafficCar>();
+        if (other && other->blocked && other->obstacle && IsUnder(other->obstacle.Get(), car.entity))
+            continue;
+        *which = e;
+        // Wait with the front short of the lane it turns into.
+        return std::max(0.0f, toCorner - car.halfLength - 2.0f);
+    }
+    return kFar;
 }
 
 float Autopilot::StopLineAhead(const Car& car, Entity** zone) const {

@@ -33,12 +33,14 @@ class CarBehavior;
 // square turn.
 //
 // How: under the lesson's speed limit, slower into turns and onto the finish; stops for red lights
-// (a stop line on the "Player" layer, or one about to turn red that it can still stop for), for the
-// closing distance to traffic or anything else ahead on the "TrafficCar"/"Player" layers and for
-// parking hurdles; stops fully inside stop-line zones and presses the stop control; indicates before
-// turn zones and square turns. When it has wanted to move but stood still for a few seconds it
-// reverses out and tries again. Once the level is over (finish reached or failure panel shown) it
-// holds the car still and does nothing more; the next scene is the script's business.
+// (a stop line of its own approach on the "Player" layer, or a yellow it would not be through
+// before red, while it can still stop), for closed level crossings and bridges (their stop lines
+// on the "Player" layer), for the closing distance to traffic or anything else ahead on the
+// "TrafficCar"/"Player" layers, for traffic in the lane a turn goes into, and for parking hurdles; stops
+// fully inside stop-line zones and presses the stop control; indicates before turn zones and square turns.
+// When it has wanted to move but stood still for a few seconds it reverses out and tries again. Once the
+// level is over (finish reached or failure panel shown) it holds the car still and does nothing more; the
+// next scene is the script's business.
 class Autopilot : public engine::Component {
 public:
     // --- tuning (km/h and metres) ---
@@ -59,6 +61,8 @@ public:
     // The last target it drove for, and the planned path towards it.
     engine::Ref<engine::Entity> target;
     std::vector<engine::Vector3> path;
+    // What it last slowed or stopped for (a traffic car, a light's stop collider, a hurdle), or null.
+    engine::Ref<engine::Entity> blocker;
 
     // Switches the autopilot on (a surviving entity in the current world) or off (the scripted
     // driver is cleared). Several calls with the same value change nothing.
@@ -101,7 +105,15 @@ private:
     float SteerOnPath(const Car& car, float* headingError, float* cornerDistance, float* targetDistance);
 
     // Metres from the front bumper to the nearest thing the car must stop for, or a large number.
-    float ObstacleAhead(const Car& car, float lookahead, std::string* what) const;
+    float ObstacleAhead(const Car& car, float lookahead, std::string* what, engine::Entity** which) const;
+    // Metres from the front bumper to where it waits for traffic in the lane a square turn goes
+    // into, or a large number when that lane is clear by the corner.
+    float TrafficRoundCorner(const Car& car, const engine::Vector3& corner, const engine::Vector3& out,
+                             float toCorner, engine::Entity** which) const;
+    // The next turn: its corner, the way out of it and the metres to it along the heading; false
+    // when the way on is straight.
+    bool NextTurn(const Car& car, engine::Entity* to, float cornerDistance, engine::Vector3* corner,
+                  engine::Vector3* out, float* toCorner) const;
     // Metres from the car's centre to the middle of the next armed stop-line zone, or a large number.
     float StopLineAhead(const Car& car, engine::Entity** zone) const;
     void Indicate(const Car& car, float cornerDistance);

@@ -20,8 +20,7 @@ void BridgeAllow::Start() {
     else
         engine::Log::Warning("BridgeAllow: the scene has no FoldingBridge");
     GlobalManager::Instance().shipAllow = false;
-    engine::Entity* population = GameManager::ins ? GameManager::ins->currentPopulationOn.Get() : nullptr;
-    if (population) shipMover = population->GetComponentInChildren<spline::SplineMover>();
+    FindShip();
     if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
 }
 
@@ -35,9 +34,17 @@ void BridgeAllow::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->entity()->CompareTag("Player")) return;
     if (bridgeAnimation) bridgeAnimation->SetBool("ShipAllow", true);
     BarrierAnimationUp(true);
+    // The lesson picks its population on its own first frame, which may come after this one.
+    FindShip();
     if (shipMover) shipMover->StartMove();
     // Once per level attempt.
     if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+}
+
+void BridgeAllow::FindShip() {
+    if (shipMover) return;
+    engine::Entity* population = GameManager::ins ? GameManager::ins->currentPopulationOn.Get() : nullptr;
+    if (population) shipMover = population->GetComponentInChildren<spline::SplineMover>(true);
 }
 
 void BridgeAllow::BarrierAnimationUp(bool active) {

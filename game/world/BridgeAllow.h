@@ -22,6 +22,9 @@ private:
     engine::Ref<FoldingBridge> foldingBrdige;
     engine::Ref<spline::SplineMover> shipMover; // found in the level's population
 
+    // Looks for the ship in the lesson's population while it is not known.
+    void FindShip();
+
 public:
     void Start() override;
     void Update() override;

@@ -13,16 +13,7 @@
 #include "spline/SplineMover.h"
 
 void TrainAllow::Start() {
-    engine::Entity* population = GameManager::ins ? GameManager::ins->currentPopulationOn.Get() : nullptr;
-    if (population) {
-        barrierAnim = population->GetComponentInChildren<BarrierAnimations>();
-        engine::Entity* train = population->ChildCount() > 1 ? population->GetChild(1) : nullptr;
-        if (train) trainMove = train->GetComponentInChildren<spline::SplineMover>();
-    } else if (GameManager::ins) {
-        // A lesson without its population cannot close the crossing; outside a lesson (the city
-        // behind a cutscene) there is nothing to close it for.
-        engine::Log::Warning("TrainAllow: no career population to find the crossing in");
-    }
+    FindCrossing();
     GlobalManager::Instance().trainAllow = false;
 }
 
@@ -34,11 +25,26 @@ void TrainAllow::Update() {
 
 void TrainAllow::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->entity()->CompareTag("Player")) return;
+    // The lesson picks its population on its own first frame, which may come after this one.
+    if (!FindCrossing() && GameManager::ins)
+        engine::Log::Warning("TrainAllow: the lesson's population holds no crossing barriers or train");
     BarrierAnimationEnable(true);
     SetSignal(true);
     if (trainMove) trainMove->StartMove();
     // Once per level attempt.
     if (auto* box = GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
+}
+
+bool TrainAllow::FindCrossing() {
+    if (barrierAnim && trainMove) return true;
+    engine::Entity* population = GameManager::ins ? GameManager::ins->currentPopulationOn.Get() : nullptr;
+    if (!population) return false;
+    // Also while the population is switched off (small devices): the barriers then stay where
+    // they are and the train does not move.
+    barrierAnim = population->GetComponentInChildren<BarrierAnimations>(true);
+    engine::Entity* train = population->ChildCount() > 1 ? population->GetChild(1) : nullptr;
+    if (train) trainMove = train->GetComponentInChildren<spline::SplineMover>(true);
+    return barrierAnim && trainMove;
 }
 
 void TrainAllow::BarrierAnimationEnable(bool active) {

@@ -13,8 +13,10 @@ class BarrierAnimations;
 
 class TrainAllow : public engine::Component {
 public:
-    engine::Ref<BarrierAnimations> barrierAnim; // found on the first frame in the level's population
-    engine::Ref<spline::SplineMover> trainMove; // found on the first frame under population child 1
+    // Found in the lesson's population (the train under its child 1) on the first frame, or on the
+    // player's arrival when the lesson had not picked its population yet.
+    engine::Ref<BarrierAnimations> barrierAnim;
+    engine::Ref<spline::SplineMover> trainMove;
 
     void Start() override;
     void Update() override;
@@ -26,5 +28,7 @@ public:
     std::string TypeName() const override { return "TrainAllow"; }
 
 private:
+    // Whether both the barriers and the train are known, looking for them when not.
+    bool FindCrossing();
     void SetSignal(bool on);
 };

@@ -5,6 +5,7 @@
 #include "engine/Inspector.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "traffic/RoadTraffic.h"
@@ -29,11 +30,32 @@ float Yaw(const Vector3& d) {
     return std::atan2(d.x, d.z);
 }
 
-// The traffic car a collider belongs to (its own entity or one of its parents), or null.
-TrafficCar* CarOf(const engine::Collider* c) {
-    for (engine::Entity* e = c ? c->entity() : nullptr; e; e = e->Parent())
+// The traffic car an entity belongs to (itself or one of its parents), or null.
+TrafficCar* CarOf(engine::Entity* e) {
+    for (; e; e = e->Parent())
         if (auto* car = e->GetComponent<TrafficCar>()) return car;
     return nullptr;
+}
+TrafficCar* CarOf(const engine::Collider* c) {
+    return CarOf(c ? c->entity() : nullptr);
+}
+
+// Longest ring of cars waiting for each other that is looked for, and how long a ring stands before
+// one of its cars gives up.
+constexpr int kLongestRing = 8;
+constexpr float kRingSeconds = 5.0f;
+// Metres of its own way on that a car near the player looks along for the player's car.
+constexpr float kPathLook = 20.0f;
+
+engine::Entity* Root(engine::Entity* e) {
+    while (e && e->Parent())
+        e = e->Parent();
+    return e;
+}
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    return v;
 }
 
 } // namespace
@@ -60,6 +82,17 @@ bool TrafficCar::HasWayOver(const TrafficCar& other, const Vector3& pos, const V
     if ((side < 0) == (otherSide < 0))
         return lane != other.lane ? lane < other.lane : distance > other.distance;
     return side < 0;
+}
+
+bool TrafficCar::WaitsInRing() const {
+    const TrafficCar* at = this;
+    for (int hop = 0; hop < kLongestRing; ++hop) {
+        const TrafficCar* next = CarOf(at->obstacle.Get());
+        if (!next || !next->blocked) return false;
+        if (next == this) return true;
+        at = next;
+    }
+    return false;
 }
 
 engine::Rigidbody* TrafficCar::Body() {
@@ -89,6 +122,7 @@ void TrafficCar::PlaceOnLane(int laneIndex, float distanceAlong) {
     obstacleDistance = -1;
     obstacle = nullptr;
     blocked = false;
+    ringTime_ = 0;
     if (engine::Rigidbody* rb = Body()) {
         rb->velocity = Vector3(0);
         rb->angularVelocity = Vector3(0);
@@ -140,6 +174,30 @@ void TrafficCar::FixedUpdate() {
     engine::RaycastHit hit;
     obstacleDistance = -1;
     obstacle = nullptr;
+    // In a turn or a change of lane the look ahead along the heading misses the lane the car swings
+    // into: near the player, its own way on is also looked along for the player's car.
+    float playerAside = -1;
+    engine::Entity* playerCar = nullptr;
+    engine::Entity* player = t->player.Get();
+    const uint32_t playerLayer = t->obstacleLayers & engine::LayerMask::GetMask({"Player"});
+    if (player && playerLayer && glm::length(Flat(player->transform.position() - pos)) < kPathLook + 10) {
+        const Vector3 box(size.x * 0.5f + 0.6f, size.y * 0.4f, 1.0f);
+        for (float d = 1; d <= kPathLook && !playerCar; d += 2) {
+            const float along = distance + size.z * 0.5f + d;
+            const bool onNext = along > here.Length() && nextLane >= 0;
+            const int l = onNext ? nextLane : lane;
+            const float at = onNext ? along - here.Length() : along;
+            const Vector3 dir = g->DirectionAt(l, at);
+            for (engine::Collider* c :
+                 engine::Physics::OverlapBox(g->PointAt(l, at) + Vector3(0, size.y * 0.5f, 0), box,
+                                             engine::QuaternionLookRotation(dir), playerLayer, false)) {
+                if (!c) continue;
+                playerAside = std::max(0.0f, d - 1.0f);
+                playerCar = c->entity();
+                break;
+            }
+        }
+    }
     if (engine::Physics::BoxCast(start, half, f, &hit, facing, t->senseDistance, t->obstacleLayers, true)) {
         if (hit.distance <= 0.01f && hit.collider && hit.collider->isTrigger) {
             // Already standing in that line: only something solid ahead holds the car now.
@@ -157,6 +215,12 @@ void TrafficCar::FixedUpdate() {
             }
         }
     }
+    bool heldAside = false; // by the player's car standing across its way on, not straight ahead
+    if (playerAside >= 0 && (obstacleDistance < 0 || playerAside < obstacleDistance)) {
+        heldAside = !obstacle || Root(obstacle.Get()) != Root(playerCar);
+        obstacleDistance = playerAside;
+        obstacle = playerCar;
+    }
     if (obstacleDistance >= 0) {
         float room = obstacleDistance - t->stopGap;
         float allowed = room <= 0 ? 0.0f : std::sqrt(2.0f * 0.5f * t->maxDeceleration * room);
@@ -164,6 +228,20 @@ void TrafficCar::FixedUpdate() {
     }
     targetSpeed = want;
     blocked = obstacleDistance >= 0 && want < 0.1f;
+    // Three or more cars round a crossing can each stand in the next one's way, so that none can
+    // move; or the player may wait for this car while it waits for the player standing across its
+    // way on or face to face (after a knock off its lane). The first of them to have stood so for a
+    // while leaves the road and comes back elsewhere, which lets the others go.
+    bool playerInTheWay = false;
+    if (blocked && player && obstacle && Root(obstacle.Get()) == Root(player)) {
+        const Vector3 pf = Flat(player->transform.forward());
+        playerInTheWay = heldAside || (glm::length(pf) > 1e-6f && glm::dot(glm::normalize(pf), f) < 0.3f);
+    }
+    ringTime_ = blocked && (playerInTheWay || WaitsInRing()) ? ringTime_ + dt : 0.0f;
+    if (ringTime_ >= kRingSeconds) {
+        t->Respawn(this);
+        return;
+    }
 
     float dv = want - speed;
     float step = (dv > 0 ? t->maxAcceleration : t->maxDeceleration) * dt;

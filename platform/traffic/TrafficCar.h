@@ -19,7 +19,9 @@ class RoadTraffic;
 // Each physics step: follow the lane (steering at a point ahead on it), aim for the lane's speed
 // limit, and look ahead with a box as wide as the car on the traffic's obstacle layers: slow down
 // so as to stop `stopGap` metres short of whatever is there. A trigger the car already stands in
-// does not stop it (it is past that line).
+// does not stop it (it is past that line). Cars standing in a ring, each waiting for the next, are
+// let go: two by priority to the right, a longer ring by one of them being put back on the road
+// elsewhere.
 class TrafficCar : public engine::Component {
 public:
     engine::Ref<RoadTraffic> owner;
@@ -46,6 +48,9 @@ private:
     int PickNext(int fromLane);
     // Whether this car (at pos, heading f) drives on past `other`, which stands waiting for it.
     bool HasWayOver(const TrafficCar& other, const engine::Vector3& pos, const engine::Vector3& f) const;
+    // Whether the cars this one waits for, each waiting for the next, lead back to this one.
+    bool WaitsInRing() const;
+    float ringTime_ = 0; // seconds stood in such a ring
     engine::Rigidbody* Body();
     mutable engine::Ref<engine::Rigidbody> rb_;
 };

@@ -18,7 +18,9 @@
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "world/BarrierAnimations.h"
 #include "world/TrafficPole.h"
+#include "world/TrainAllow.h"
 
 #include "engine/Assets.h"
 #include "engine/Device.h"
@@ -33,6 +35,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "gameservices/ServiceWorker.h"
+#include "spline/SplineMover.h"
 #include "support/SceneFixture.h"
 #include "traffic/RoadTraffic.h"
 #include "vehicle/CarController.h"
@@ -394,6 +397,26 @@ TEST_F(CareerScene, TheNightAndRainLessonsSetTheirSkyAndRain) {
 }
 
 // Every traffic-light zone watches lamps, the city's own wherever the city has a pole there.
+// The railway lesson closes its crossing: the lesson's population is the city's, with the train and
+// the barriers the crossing looks for; the car reaching the crossing sends the train.
+TEST_F(CareerScene, TheRailwayLessonClosesTheCrossingAndSendsTheTrain) {
+    Play(10);
+    Entity* population = gm->currentPopulationOn.Get();
+    ASSERT_NE(population, nullptr);
+    EXPECT_TRUE(population->activeInHierarchy());
+    ASSERT_GE(population->ChildCount(), 3);
+    auto* train = population->GetChild(1)->GetComponent<spline::SplineMover>();
+    auto* barriers = population->GetComponentInChildren<BarrierAnimations>();
+    ASSERT_TRUE(train && barriers);
+    EXPECT_FALSE(train->IsMoving());
+    MoveCarTo(world().FindObjectOfType<TrainAllow>()->entity());
+    Frames(3);
+    EXPECT_TRUE(train->IsMoving());
+    for (auto& arm : barriers->anim)
+        EXPECT_TRUE(arm->GetBool("SignalOn"));
+    EXPECT_FALSE(Logged("TrainAllow"));
+}
+
 TEST_F(CareerScene, TrafficLightZonesWatchTheCityPoles) {
     Play(2);
     std::vector<content::LessonSignalLink*> links =

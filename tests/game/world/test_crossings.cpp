@@ -133,6 +133,67 @@ TEST_F(CrossingTest, BarriersCloseForThePlayerAndReopenOnlyWhenTheTrainReachesTh
     EXPECT_FALSE(signal->activeSelf());
 }
 
+// The crossing and the bridge start in the city, before the lesson has picked its population on its
+// own first frame: they find the train, the barriers and the ship when the player arrives.
+TEST_F(CrossingTest, TheCrossingAndTheBridgeFindTheirSetPiecesWhenTheLessonPicksItsPopulationLater) {
+    Entity *player = nullptr, *crossing = nullptr, *beforeBridge = nullptr;
+    spline::SplineMover *trainMover = nullptr, *shipMover = nullptr;
+    std::vector<Animator*> arms(2);
+    Entity* signal = nullptr;
+    Entity* otherSignal = nullptr;
+    Build([&](World& w) {
+        crossing = Volume(w, "crossing", Vector3(0, 0, 0));
+        crossing->AddComponent<TrainAllow>();
+        beforeBridge = Volume(w, "beforeBridge", Vector3(0, 0, 20));
+        beforeBridge->AddComponent<BridgeAllow>();
+        Entity* be = w.CreateEntity("bridge");
+        be->AddComponent<Animator>();
+        be->AddComponent<FoldingBridge>();
+        CareerWithPopulation(w);
+        Entity* ship = Mover(w, "ship", "Ship", Vector3(-100, 0, 0), population);
+        shipMover = PathMover(w, ship, Vector3(-100, 0, 0), Vector3(-100, 0, 40), 20);
+        Entity* train =
+            Mover(w, "train", "Train", Vector3(100, 0, 0), w.CreateEntity("trainRoot", population));
+        trainMover = PathMover(w, train, Vector3(100, 0, 0), Vector3(100, 0, 60), 20);
+        auto* barriers = w.CreateEntity("barriers", population)->AddComponent<BarrierAnimations>();
+        arms[0] = Arm(w, "arm0", barriers->entity(), &signal);
+        arms[1] = Arm(w, "arm1", barriers->entity(), &otherSignal);
+        barriers->anim = {arms[0], arms[1]};
+        player = Mover(w, "car", "Player", Vector3(0, 0, -30));
+    });
+    Entity* picked = population;
+    GameManager::ins->currentPopulationOn = nullptr;
+    Frames(2);
+    GameManager::ins->currentPopulationOn = picked; // the lesson's own first frame
+
+    player->transform.localPosition = Vector3(0, 0, 0);
+    Frames(3);
+    EXPECT_TRUE(trainMover->IsMoving());
+    for (Animator* a : arms)
+        EXPECT_TRUE(a->GetBool("SignalOn"));
+    EXPECT_TRUE(signal->activeSelf());
+    player->transform.localPosition = Vector3(0, 0, 20);
+    Frames(3);
+    EXPECT_TRUE(shipMover->IsMoving());
+    EXPECT_FALSE(Logged("TrainAllow")) << "nothing is missing";
+}
+
+// A lesson whose population holds no crossing says so when the player reaches the crossing.
+TEST_F(CrossingTest, ACrossingWithoutItsTrainAndBarriersIsReportedOnThePlayersArrival) {
+    Entity *player = nullptr, *crossing = nullptr;
+    Build([&](World& w) {
+        CareerWithPopulation(w);
+        crossing = Volume(w, "crossing", Vector3(0, 0, 0));
+        crossing->AddComponent<TrainAllow>();
+        player = Mover(w, "car", "Player", Vector3(0, 0, -30));
+    });
+    Frames(2);
+    EXPECT_FALSE(Logged("TrainAllow")) << "not before the player gets there";
+    player->transform.localPosition = Vector3(0, 0, 0);
+    Frames(3);
+    EXPECT_TRUE(Logged("TrainAllow: the lesson's population holds no crossing barriers or train"));
+}
+
 TEST_F(CrossingTest, TheBridgeOpensForThePlayerAndClosesWhenTheShipHasPassed) {
     Entity *player = nullptr, *bridgeVolume = nullptr, *ship = nullptr;
     FoldingBridge* bridge = nullptr;

@@ -133,6 +133,30 @@ TEST_F(TrafficTest, CarsFollowTheirLaneRoundACornerOntoTheNextLane) {
     EXPECT_GT(f.x, 0.99f) << "heading east";
 }
 
+TEST_F(TrafficTest, ACarTurningACornerStopsForThePlayerStandingRoundIt) {
+    // The player's car stands just round the corner, out of sight of a look straight ahead until the
+    // turning car is nearly on it.
+    Entity* player = nullptr;
+    Build([&](World& w) {
+        player = w.CreateEntity("Player");
+        player->tag = "Player";
+        player->layer = LayerMask::NameToLayer("Player");
+        player->transform.localPosition = Vector3(106, 0, 50);
+        player->transform.localRotation = QuaternionLookRotation(Vector3(1, 0, 0));
+        player->AddComponent<Rigidbody>()->mass = 1400;
+        auto* box = player->AddComponent<BoxCollider>();
+        box->size = Vector3(1.8f, 1.5f, 4.2f);
+        box->center = Vector3(0, 0.75f, 0);
+    });
+    traffic->SetPlayer(player);
+    TrafficCar* car = traffic->SpawnAt(1, 20);
+    auto* probe = car->entity()->AddComponent<ContactProbe>();
+    Tick(7);
+    EXPECT_TRUE(car->blocked);
+    EXPECT_EQ(probe->contacts, 0) << "stopped without touching";
+    EXPECT_LT(glm::length(player->transform.position() - Vector3(106, 0, 50)), 1e-3f) << "not pushed";
+}
+
 TEST_F(TrafficTest, SwitchingTheTrafficOffTakesItsCarsOffTheRoad) {
     TrafficCar* car = traffic->SpawnAt(0, 0);
     Tick(1);
@@ -202,6 +226,51 @@ TEST(TrafficCrossingTest, TwoCarsInEachOthersWayInACrossingDoNotWaitForEachOther
         EXPECT_GT(glm::length(first->transform().position() - firstFrom), 10.0f) << "the first goes";
         EXPECT_GT(glm::length(second->transform().position() - secondFrom), 5.0f) << "the second follows";
     }
+}
+
+TEST(TrafficCrossingTest, ThreeCarsWaitingRoundEachOtherInACrossingDoNotWaitForEver) {
+    // Poses where three cars of the city's traffic once stood for good in a crossing, each within
+    // the next one's stopping gap: bound north, turning left from the east, and bound east.
+    const Vector3 at[] = {{5.2f, 0, -3.1f}, {3.3f, 0, 2.1f}, {1.3f, 0, -1.8f}};
+    const Vector3 heading[] = {{0, 0, 1}, {-0.86f, 0, -0.52f}, {1, 0, 0}};
+    nlohmann::json roads = {{"lanes", nlohmann::json::array()}};
+    for (int i = 0; i < 3; ++i) {
+        // A straight lane through the pose, 20 m in and far from its end.
+        const Vector3 h = glm::normalize(heading[i]);
+        nlohmann::json lane = {{"id", "lane" + std::to_string(i)}, {"speedLimit", 36}};
+        for (float d : {-20.0f, 300.0f}) {
+            const Vector3 q = at[i] + h * d;
+            lane["points"].push_back({q.x, 0, q.z});
+        }
+        roads["lanes"].push_back(lane);
+    }
+    testsupport::SceneHarness h;
+    RoadTraffic* traffic = nullptr;
+    h.Build([&](World& w) {
+        traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+        traffic->roadGraph = RoadGraph::FromJson(roads.dump());
+        traffic->carCount = 0;
+    });
+    h.Frames(1);
+    std::vector<TrafficCar*> cars;
+    std::vector<Vector3> from;
+    for (int i = 0; i < 3; ++i) {
+        cars.push_back(traffic->SpawnAt(i, 20));
+        ASSERT_TRUE(cars.back());
+        from.push_back(cars.back()->transform().position());
+    }
+    auto moved = [&](int i) {
+        return glm::length(cars[static_cast<size_t>(i)]->transform().position() -
+                           from[static_cast<size_t>(i)]);
+    };
+    h.Tick(2);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LT(moved(i), 1.0f) << "car " << i << ": the three stand in each other's way";
+        EXPECT_TRUE(cars[static_cast<size_t>(i)]->blocked) << "car " << i;
+    }
+    h.Tick(15);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(moved(i), 5.0f) << "car " << i << " is still waiting";
 }
 
 TEST(TrafficSpawnTest, TheSameSeedGivesTheSameTrafficAroundThePlayer) {
