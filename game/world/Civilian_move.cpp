@@ -87,7 +87,11 @@ bool Civilian_move::WalkTowards(const engine::Entity* p) {
         t.SetPosition(to);
     else if (step > 0)
         t.SetPosition(from + d / length * step);
-    return At(p);
+    // The way point stays where it was unless it moves with the walker, so its place need not be
+    // worked out again down its parent chain.
+    for (const engine::Entity* e = p; e; e = e->Parent())
+        if (e == entity()) return At(p);
+    return glm::length(t.position() - to) < kArrived;
 }
 
 bool Civilian_move::At(const engine::Entity* p) const {

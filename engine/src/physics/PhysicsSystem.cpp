@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 namespace engine {
@@ -69,6 +70,63 @@ void ReadWorld(const Entity* e, Vector3* position, float* yaw) {
     *yaw = YawOf(Vector3(m[2]), Vector3(m[0]));
 }
 
+// What an entity's chain of local placements held when something was last worked out from it. Most
+// colliders sit still under parents that sit still, so their world placement is read once and then
+// only compared, level by level and bit for bit, which is much cheaper than composing it again.
+// `ScaleOnly` remembers the scales alone, for what depends on nothing else.
+template <bool ScaleOnly>
+class ChainMemo {
+public:
+    // True when the chain from `e` up holds exactly what it held at the last call; the memo then
+    // remembers the chain as it is now.
+    bool Unchanged(const Entity* e) {
+        bool same = true;
+        size_t depth = 0;
+        for (const Entity* at = e; at; at = at->Parent(), ++depth) {
+            const Transform& t = at->transform;
+            if (depth == levels_.size()) {
+                levels_.emplace_back();
+                same = false;
+            }
+            Level& l = levels_[depth];
+            if (!SameBits(l.scale, t.localScale) ||
+                (!ScaleOnly &&
+                 (!SameBits(l.position, t.localPosition) || !SameBits(l.rotation, t.localRotation)))) {
+                l.position = t.localPosition;
+                l.rotation = t.localRotation;
+                l.scale = t.localScale;
+                same = false;
+            }
+        }
+        if (depth != levels_.size()) {
+            levels_.resize(depth);
+            same = false;
+        }
+        return same;
+    }
+
+private:
+    // Bit for bit, so that -0 and 0 differ (they can lead to different headings) and NaN never
+    // matches.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+        for (size_t i = 0; i < sizeof(T); i += sizeof(uint32_t)) {
+            uint32_t x, y;
+            std::memcpy(&x, reinterpret_cast<const char*>(&a) + i, sizeof x);
+            std::memcpy(&y, reinterpret_cast<const char*>(&b) + i, sizeof y);
+            if (x != y) return false;
+        }
+        return true;
+    }
+    struct Level {
+        Vector3 position{0};
+        Quaternion rotation{1, 0, 0, 0};
+        Vector3 scale{1};
+    };
+    std::vector<Level> levels_;
+};
+
 bool Moved(const Pose& a, const Pose& b) {
     return std::fabs(a.x - b.x) > kMoveEpsilon || std::fabs(a.z - b.z) > kMoveEpsilon ||
            std::fabs(WrapAngle(a.yaw - b.yaw)) > kTurnEpsilon;
@@ -77,6 +135,70 @@ bool Moved(const Pose& a, const Pose& b) {
 b2Vec2 ToPlane(const Vector3& v) {
     return b2Vec2(v.x, v.z);
 }
+
+// The extent of a shape placed at `xf` along a unit axis, its skin included. False for a kind of
+// shape this bridge never builds.
+bool Project(const b2Shape* shape, const b2Transform& xf, const b2Vec2& axis, float* lo, float* hi) {
+    if (shape->GetType() == b2Shape::e_polygon) {
+        const auto* poly = static_cast<const b2PolygonShape*>(shape);
+        float a = INFINITY, b = -INFINITY;
+        for (int i = 0; i < poly->m_count; ++i) {
+            float p = b2Dot(b2Mul(xf, poly->m_vertices[i]), axis);
+            a = std::min(a, p);
+            b = std::max(b, p);
+        }
+        *lo = a - poly->m_radius;
+        *hi = b + poly->m_radius;
+        return true;
+    }
+    if (shape->GetType() == b2Shape::e_circle) {
+        const auto* circle = static_cast<const b2CircleShape*>(shape);
+        float p = b2Dot(b2Mul(xf, circle->m_p), axis);
+        *lo = p - circle->m_radius;
+        *hi = p + circle->m_radius;
+        return true;
+    }
+    return false;
+}
+
+// A box cast's sweep along the plane: the cast shape's extent across the way and along it, to rule
+// out candidates before the exact tests. The extents include both shapes' skins; Box2D counts shapes
+// as touching (or a cast as arrived) a little before their skins meet, under 4 mm here, so the
+// bounds keep a wider margin than that.
+struct Sweep {
+    static constexpr float kMargin = 0.01f;
+    bool usable = false;
+    b2Vec2 along{0, 0}, across{0, 0};
+    float length = 0; // planar travel
+    float scale = 0;  // cast distance per metre of planar travel
+    float alongLo = 0, alongHi = 0, acrossLo = 0, acrossHi = 0;
+
+    Sweep(const b2PolygonShape& box, const b2Transform& start, const b2Vec2& travel, float dist) {
+        length = travel.Length();
+        if (!(length > 1e-4f)) return;
+        along = b2Vec2(travel.x / length, travel.y / length);
+        across = b2Vec2(-along.y, along.x);
+        scale = dist / length;
+        usable = Project(&box, start, along, &alongLo, &alongHi) &&
+                 Project(&box, start, across, &acrossLo, &acrossHi);
+    }
+
+    // False when the shape cannot be touched anywhere on the way; else `*nearest` is a distance the
+    // cast cannot hit it before, and `*apart` tells that the two surely do not overlap at the start.
+    bool MayHit(const b2Shape* shape, const b2Transform& xf, float* nearest, bool* apart) const {
+        *nearest = 0;
+        *apart = false;
+        if (!usable) return true;
+        float lo, hi;
+        if (!Project(shape, xf, across, &lo, &hi)) return true;
+        if (hi < acrossLo - kMargin || lo > acrossHi + kMargin) return false;
+        Project(shape, xf, along, &lo, &hi);
+        if (hi < alongLo - kMargin || lo > alongHi + length + kMargin) return false;
+        *nearest = std::max(0.0f, lo - alongHi - kMargin) * scale;
+        *apart = lo > alongHi + kMargin;
+        return true;
+    }
+};
 
 // The nearest collider first; equal distances in creation order.
 struct QueryHit {
@@ -106,7 +228,7 @@ struct ShapeKey {
     friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
 
-ShapeKey KeyOf(const Collider* c) {
+ShapeKey KeyOf(const Collider* c, const Vector3& lossyScale) {
     ShapeKey k;
     k.shape = c->Shape();
     k.trigger = c->isTrigger;
@@ -115,12 +237,17 @@ ShapeKey KeyOf(const Collider* c) {
         k.size = static_cast<const BoxCollider*>(c)->size;
     else
         k.radius = static_cast<const SphereCollider*>(c)->radius;
-    k.scale = c->transform().lossyScale();
+    k.scale = lossyScale;
     return k;
+}
+
+ShapeKey KeyOf(const Collider* c) {
+    return KeyOf(c, c->transform().lossyScale());
 }
 
 struct FixRec {
     uint32_t id = 0;
+    uint32_t slot = 0; // its place in the live table, reused after it goes
     Collider* col = nullptr;
     BodyRec* home = nullptr;      // the body the fixture sits on
     BodyRec* ownStatic = nullptr; // a static collider's own body
@@ -129,6 +256,8 @@ struct FixRec {
     int layer = 0;
     bool trigger = false;
     ShapeKey key;
+    ChainMemo<true> scaleMemo; // the collider's chain when `scale` was read
+    Vector3 scale{1};
     float yLowOffset = 0, yHighOffset = 0; // height range relative to the home body's height
 };
 
@@ -142,8 +271,18 @@ struct BodyRec {
     bool kinematic = false;
     bool massDirty = true;
     float appliedMass = -1;
-    Pose target; // kinematic: where the step takes it
+    Pose target;                // kinematic: where the step takes it
+    ChainMemo<false> placeMemo; // the entity's chain when `placed` and `placedYaw` were read
+    Vector3 placed{0};
+    float placedYaw = 0;
 };
+
+// A body's entity's world position and heading, read again only when its chain has changed.
+void ReadWorld(BodyRec* rec, Vector3* position, float* yaw) {
+    if (!rec->placeMemo.Unchanged(rec->entity)) ReadWorld(rec->entity, &rec->placed, &rec->placedYaw);
+    *position = rec->placed;
+    *yaw = rec->placedYaw;
+}
 
 float YLow(const FixRec* f) {
     return f->home->y + f->yLowOffset;
@@ -171,6 +310,7 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 struct PairState {
     uint64_t key = 0;
     uint32_t a = 0, b = 0; // a < b
+    uint32_t slotA = 0, slotB = 0;
     bool trigger = false;
     Vector3 normal{0}; // from a towards b
     Vector3 points[2];
@@ -231,7 +371,8 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;  // creation order
     std::vector<std::unique_ptr<FixRec>> fixtures; // creation order
     std::unordered_map<const Collider*, FixRec*> byCollider;
-    std::unordered_map<uint32_t, FixRec*> byId;
+    std::vector<FixRec*> bySlot; // the live colliders; a freed slot holds nullptr until reused
+    std::vector<uint32_t> freeSlots;
     std::unordered_map<const Rigidbody*, BodyRec*> byBody;
     uint32_t nextId = 1;
     bool structureDirty = false;
@@ -240,6 +381,17 @@ struct PhysicsSystem::Impl {
     std::vector<PairState> current; // touching after the last step, by key
     std::vector<PendingEvent> pending;
 
+    // Scratch space kept between steps so that a step allocates nothing once the scene has settled.
+    // A hook that re-enters (a query from inside a contact hook) takes an empty one of its own.
+    std::vector<PairState> scratchNow;
+    std::vector<PairState> scratchFoundPairs;
+    std::vector<std::pair<uint64_t, uint32_t>> scratchOrder;
+    std::vector<PendingEvent> scratchEnters;
+    std::vector<PendingEvent> scratchEvents;
+    std::vector<Ref<Component>> scratchTargets;
+    std::vector<b2Fixture*> scratchFound;
+    Collision scratchCollision;
+
     explicit Impl(World& w) : world(w) {
         b2w.SetAllowSleeping(false); // resting bodies keep their trigger stays and respond at once
         b2w.SetContactFilter(&filter);
@@ -247,9 +399,10 @@ struct PhysicsSystem::Impl {
         settingsRevision = PhysicsSettings::Revision();
     }
 
-    FixRec* Find(uint32_t id) const {
-        auto it = byId.find(id);
-        return it == byId.end() ? nullptr : it->second;
+    // The collider a pair named, or nullptr once it has gone (its slot empty or taken by another).
+    FixRec* Find(uint32_t slot, uint32_t id) const {
+        FixRec* f = slot < bySlot.size() ? bySlot[slot] : nullptr;
+        return f && f->id == id ? f : nullptr;
     }
 
     // --- registration ---
@@ -408,7 +561,7 @@ struct PhysicsSystem::Impl {
         b2Body* body = rec->body;
         Vector3 p;
         float yaw;
-        ReadWorld(rec->entity, &p, &yaw);
+        ReadWorld(rec, &p, &yaw);
         rec->y = p.y;
         Pose read{p.x, p.z, yaw};
         bool moved = Moved(read, rec->pose);
@@ -460,7 +613,7 @@ struct PhysicsSystem::Impl {
     void SyncStaticIn(BodyRec* rec) {
         Vector3 p;
         float yaw;
-        ReadWorld(rec->entity, &p, &yaw);
+        ReadWorld(rec, &p, &yaw);
         rec->y = p.y;
         Pose read{p.x, p.z, yaw};
         if (Moved(read, rec->pose)) {
@@ -513,7 +666,8 @@ struct PhysicsSystem::Impl {
         bool newPairsPossible = false;
         for (size_t i = 0; i < fixtures.size(); ++i) {
             FixRec* f = fixtures[i].get();
-            if (!(KeyOf(f->col) == f->key)) {
+            if (!f->scaleMemo.Unchanged(f->col->entity())) f->scale = f->col->transform().lossyScale();
+            if (!(KeyOf(f->col, f->scale) == f->key)) {
                 Attach(f);
                 continue;
             }
@@ -546,7 +700,8 @@ struct PhysicsSystem::Impl {
     // --- contact collection ---
 
     void Collect() {
-        std::vector<PairState> now;
+        std::vector<PairState>& found = scratchFoundPairs; // in the engine's contact order
+        found.clear();
         for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
             if (!c->IsTouching()) continue;
             FixRec* a = Rec(c->GetFixtureA());
@@ -563,6 +718,8 @@ struct PhysicsSystem::Impl {
             }
             p.a = a->id;
             p.b = b->id;
+            p.slotA = a->slot;
+            p.slotB = b->slot;
             p.key = PairKey(a->id, b->id);
             if (!trigger) {
                 b2WorldManifold wm;
@@ -577,17 +734,23 @@ struct PhysicsSystem::Impl {
                 b2Vec2 vb = b->fixture->GetBody()->GetLinearVelocity();
                 p.relativeVelocity = Vector3(vb.x - va.x, 0, vb.y - va.y);
             }
-            now.push_back(p);
+            found.push_back(p);
         }
-        std::sort(now.begin(), now.end(),
-                  [](const PairState& x, const PairState& y) { return x.key < y.key; });
-        now.erase(std::unique(now.begin(), now.end(),
-                              [](const PairState& x, const PairState& y) { return x.key == y.key; }),
-                  now.end());
+        // Into pair order, one entry a pair: the keys are sorted, then the records copied once.
+        std::vector<std::pair<uint64_t, uint32_t>>& order = scratchOrder;
+        order.clear();
+        for (size_t k = 0; k < found.size(); ++k)
+            order.emplace_back(found[k].key, static_cast<uint32_t>(k));
+        std::sort(order.begin(), order.end());
+        std::vector<PairState> now = std::move(scratchNow);
+        now.clear();
+        for (const auto& [key, at] : order)
+            if (now.empty() || now.back().key != key) now.push_back(found[at]);
 
         // Exits, then enters, then stays, each in pair order.
         size_t i = 0, j = 0;
-        std::vector<PendingEvent> enters;
+        std::vector<PendingEvent> enters = std::move(scratchEnters);
+        enters.clear();
         while (i < current.size() || j < now.size()) {
             if (j == now.size() || (i < current.size() && current[i].key < now[j].key)) {
                 pending.push_back({Phase::Exit, current[i++]});
@@ -602,18 +765,21 @@ struct PhysicsSystem::Impl {
             pending.push_back(e);
         for (auto& p : now)
             pending.push_back({Phase::Stay, p});
-        current = std::move(now);
+        scratchEnters = std::move(enters);
+        std::swap(current, now);
+        scratchNow = std::move(now);
     }
 
     // --- event delivery ---
 
     void Deliver(Phase phase, const PairState& pair, bool sideA) {
-        FixRec* self = Find(sideA ? pair.a : pair.b);
-        FixRec* other = Find(sideA ? pair.b : pair.a);
+        FixRec* self = sideA ? Find(pair.slotA, pair.a) : Find(pair.slotB, pair.b);
+        FixRec* other = sideA ? Find(pair.slotB, pair.b) : Find(pair.slotA, pair.a);
         if (!self || !other || !self->home || !other->home)
             return; // switched off or destroyed by an earlier hook: no more events for the pair
         Collider* otherCol = other->col;
-        Collision collision;
+        Collision collision = std::move(scratchCollision);
+        collision.contacts.clear();
         if (!pair.trigger) {
             float sign = sideA ? 1.0f : -1.0f;
             collision.collider = otherCol;
@@ -622,10 +788,16 @@ struct PhysicsSystem::Impl {
             collision.relativeVelocity = pair.relativeVelocity * sign;
             for (int i = 0; i < pair.pointCount; ++i)
                 collision.contacts.push_back({pair.points[i], -pair.normal * sign});
+        } else {
+            collision.collider = nullptr;
+            collision.entity = nullptr;
+            collision.rigidbody = nullptr;
+            collision.relativeVelocity = Vector3(0);
         }
         Entity* first = self->col->entity();
         Entity* second = self->home->rb ? self->home->entity : nullptr;
-        std::vector<Ref<Component>> targets;
+        std::vector<Ref<Component>> targets = std::move(scratchTargets);
+        targets.clear();
         for (Entity* e : {first, second == first ? nullptr : second})
             if (e)
                 for (auto& c : e->Components())
@@ -659,15 +831,19 @@ struct PhysicsSystem::Impl {
                 }
             }
         }
+        scratchTargets = std::move(targets);
+        scratchCollision = std::move(collision);
     }
 
     void Dispatch() {
-        auto events = std::move(pending);
-        pending.clear();
+        std::vector<PendingEvent> events = std::move(scratchEvents);
+        events.clear();
+        std::swap(events, pending);
         for (auto& ev : events) {
             Deliver(ev.phase, ev.pair, true);
             Deliver(ev.phase, ev.pair, false);
         }
+        scratchEvents = std::move(events);
     }
 
     // --- queries ---
@@ -677,11 +853,15 @@ struct PhysicsSystem::Impl {
                YLow(f) <= yHigh + kHeightTolerance && yLow <= YHigh(f) + kHeightTolerance;
     }
 
-    std::vector<b2Fixture*> Candidates(const b2AABB& box) const {
+    // The fixtures whose boxes touch `box`. Hand the list back with Recycle when done with it.
+    std::vector<b2Fixture*> Candidates(const b2AABB& box) {
         CollectQuery q;
+        q.found = std::move(scratchFound);
+        q.found.clear();
         b2w.QueryAABB(&q, box);
         return std::move(q.found);
     }
+    void Recycle(std::vector<b2Fixture*>&& found) { scratchFound = std::move(found); }
 
     void FillHit(RaycastHit* hit, const FixRec* f, const Vector3& point, const Vector3& normal,
                  float distance) {
@@ -726,7 +906,14 @@ void PhysicsSystem::Register(Collider* c) {
     rec->id = m.nextId++;
     rec->col = c;
     m.byCollider[c] = rec.get();
-    m.byId[rec->id] = rec.get();
+    if (m.freeSlots.empty()) {
+        rec->slot = static_cast<uint32_t>(m.bySlot.size());
+        m.bySlot.push_back(nullptr);
+    } else {
+        rec->slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    }
+    m.bySlot[rec->slot] = rec.get();
     m.fixtures.push_back(std::move(rec));
     m.structureDirty = true;
 }
@@ -739,7 +926,8 @@ void PhysicsSystem::Unregister(Collider* c) {
     m.DetachFixture(f);
     if (f->ownStatic) m.DeleteBody(f->ownStatic);
     m.DropPairsOf(f->id);
-    m.byId.erase(f->id);
+    m.bySlot[f->slot] = nullptr;
+    m.freeSlots.push_back(f->slot);
     m.byCollider.erase(it);
     std::erase_if(m.fixtures, [f](const std::unique_ptr<FixRec>& x) { return x.get() == f; });
 }
@@ -790,7 +978,8 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
         box.lowerBound = at - b2Vec2(1e-3f, 1e-3f);
         box.upperBound = at + b2Vec2(1e-3f, 1e-3f);
         float yEnd = origin.y + d.y * dist;
-        for (b2Fixture* fx : m.Candidates(box)) {
+        std::vector<b2Fixture*> found = m.Candidates(box);
+        for (b2Fixture* fx : found) {
             FixRec* f = Rec(fx);
             if (!fx->TestPoint(at) ||
                 !m.Passes(f, layerMask, hitTriggers, std::min(origin.y, yEnd), std::max(origin.y, yEnd)))
@@ -804,6 +993,7 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
                 bestNormal = Vector3(0, d.y < 0 ? 1.0f : -1.0f, 0);
             }
         }
+        m.Recycle(std::move(found));
     } else {
         struct Callback final : b2RayCastCallback {
             Impl* m;
@@ -872,13 +1062,18 @@ bool PhysicsSystem::BoxCast(const Vector3& center, const Vector3& halfExtents, c
     QueryHit best{kFarDistance * 2, UINT32_MAX};
     const FixRec* bestRec = nullptr;
     Vector3 bestPoint, bestNormal;
-    for (b2Fixture* fx : m.Candidates(from)) {
+    const Sweep sweep(box, start, travel, dist);
+    std::vector<b2Fixture*> found = m.Candidates(from);
+    for (b2Fixture* fx : found) {
         FixRec* f = Rec(fx);
         if (!m.Passes(f, layerMask, hitTriggers, yLow, yHigh)) continue;
         const b2Transform& xf = fx->GetBody()->GetTransform();
+        float nearest;
+        bool apart;
+        if (!sweep.MayHit(fx->GetShape(), xf, &nearest, &apart) || nearest > best.distance) continue;
         float t;
         Vector3 point, normal;
-        if (b2TestOverlap(&box, 0, fx->GetShape(), 0, start, xf)) {
+        if (!apart && b2TestOverlap(&box, 0, fx->GetShape(), 0, start, xf)) {
             t = 0;
             point = center;
             normal = -d;
@@ -902,6 +1097,7 @@ bool PhysicsSystem::BoxCast(const Vector3& center, const Vector3& halfExtents, c
             bestNormal = normal;
         }
     }
+    m.Recycle(std::move(found));
     if (!bestRec) return false;
     m.FillHit(hit, bestRec, bestPoint, bestNormal, best.distance);
     return true;
@@ -919,13 +1115,15 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Ve
     b2AABB aabb;
     box.ComputeAABB(&aabb, xf, 0);
     std::vector<FixRec*> hits;
-    for (b2Fixture* fx : m.Candidates(aabb)) {
+    std::vector<b2Fixture*> found = m.Candidates(aabb);
+    for (b2Fixture* fx : found) {
         FixRec* f = Rec(fx);
         if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(halfExtents.y),
                      center.y + std::fabs(halfExtents.y)) &&
             b2TestOverlap(&box, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
             hits.push_back(f);
     }
+    m.Recycle(std::move(found));
     std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
     std::vector<Collider*> out;
     for (FixRec* f : hits)
@@ -943,12 +1141,14 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float
     b2AABB aabb;
     circle.ComputeAABB(&aabb, xf, 0);
     std::vector<FixRec*> hits;
-    for (b2Fixture* fx : m.Candidates(aabb)) {
+    std::vector<b2Fixture*> found = m.Candidates(aabb);
+    for (b2Fixture* fx : found) {
         FixRec* f = Rec(fx);
         if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(radius), center.y + std::fabs(radius)) &&
             b2TestOverlap(&circle, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
             hits.push_back(f);
     }
+    m.Recycle(std::move(found));
     std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
     std::vector<Collider*> out;
     for (FixRec* f : hits)
@@ -967,3 +1167,13 @@ int PhysicsSystem::OverlapCount() const {
 }
 
 } // namespace engine
+
+// Box2D times every island of every step for its profile figures (b2World::GetProfile), which the
+// game never reads. The library's timers ask the system clock several times per island, which with a
+// few dozen bodies awake came to almost a tenth of a frame. These definitions take the place of the
+// shared library's (its calls to them go through the dynamic linker), so the figures read zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

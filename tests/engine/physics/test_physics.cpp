@@ -375,6 +375,75 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
     EXPECT_NEAR(hit.distance, 2.65f, 0.05f);
 }
 
+// A box 2 m wide swept 10 m along +z: what it touches, to the millimetre, at the sides, the far end
+// and behind, for boxes turned or not and for spheres.
+TEST(PhysicsStandaloneTest, BoxCastMeetsWhatTheSweptBoxTouchesAndNothingJustOutside) {
+    const float quarterTurnCorner = 0.25f * std::sqrt(2.0f); // a 0.5 m box turned 45 degrees
+    struct Case {
+        const char* what;
+        bool sphere;
+        float yaw;
+        Vector3 at;
+        float expect; // distance of the hit, or < 0 for none
+    } cases[] = {
+        {"beside, 5 cm clear", false, 0, {1.30f, 0, 3}, -1},
+        {"beside, 5 mm in", false, 0, {1.245f, 0, 3}, 2.65f},
+        {"past the end, 5 cm clear", false, 0, {0, 0, 10.40f}, -1},
+        {"at the end, 5 mm in", false, 0, {0, 0, 10.345f}, 9.995f},
+        {"behind the start", false, 0, {0, 0, -1}, -1},
+        {"turned, its corner 5 mm in", false, 45, {1 + quarterTurnCorner - 0.005f, 0, 3}, 3 - 0.1f - 0.005f},
+        {"turned, its corner 5 cm clear", false, 45, {1 + quarterTurnCorner + 0.05f, 0, 3}, -1},
+        {"sphere beside, 5 mm in", true, 0, {1.295f, 0, 3}, 2.85f},
+        {"sphere beside, 5 cm clear", true, 0, {1.35f, 0, 3}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SceneHarness h;
+        h.Build([&](World& w) {
+            Entity* e = w.CreateEntity("post");
+            e->transform.localPosition = c.at;
+            e->transform.SetEulerAngles(Vector3(0, c.yaw, 0));
+            if (c.sphere)
+                e->AddComponent<SphereCollider>()->radius = 0.3f;
+            else
+                e->AddComponent<BoxCollider>()->size = Vector3(0.5f, 2, 0.5f);
+        });
+        h.Tick(0.05);
+        RaycastHit hit;
+        const bool found = Physics::BoxCast(Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0.1f), Vector3(0, 0, 1),
+                                            &hit, Quaternion(1, 0, 0, 0), 10.0f);
+        ASSERT_EQ(found, c.expect >= 0);
+        if (found) {
+            EXPECT_NEAR(hit.distance, c.expect, 0.05f);
+        }
+    }
+}
+
+// A collider without a body of its own goes where its parent takes it and grows with its scale.
+TEST(PhysicsStandaloneTest, AStaticColliderFollowsItsParentsMoveAndScale) {
+    testsupport::SceneHarness h;
+    Entity* parent = nullptr;
+    h.Build([&](World& w) {
+        parent = w.CreateEntity("stand");
+        parent->transform.localPosition = Vector3(5, 0, 3);
+        Entity* post = w.CreateEntity("post", parent);
+        post->AddComponent<BoxCollider>()->size = Vector3(0.5f, 2, 0.5f);
+    });
+    auto cast = [&] {
+        h.Tick(0.05);
+        return Physics::BoxCast(Vector3(0, 0.5f, 0), Vector3(1, 0.5f, 0.1f), Vector3(0, 0, 1), nullptr,
+                                Quaternion(1, 0, 0, 0), 10.0f);
+    };
+    EXPECT_FALSE(cast()) << "4 m to the side";
+    parent->transform.localPosition = Vector3(2, 0, 3);
+    EXPECT_FALSE(cast()) << "still 0.75 m clear";
+    parent->transform.localScale = Vector3(5, 1, 1);
+    EXPECT_TRUE(cast()) << "2.5 m wide now, it reaches 25 cm into the way";
+    parent->transform.localScale = Vector3(1, 1, 1);
+    parent->transform.localPosition = Vector3(0, 0, 3);
+    EXPECT_TRUE(cast()) << "moved into the way";
+}
+
 TEST(PhysicsStandaloneTest, SameInputsGiveTheSameResults) {
     auto run = [] {
         testsupport::SceneHarness h;
