@@ -88,6 +88,11 @@ TEST_F(Window, BenchmarkModePrintsFrameTimePercentilesAndMemory) {
     EXPECT_LE(p99, mx);
     ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(bench: resident memory ([0-9.]+) MB)"))) << out;
     EXPECT_GT(std::stod(m[1]), 1.0);
+    // The processors' time of the measured frames, the software renderer's threads included.
+    ASSERT_TRUE(std::regex_search(
+        out, m, std::regex(R"(bench: processor time ([0-9.]+) ms a frame \(all threads\))")))
+        << out;
+    EXPECT_GT(std::stod(m[1]), 0.0);
 }
 
 // With --screenshot a script plays in the window's world first; the picture is taken --after

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <ostream>
 
 namespace sdl_gl {
@@ -191,11 +192,13 @@ int Desktop::Run(engine::World& world, const RunOptions& o, std::ostream& out) {
     double gameSeconds = 0;
     int frames = 0;
     auto last = Clock::now();
+    std::clock_t cpuStart = 0; // processor time of every thread, the driver's included
     int rc = 0;
     while (PumpEvents(world)) {
         auto now = Clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
+        if (bench && frames == kBenchWarmupFrames) cpuStart = std::clock();
         if (bench && frames > kBenchWarmupFrames) times.Add(measured * 1000.0);
         if (bench && static_cast<int>(times.count()) >= o.benchFrames) break;
         double dt = o.fixedStep > 0 ? o.fixedStep : std::min(measured, kMaxFrameSeconds);
@@ -223,9 +226,15 @@ int Desktop::Run(engine::World& world, const RunOptions& o, std::ostream& out) {
         const GlRenderBackend::Stats st = renderer_->stats();
         out << "bench: last frame " << st.meshDraws << " objects in " << st.meshCalls << " draw calls, "
             << st.culled << " culled, " << st.particles << " particles, " << st.uiQuads << " UI quads\n";
-        char mem[64];
-        std::snprintf(mem, sizeof mem, "%.1f", ResidentMegabytes());
-        out << "bench: resident memory " << mem << " MB\n";
+        // What the frames cost the processors, whatever else ran beside them: a steadier figure
+        // than the times on a busy machine, and with a software renderer the work of the drawing.
+        char line[64];
+        const double cpuMs = static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+        std::snprintf(line, sizeof line, "%.2f",
+                      times.count() ? cpuMs / static_cast<double>(times.count()) : 0.0);
+        out << "bench: processor time " << line << " ms a frame (all threads)\n";
+        std::snprintf(line, sizeof line, "%.1f", ResidentMegabytes());
+        out << "bench: resident memory " << line << " MB\n";
     }
     return rc;
 }

@@ -249,7 +249,9 @@ uniform vec4 uUvRect;   // texture coordinates of the quad's corners: u0 v0 u1 v
 out vec2 vLocal;
 out vec2 vTex;
 void main() {
-    vec2 c = vec2(gl_VertexID & 1, (gl_VertexID >> 1) & 1);
+    // The corners as a fan, (0,0) (1,0) (1,1) (0,1): llvmpipe fills an upright four-corner fan as
+    // one rectangle, which costs it clearly less per pixel than the two triangles of a strip.
+    vec2 c = vec2(((gl_VertexID + 1) >> 1) & 1, gl_VertexID >> 1);
     vec2 p = uOrigin + c.x * uAxisX + c.y * uAxisY;
     vLocal = c;
     vTex = mix(uUvRect.xy, uUvRect.zw, c);

@@ -358,7 +358,7 @@ void UiRenderer::Emit(const Quad& q) {
         glUniform1i(p->fillClockwise, q.fillClockwise ? 1 : 0);
     }
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4); // see the corner order in the quad program
     ++quads_;
 }
 
