@@ -26,9 +26,9 @@
 
 namespace {
 
-// Plays a script in the window's world before the window's own loop starts: the headless runner's
-// frames on its manual clock, undrawn and silent (no backends yet), so a script reaches the same state
-// as with --headless, only with the window's screen size. False when the script or the game quit.
+// Plays a script on the headless runner's manual clock. Before a window's loop it runs undrawn and
+// silent (no backends yet), so a script reaches the same state as with --headless, only with the
+// window's screen size. False when the script or the game quit.
 bool PlayScript(engine::World& world, const std::string& scriptText, double fps) {
     engine::headless::CommandTable table;
     app::RegisterAllCommands(table);
@@ -153,18 +153,7 @@ int main(int argc, char** argv) {
         content::RegisterScenes(world);
         world.LoadSceneImmediate(0);
 
-        engine::headless::CommandTable table;
-        app::RegisterAllCommands(table);
-        engine::headless::Runner runner(world, table, std::cout, opt.fps);
-
-        std::istringstream in(scriptText);
-        std::vector<std::string> parseErrors;
-        auto lines = engine::headless::ParseScript(in, &parseErrors);
-        for (auto& e : parseErrors) {
-            std::cout << "error: " << e << '\n';
-            ++runner.errorCount;
-        }
-        runner.Run(lines);
+        PlayScript(world, scriptText, opt.fps);
         engine::PlayerPrefs::Save();
     }
     std::cout.flush();

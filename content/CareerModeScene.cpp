@@ -67,7 +67,6 @@ using engine::Entity;
 using engine::Vector2;
 using engine::World;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
 const Color kButton(0.15f, 0.2f, 0.3f, 0.85f);
 const Color kHint(1, 0.85f, 0.1f, 0.55f);
 const Color kMark(0.2f, 0.85f, 0.3f, 0.9f);

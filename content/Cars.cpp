@@ -1,5 +1,6 @@
 // The ten cars: templates, factory paints, prices and the paint colours, read from cars.json.
 #include "content/Cars.h"
+#include "content/Shapes.h"
 
 #include "content/GameData.h"
 #include "content/SceneBuilders.h"
@@ -178,17 +179,6 @@ std::shared_ptr<CarData> ReadCarData(const std::string& dir) {
     return ok ? data : nullptr;
 }
 
-// A primitive shape with its own material of colour c.
-Entity* Shape(World& w, PrimitiveType type, const std::string& name, Entity* parent, Vector3 position,
-              Vector3 scale, Color c, bool active = true) {
-    Entity* e = engine::CreatePrimitive(w, type, name, parent);
-    e->transform.localPosition = position;
-    e->transform.localScale = scale;
-    if (auto* r = e->GetComponent<engine::MeshRenderer>()) r->material()->SetColor("_Color", c);
-    e->SetActive(active);
-    return e;
-}
-
 float ShellHeight(const CarSpec& s) {
     return (s.size.y - kClearance) * (1 - s.cabin.y);
 }
@@ -196,7 +186,7 @@ float ShellHeight(const CarSpec& s) {
 // The painted shell: one box over the wheels, in the factory paint.
 Entity* Shell(World& w, const std::string& name, Entity* parent, const CarSpec& s) {
     const float h = ShellHeight(s);
-    return Shape(w, PrimitiveType::Cube, name, parent, {0, kClearance + h / 2, 0}, {s.size.x, h, s.size.z},
+    return Solid(w, PrimitiveType::Cube, name, parent, {0, kClearance + h / 2, 0}, {s.size.x, h, s.size.z},
                  s.color);
 }
 
@@ -204,7 +194,7 @@ Entity* Shell(World& w, const std::string& name, Entity* parent, const CarSpec& 
 void Details(World& w, Entity* parent, const CarSpec& s) {
     const float shell = ShellHeight(s);
     const float cabinHeight = (s.size.y - kClearance) * s.cabin.y;
-    Shape(w, PrimitiveType::Cube, "Cabin", parent,
+    Solid(w, PrimitiveType::Cube, "Cabin", parent,
           {0, kClearance + shell + cabinHeight / 2, -0.05f * s.size.z},
           {s.size.x * s.cabin.x, cabinHeight, s.size.z * s.cabin.z}, kGlass);
     const float x = s.size.x / 2 - 0.04f; // the tyres stand just proud of the shell
@@ -213,7 +203,7 @@ void Details(World& w, Entity* parent, const CarSpec& s) {
     const Vector3 at[] = {
         {-x, kWheelRadius, z}, {x, kWheelRadius, z}, {-x, kWheelRadius, -z}, {x, kWheelRadius, -z}};
     for (int i = 0; i < 4; ++i) {
-        Entity* wheel = Shape(w, PrimitiveType::Cylinder, names[i], parent, at[i],
+        Entity* wheel = Solid(w, PrimitiveType::Cylinder, names[i], parent, at[i],
                               {2 * kWheelRadius, 0.12f, 2 * kWheelRadius}, kTyre);
         wheel->transform.localRotation = engine::QuaternionFromEuler({0, 0, 90});
     }
@@ -232,7 +222,7 @@ Entity* Lamps(World& w, const std::string& name, Entity* car, const CarSpec& s, 
         const int ends = side != 0 ? 2 : 1;
         for (int e = 0; e < ends; ++e) {
             const float zz = side != 0 ? (e == 0 ? z : -z) : z;
-            Shape(w, PrimitiveType::Cube, "Lamp" + std::to_string(group->ChildCount()), group,
+            Solid(w, PrimitiveType::Cube, "Lamp" + std::to_string(group->ChildCount()), group,
                   {static_cast<float>(i) * x, y, zz}, {0.3f, 0.12f, 0.05f}, c);
         }
     }
@@ -302,7 +292,7 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarSpec& s) {
     const float screenY = kClearance + ShellHeight(s) + 0.05f;
     const float screenZ = s.size.z * (s.cabin.z / 2 - 0.05f);
     for (int i = -1; i <= 1; i += 2)
-        Shape(w, PrimitiveType::Cube, i < 0 ? "WiperLeft" : "WiperRight", wipers,
+        Solid(w, PrimitiveType::Cube, i < 0 ? "WiperLeft" : "WiperRight", wipers,
               {static_cast<float>(i) * 0.3f, screenY, screenZ}, {0.5f, 0.03f, 0.03f}, kTyre);
     auto* wiperAnim = wipers->AddComponent<engine::Animator>();
     wiperAnim->runtimeAnimatorController = "Wipers";
@@ -313,7 +303,7 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarSpec& s) {
     Entity* arrow = w.CreateEntity("Arrow", car);
     arrow->transform.localPosition = {0, s.size.y + 0.9f, 0};
     arrow->AddComponent<DirectionalArrow>();
-    Shape(w, PrimitiveType::Cube, "Pointer", arrow, {0, 0, 0}, {0.25f, 0.1f, 0.9f}, kArrowGreen);
+    Solid(w, PrimitiveType::Cube, "Pointer", arrow, {0, 0, 0}, {0.25f, 0.1f, 0.9f}, kArrowGreen);
 
     // 7: the checkpoint effect.
     Entity* particles = w.CreateEntity("Particles", car);
@@ -335,11 +325,11 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarSpec& s) {
     // 9-10: the driver, as first-person hands or a seated figure.
     const float seatY = kClearance + ShellHeight(s);
     Entity* hands = w.CreateEntity("DriverHand", car);
-    Shape(w, PrimitiveType::Cube, "Hands", hands, {-0.35f, seatY, 0.25f * s.size.z * s.cabin.z},
+    Solid(w, PrimitiveType::Cube, "Hands", hands, {-0.35f, seatY, 0.25f * s.size.z * s.cabin.z},
           {0.35f, 0.08f, 0.08f}, kSkin);
     behavior->driverHand = hands;
     Entity* figure = w.CreateEntity("DriverFullBody", car);
-    Shape(w, PrimitiveType::Capsule, "Figure", figure, {-0.4f, seatY + 0.1f, 0}, {0.4f, 0.35f, 0.4f}, kShirt);
+    Solid(w, PrimitiveType::Capsule, "Figure", figure, {-0.4f, seatY + 0.1f, 0}, {0.4f, 0.35f, 0.4f}, kShirt);
     behavior->driverFullBody = figure;
 
     // 11-13: the ends of the car for the overtaking zones, and the front that knocks pedestrians down.

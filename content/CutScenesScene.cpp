@@ -42,7 +42,6 @@ using engine::Vector3;
 using engine::World;
 using Json = nlohmann::json;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
 // The daylight the city is lit with; the night lesson's sequence turns it black, so every visit
 // starts from day again.
 const engine::Color kDayAmbient(0.212f, 0.227f, 0.259f, 1);

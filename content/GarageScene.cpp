@@ -2,6 +2,7 @@
 // camera, the colour panel, and the garage screen whose widgets are named after the GarageUI fields.
 #include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
+#include "content/Shapes.h"
 
 #include "content/Cars.h"
 #include "content/Ui.h"
@@ -42,14 +43,6 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::World;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kTopRight{1, 1};
-constexpr Vector2 kBottom{0.5f, 0};
-constexpr Vector2 kBottomLeft{0, 0};
-constexpr Vector2 kBottomRight{1, 0};
-constexpr Vector2 kRight{1, 0.5f};
-
 constexpr float kCarSpacing = 14;      // metres between showroom spots along x
 const Vector3 kStage{0, 0, -80};       // the preview stage, well away from the showroom
 constexpr float kCameraBlend = 0.9f;   // seconds; the arrows come back after 1 s
@@ -58,16 +51,6 @@ constexpr int kOutrankCarCameras = 20; // preview and colour cameras beat the ca
 const Color kFloor{0.35f, 0.36f, 0.4f, 1};
 const Color kPodium{0.55f, 0.56f, 0.6f, 1};
 const Color kPanelTint{0.08f, 0.12f, 0.2f, 0.85f};
-
-Entity* Solid(World& w, PrimitiveType type, const std::string& name, Entity* parent, Vector3 position,
-              Vector3 scale, Color c, bool active = true) {
-    Entity* e = engine::CreatePrimitive(w, type, name, parent);
-    e->transform.localPosition = position;
-    e->transform.localScale = scale;
-    if (auto* r = e->GetComponent<engine::MeshRenderer>()) r->material()->SetColor("_Color", c);
-    e->SetActive(active);
-    return e;
-}
 
 // A virtual camera at `position` looking at `target` (world space).
 camblend::VirtualCamera* ViewOf(World& w, const std::string& name, Entity* parent, Vector3 position,

@@ -24,7 +24,6 @@ using engine::Entity;
 using engine::Vector2;
 using engine::World;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr float kLevelButton = 180; // a level button's side
 constexpr float kLevelPitch = 200;  // from one level button to the next
 

@@ -36,10 +36,6 @@ using engine::Entity;
 using engine::Vector2;
 using engine::World;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kTopRight{1, 1};
-constexpr Vector2 kBottom{0.5f, 0};
 constexpr int kQuizOptions = 3;
 
 void BuildSettings(World& w, Entity* canvas, SplashScreenSetting* s) {

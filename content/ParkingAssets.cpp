@@ -3,6 +3,7 @@
 #include "content/GameData.h"
 #include "content/ParkingData.h"
 #include "content/SceneBuilders.h"
+#include "content/Shapes.h"
 
 #include "core/SpawnerObjects.h"
 #include "parking/EaseParkingInfo.h"
@@ -179,7 +180,7 @@ public:
 
     bool Flag(const json& j, const char* key) { return j.is_object() && j.value(key, false); }
 
-    PrimitiveType Shape(const std::string& name, const std::string& where) {
+    PrimitiveType Solid(const std::string& name, const std::string& where) {
         static const std::map<std::string, PrimitiveType> shapes = {
             {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere},
             {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
@@ -201,7 +202,7 @@ public:
                 const std::string at = where + ".pieces[" + std::to_string(i) + "]";
                 Piece piece;
                 piece.name = String(p, "name", at);
-                piece.shape = Shape(p.value("shape", std::string("Cube")), at + ".shape");
+                piece.shape = Solid(p.value("shape", std::string("Cube")), at + ".shape");
                 if (const json* v = Member(p, "position", at)) piece.position = Vec3(*v, at + ".position");
                 if (const json* v = Member(p, "scale", at)) piece.scale = Vec3(*v, at + ".scale");
                 if (const json* v = Member(p, "color", at)) piece.color = Colour(*v, at + ".color");
@@ -336,15 +337,6 @@ void Place(Entity* e, Vector3 position, float yaw) {
     e->transform.SetEulerAngles({0, yaw, 0});
 }
 
-Entity* Shape(World& w, PrimitiveType type, const std::string& name, Entity* parent, Vector3 localPosition,
-              Vector3 scale, Color color) {
-    Entity* e = engine::CreatePrimitive(w, type, name, parent);
-    e->transform.localPosition = localPosition;
-    e->transform.localScale = scale;
-    if (auto* renderer = e->GetComponent<engine::MeshRenderer>()) renderer->sharedMaterial()->SetColor(color);
-    return e;
-}
-
 engine::BoxCollider* Trigger(Entity* e, Vector3 size) {
     auto* box = e->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
@@ -357,7 +349,7 @@ Entity* BuildEnvironment(World& w, Entity* parent, const Environment& env, bool 
     Entity* root = w.CreateEntity(env.root, parent);
     ValetEnv* decor = valet ? root->AddComponent<ValetEnv>() : nullptr;
     for (const Piece& p : env.pieces) {
-        Entity* e = Shape(w, p.shape, p.name, root, p.position, p.scale, p.color);
+        Entity* e = Solid(w, p.shape, p.name, root, p.position, p.scale, p.color);
         e->transform.SetLocalEulerAngles({0, p.yaw, 0});
         if (p.solid) e->AddComponent<engine::BoxCollider>(); // unit box, scaled with the piece
         if (p.optional && decor) decor->objectThatCanbeOff.emplace_back(e);
@@ -372,21 +364,21 @@ Entity* BuildSpot(World& w, const std::string& name, Entity* parent, const Spot&
     e->tag = "Parking";
     Place(e, spot.position, spot.yaw);
     Trigger(e, {1.2f, 3.0f, 1.2f});
-    Shape(w, PrimitiveType::Cube, "Marker", e, {0, 0.02f, 0}, {spot.size.x, 0.02f, spot.size.y},
+    Solid(w, PrimitiveType::Cube, "Marker", e, {0, 0.02f, 0}, {spot.size.x, 0.02f, spot.size.y},
           Color(0.15f, 0.75f, 0.35f, 0.8f));
     Entity* arrow = w.CreateEntity("Arrow", e);
     arrow->transform.localPosition = {0, 2.6f, 0};
-    Shape(w, PrimitiveType::Cylinder, "shaft", arrow, {0, 0.5f, 0}, {0.25f, 0.5f, 0.25f}, Color::Yellow());
-    Shape(w, PrimitiveType::Sphere, "tip", arrow, {0, -0.2f, 0}, {0.6f, 0.6f, 0.6f}, Color::Yellow());
+    Solid(w, PrimitiveType::Cylinder, "shaft", arrow, {0, 0.5f, 0}, {0.25f, 0.5f, 0.25f}, Color::Yellow());
+    Solid(w, PrimitiveType::Sphere, "tip", arrow, {0, -0.2f, 0}, {0.6f, 0.6f, 0.6f}, Color::Yellow());
     Entity* particles = w.CreateEntity("Particles", e);
     auto* confetti = particles->AddComponent<engine::ParticleSystem>();
     confetti->playOnAwake = false;
     particles->SetActive(false);
     const Color line(0.95f, 0.95f, 0.95f, 1);
     const float halfW = spot.size.x / 2, halfL = spot.size.y / 2;
-    Shape(w, PrimitiveType::Cube, "lineLeft", e, {-halfW, 0.03f, 0}, {0.12f, 0.02f, spot.size.y}, line);
-    Shape(w, PrimitiveType::Cube, "lineRight", e, {halfW, 0.03f, 0}, {0.12f, 0.02f, spot.size.y}, line);
-    Shape(w, PrimitiveType::Cube, "lineBack", e, {0, 0.03f, halfL}, {spot.size.x, 0.02f, 0.12f}, line);
+    Solid(w, PrimitiveType::Cube, "lineLeft", e, {-halfW, 0.03f, 0}, {0.12f, 0.02f, spot.size.y}, line);
+    Solid(w, PrimitiveType::Cube, "lineRight", e, {halfW, 0.03f, 0}, {0.12f, 0.02f, spot.size.y}, line);
+    Solid(w, PrimitiveType::Cube, "lineBack", e, {0, 0.03f, halfL}, {spot.size.x, 0.02f, 0.12f}, line);
     return e;
 }
 
@@ -398,7 +390,7 @@ Entity* BuildPath(World& w, const std::string& name, Entity* parent, const std::
         const Vector3 from = points[k];
         const Vector3 to = k + 1 < points.size() ? points[k + 1] : points[k] + (points[k] - points[k - 1]);
         const float yaw = glm::degrees(std::atan2(to.x - from.x, to.z - from.z));
-        Entity* wp = Shape(w, PrimitiveType::Cube, "wp" + std::to_string(k), path, {0, 0, 0},
+        Entity* wp = Solid(w, PrimitiveType::Cube, "wp" + std::to_string(k), path, {0, 0, 0},
                            {0.35f, 0.02f, 1.2f}, Color(1, 0.85f, 0.1f, 1));
         Place(wp, from + Vector3(0, 0.04f, 0), yaw);
     }
@@ -415,20 +407,20 @@ Entity* BuildHurdle(World& w, const std::string& name, Entity* parent, const Hur
     Trigger(e, s);
     const Color c = h.color.value_or(kind.color);
     if (h.kind == "cone") {
-        Shape(w, PrimitiveType::Cylinder, "cone", e, {0, s.y / 2, 0}, {s.x * 0.8f, s.y / 2, s.z * 0.8f}, c);
-        Shape(w, PrimitiveType::Cube, "base", e, {0, 0.03f, 0}, {s.x, 0.06f, s.z}, c);
+        Solid(w, PrimitiveType::Cylinder, "cone", e, {0, s.y / 2, 0}, {s.x * 0.8f, s.y / 2, s.z * 0.8f}, c);
+        Solid(w, PrimitiveType::Cube, "base", e, {0, 0.03f, 0}, {s.x, 0.06f, s.z}, c);
     } else if (h.kind == "car") {
-        Shape(w, PrimitiveType::Cube, "body", e, {0, s.y * 0.35f, 0}, {s.x, s.y * 0.5f, s.z}, c);
-        Shape(w, PrimitiveType::Cube, "cabin", e, {0, s.y * 0.78f, -s.z * 0.05f},
+        Solid(w, PrimitiveType::Cube, "body", e, {0, s.y * 0.35f, 0}, {s.x, s.y * 0.5f, s.z}, c);
+        Solid(w, PrimitiveType::Cube, "cabin", e, {0, s.y * 0.78f, -s.z * 0.05f},
               {s.x * 0.9f, s.y * 0.4f, s.z * 0.5f}, Color(0.15f, 0.2f, 0.25f, 1));
     } else if (h.kind == "barrier") {
-        Shape(w, PrimitiveType::Cube, "board", e, {0, s.y * 0.6f, 0}, {s.x, s.y * 0.4f, s.z * 0.5f}, c);
-        Shape(w, PrimitiveType::Cube, "stripe", e, {0, s.y * 0.6f, 0}, {s.x * 0.3f, s.y * 0.41f, s.z * 0.51f},
+        Solid(w, PrimitiveType::Cube, "board", e, {0, s.y * 0.6f, 0}, {s.x, s.y * 0.4f, s.z * 0.5f}, c);
+        Solid(w, PrimitiveType::Cube, "stripe", e, {0, s.y * 0.6f, 0}, {s.x * 0.3f, s.y * 0.41f, s.z * 0.51f},
               Color::White());
-        Shape(w, PrimitiveType::Cube, "legs", e, {0, s.y * 0.2f, 0}, {s.x * 0.9f, s.y * 0.4f, s.z * 0.2f},
+        Solid(w, PrimitiveType::Cube, "legs", e, {0, s.y * 0.2f, 0}, {s.x * 0.9f, s.y * 0.4f, s.z * 0.2f},
               Color(0.3f, 0.3f, 0.3f, 1));
     } else {
-        Shape(w, PrimitiveType::Cube, h.kind, e, {0, s.y / 2, 0}, s, c);
+        Solid(w, PrimitiveType::Cube, h.kind, e, {0, s.y / 2, 0}, s, c);
     }
     return e;
 }
@@ -449,7 +441,7 @@ Entity* BuildLift(World& w, Entity* root, const Lift& lift) {
     const Color steel(0.45f, 0.5f, 0.55f, 1);
     Entity* platform = w.CreateEntity("Elevator", root);
     platform->transform.SetPosition(lift.position);
-    Shape(w, PrimitiveType::Cube, "plate", platform, {0, 0.05f, 0}, {lift.size.x, 0.1f, lift.size.y},
+    Solid(w, PrimitiveType::Cube, "plate", platform, {0, 0.05f, 0}, {lift.size.x, 0.1f, lift.size.y},
           Color(0.9f, 0.75f, 0.1f, 1));
     Entity* top = w.CreateEntity("liftTop", root);
     top->transform.SetPosition(lift.position + Vector3(0, lift.height, 0));
@@ -461,14 +453,14 @@ Entity* BuildLift(World& w, Entity* root, const Lift& lift) {
     auto* lifter = volume->AddComponent<Lifter>();
     lifter->finalValue = top;
 
-    Entity* gate = Shape(w, PrimitiveType::Cube, "liftGate", root, {0, 0, 0}, {lift.size.x + 1, 1.2f, 0.3f},
+    Entity* gate = Solid(w, PrimitiveType::Cube, "liftGate", root, {0, 0, 0}, {lift.size.x + 1, 1.2f, 0.3f},
                          Color(0.9f, 0.1f, 0.1f, 1));
     gate->transform.SetPosition(lift.position + Vector3(0, 0.6f, -lift.size.y / 2 - 0.5f));
     // On the player's layer, so a driver looking ahead for cars sees the closed gate and waits.
     gate->layer = engine::LayerMask::NameToLayer("Player");
     lifter->_collider = gate->AddComponent<engine::BoxCollider>();
 
-    Entity* wall = Shape(w, PrimitiveType::Cube, "liftBackWall", root, {0, 0, 0},
+    Entity* wall = Solid(w, PrimitiveType::Cube, "liftBackWall", root, {0, 0, 0},
                          {lift.size.x + 1, std::min(2.5f, lift.height * 0.6f), 0.4f}, steel);
     wall->transform.SetPosition(lift.position +
                                 Vector3(0, std::min(1.25f, lift.height * 0.3f), lift.size.y / 2 + 0.4f));
@@ -478,15 +470,15 @@ Entity* BuildLift(World& w, Entity* root, const Lift& lift) {
     int post = 0;
     for (float x : {-halfW, halfW})
         for (float z : {-halfL, halfL})
-            Shape(w, PrimitiveType::Cylinder, "liftPost" + std::to_string(post++), root,
+            Solid(w, PrimitiveType::Cylinder, "liftPost" + std::to_string(post++), root,
                   lift.position + Vector3(x, lift.height / 2, z), {0.2f, lift.height / 2, 0.2f}, steel);
 
-    Shape(w, PrimitiveType::Cube, "upperDeck", root, lift.deckPosition - Vector3(0, 0.12f, 0),
+    Solid(w, PrimitiveType::Cube, "upperDeck", root, lift.deckPosition - Vector3(0, 0.12f, 0),
           {lift.deckSize.x, 0.2f, lift.deckSize.y}, Color(0.35f, 0.35f, 0.38f, 1));
     int support = 0;
     for (float x : {-lift.deckSize.x / 2 + 0.5f, lift.deckSize.x / 2 - 0.5f})
         for (float z : {-lift.deckSize.y / 2 + 0.5f, lift.deckSize.y / 2 - 0.5f})
-            Shape(w, PrimitiveType::Cube, "deckSupport" + std::to_string(support++), root,
+            Solid(w, PrimitiveType::Cube, "deckSupport" + std::to_string(support++), root,
                   Vector3(lift.deckPosition.x + x, lift.deckPosition.y / 2, lift.deckPosition.z + z),
                   {0.6f, lift.deckPosition.y, 0.6f}, Color(0.6f, 0.6f, 0.6f, 1));
     return platform;

@@ -44,15 +44,6 @@ using engine::Entity;
 using engine::Vector2;
 using engine::World;
 
-constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kTopRight{1, 1};
-constexpr Vector2 kBottom{0.5f, 0};
-constexpr Vector2 kBottomLeft{0, 0};
-constexpr Vector2 kBottomRight{1, 0};
-constexpr Vector2 kRight{1, 0.5f};
-
 const Color kButtonGrey(0.18f, 0.2f, 0.26f, 0.9f);
 const Color kLampOn(0.2f, 0.8f, 0.3f, 0.85f);
 

@@ -17,6 +17,20 @@ class World;
 
 class ButtonHandler;
 
+namespace content {
+
+// Anchor points on a parent's rectangle, for ui::Place.
+inline constexpr engine::Vector2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vector2 kTop{0.5f, 1};
+inline constexpr engine::Vector2 kBottom{0.5f, 0};
+inline constexpr engine::Vector2 kRight{1, 0.5f};
+inline constexpr engine::Vector2 kTopLeft{0, 1};
+inline constexpr engine::Vector2 kTopRight{1, 1};
+inline constexpr engine::Vector2 kBottomLeft{0, 0};
+inline constexpr engine::Vector2 kBottomRight{1, 0};
+
+} // namespace content
+
 namespace content::ui {
 
 // The reference canvas every layout is made for (16:9 landscape).
