@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -43,6 +44,10 @@ struct Refusal {
     int error;
     const char* what;
 };
+// Test names and failures show the refusal's message rather than its bytes.
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.what;
+}
 
 class RefusingDataFolder : public testsupport::SceneFixture, public testing::WithParamInterface<Refusal> {
 protected:
