@@ -267,8 +267,11 @@ public:
         return out;
     }
 
-    std::vector<Level> ReadValetLevels(const json& mode, const std::string& where,
-                                       const std::map<std::string, HurdleKind>& kinds) {
+    // Each entry of the mode's "levels": its spots, paths (and lift) read by readSpots, then its
+    // hurdles.
+    template <class ReadSpots>
+    std::vector<Level> ReadLevels(const json& mode, const std::string& where,
+                                  const std::map<std::string, HurdleKind>& kinds, ReadSpots readSpots) {
         std::vector<Level> out;
         const json* levels = Array(mode, "levels", where);
         if (!levels) return out;
@@ -276,6 +279,16 @@ public:
             const json& l = (*levels)[i];
             const std::string at = where + ".levels[" + std::to_string(i) + "]";
             Level level;
+            readSpots(l, at, level);
+            level.hurdles = ReadHurdles(l, at, kinds);
+            out.push_back(level);
+        }
+        return out;
+    }
+
+    std::vector<Level> ReadValetLevels(const json& mode, const std::string& where,
+                                       const std::map<std::string, HurdleKind>& kinds) {
+        return ReadLevels(mode, where, kinds, [&](const json& l, const std::string& at, Level& level) {
             // The car counts the spots it reaches against the paths: one path leads to each spot.
             const json* spots = Array(l, "spots", at);
             const json* paths = Array(l, "paths", at);
@@ -288,26 +301,16 @@ public:
             if (paths)
                 for (size_t k = 0; k < paths->size(); ++k)
                     level.paths.push_back(ReadPath((*paths)[k], at + ".paths[" + std::to_string(k) + "]"));
-            level.hurdles = ReadHurdles(l, at, kinds);
-            out.push_back(level);
-        }
-        return out;
+        });
     }
 
     std::vector<Level> ReadEaseLevels(const json& mode, const std::string& where,
                                       const std::map<std::string, HurdleKind>& kinds) {
-        std::vector<Level> out;
-        const json* levels = Array(mode, "levels", where);
-        if (!levels) return out;
-        for (size_t i = 0; i < levels->size(); ++i) {
-            const json& l = (*levels)[i];
-            const std::string at = where + ".levels[" + std::to_string(i) + "]";
-            Level level;
+        return ReadLevels(mode, where, kinds, [&](const json& l, const std::string& at, Level& level) {
             if (const json* spot = Member(l, "spot", at))
                 level.spots.push_back(ReadSpot(*spot, at + ".spot"));
             if (const json* path = Member(l, "path", at))
                 level.paths.push_back(ReadPath(*path, at + ".path"));
-            level.hurdles = ReadHurdles(l, at, kinds);
             if (l.contains("lift")) {
                 const json& j = l["lift"];
                 const std::string lat = at + ".lift";
@@ -324,9 +327,7 @@ public:
                 }
                 level.lift = lift;
             }
-            out.push_back(level);
-        }
-        return out;
+        });
     }
 };
 
