@@ -5,7 +5,15 @@
 #include "engine/Time.h"
 #include "engine/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Of the distance from the world origin: far more than a placement's rounding through its parents.
+constexpr float kFarShort = 1e-3f;
+
+} // namespace
 
 void Civilian_move::Start() {
     Face(PointB.Get());
@@ -83,7 +91,8 @@ bool Civilian_move::WalkTowards(const engine::Entity* p) {
     const engine::Vector3 d = to - from;
     const float length = glm::length(d);
     const float step = Speed * engine::Time::deltaTime();
-    if (length <= step || length == 0.0f)
+    const bool landed = length <= step || length == 0.0f;
+    if (landed)
         t.SetPosition(to);
     else if (step > 0)
         t.SetPosition(from + d / length * step);
@@ -91,6 +100,10 @@ bool Civilian_move::WalkTowards(const engine::Entity* p) {
     // worked out again down its parent chain.
     for (const engine::Entity* e = p; e; e = e->Parent())
         if (e == entity()) return At(p);
+    // Still well short of it after the step: the place read back through the parents differs from
+    // the one set by rounding only, far less than what is left, so it cannot count as there.
+    if (!landed && length - std::max(step, 0.0f) > kFarShort * (1.0f + glm::length(from) + glm::length(to)))
+        return false;
     return glm::length(t.position() - to) < kArrived;
 }
 

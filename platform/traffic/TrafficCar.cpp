@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "traffic/RoadTraffic.h"
 
@@ -51,6 +52,18 @@ engine::Entity* Root(engine::Entity* e) {
     while (e && e->Parent())
         e = e->Parent();
     return e;
+}
+
+// The "Player" layer's bit, looked up again only when the layer names may have changed: every car
+// asks every step, and a lookup by name builds strings.
+uint32_t PlayerMask() {
+    static uint32_t revision = 0; // settings revisions start at 1
+    static uint32_t mask = 0;
+    if (revision != engine::PhysicsSettings::Revision()) {
+        revision = engine::PhysicsSettings::Revision();
+        mask = engine::LayerMask::GetMask({"Player"});
+    }
+    return mask;
 }
 
 Vector3 Flat(Vector3 v) {
@@ -179,7 +192,7 @@ void TrafficCar::FixedUpdate() {
     float playerAside = -1;
     engine::Entity* playerCar = nullptr;
     engine::Entity* player = t->player.Get();
-    const uint32_t playerLayer = t->obstacleLayers & engine::LayerMask::GetMask({"Player"});
+    const uint32_t playerLayer = t->obstacleLayers & PlayerMask();
     if (player && playerLayer && glm::length(Flat(player->transform.position() - pos)) < kPathLook + 10) {
         const Vector3 box(size.x * 0.5f + 0.6f, size.y * 0.4f, 1.0f);
         for (float d = 1; d <= kPathLook && !playerCar; d += 2) {

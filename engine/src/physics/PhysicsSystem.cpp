@@ -20,6 +20,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -104,6 +105,8 @@ public:
         }
         return same;
     }
+    // Makes the next call report a change.
+    void Forget() { levels_.clear(); }
 
 private:
     // Bit for bit, so that -0 and 0 differ (they can lead to different headings) and NaN never
@@ -275,6 +278,7 @@ struct BodyRec {
     ChainMemo<false> placeMemo; // the entity's chain when `placed` and `placedYaw` were read
     Vector3 placed{0};
     float placedYaw = 0;
+    bool placeFresh = false; // `placed` was checked against the chain earlier in this step
 };
 
 // A body's entity's world position and heading, read again only when its chain has changed.
@@ -392,6 +396,23 @@ struct PhysicsSystem::Impl {
     std::vector<b2Fixture*> scratchFound;
     Collision scratchCollision;
 
+    // The attached fixtures by layer, for queries on a few layers (traffic looking for cars): a walk
+    // over those beats one down Box2D's tree, which holds every static trigger and wall as well.
+    // Built again when fixtures come, go or change layer. Their boxes move only in a step, so a
+    // layer's boxes are copied side by side once a step, when it is first asked for.
+    static constexpr size_t kLayerScanLimit = 64; // more fixtures on the asked layers: the tree
+    struct LayerEntry {
+        b2AABB box; // the fixture's own, as of `LayerList::step`
+        b2Fixture* fixture;
+    };
+    struct LayerList {
+        std::vector<LayerEntry> entries;
+        uint64_t step = 0;
+    };
+    std::array<LayerList, 32> byLayer;
+    bool layersDirty = true;
+    uint64_t stepCount = 1; // physics steps run, plus one
+
     explicit Impl(World& w) : world(w) {
         b2w.SetAllowSleeping(false); // resting bodies keep their trigger stays and respond at once
         b2w.SetContactFilter(&filter);
@@ -431,6 +452,7 @@ struct PhysicsSystem::Impl {
     }
 
     void DeleteBody(BodyRec* rec) {
+        layersDirty = true;
         b2w.DestroyBody(rec->body); // its fixtures and contacts go with it
         if (rec->rb) byBody.erase(rec->rb);
         std::erase_if(bodies, [rec](const std::unique_ptr<BodyRec>& b) { return b.get() == rec; });
@@ -442,6 +464,7 @@ struct PhysicsSystem::Impl {
     }
 
     void DetachFixture(FixRec* f) {
+        layersDirty = true;
         if (f->fixture) {
             f->home->body->DestroyFixture(f->fixture);
             f->home->massDirty = true;
@@ -521,6 +544,7 @@ struct PhysicsSystem::Impl {
         def.userData.pointer = reinterpret_cast<uintptr_t>(f);
         f->fixture = home->body->CreateFixture(&def);
         home->massDirty = true;
+        layersDirty = true;
     }
 
     void Flush() {
@@ -611,9 +635,10 @@ struct PhysicsSystem::Impl {
     }
 
     void SyncStaticIn(BodyRec* rec) {
-        Vector3 p;
-        float yaw;
-        ReadWorld(rec, &p, &yaw);
+        Vector3 p = rec->placed;
+        float yaw = rec->placedYaw;
+        if (!rec->placeFresh) ReadWorld(rec, &p, &yaw);
+        rec->placeFresh = false;
         rec->y = p.y;
         Pose read{p.x, p.z, yaw};
         if (Moved(read, rec->pose)) {
@@ -666,13 +691,25 @@ struct PhysicsSystem::Impl {
         bool newPairsPossible = false;
         for (size_t i = 0; i < fixtures.size(); ++i) {
             FixRec* f = fixtures[i].get();
-            if (!f->scaleMemo.Unchanged(f->col->entity())) f->scale = f->col->transform().lossyScale();
+            // A static collider's own body compares the same chain, scales included, later in the step:
+            // it is compared once, here, for both.
+            bool chainSame;
+            if (BodyRec* own = f->ownStatic; own && f->home == own) {
+                chainSame = own->placeMemo.Unchanged(own->entity);
+                if (!chainSame) ReadWorld(own->entity, &own->placed, &own->placedYaw);
+                own->placeFresh = true;
+                f->scaleMemo.Forget();
+            } else {
+                chainSame = f->scaleMemo.Unchanged(f->col->entity());
+            }
+            if (!chainSame) f->scale = f->col->transform().lossyScale();
             if (!(KeyOf(f->col, f->scale) == f->key)) {
                 Attach(f);
                 continue;
             }
             int layer = f->col->entity()->layer;
             if (layer != f->layer || refilterAll) {
+                if (layer != f->layer) layersDirty = true;
                 f->layer = layer;
                 f->fixture->Refilter();
                 newPairsPossible = true;
@@ -694,6 +731,7 @@ struct PhysicsSystem::Impl {
 
         for (auto& b : bodies)
             if (b->rb) SyncRigidbodyOut(b.get());
+        ++stepCount;
         Collect();
     }
 
@@ -853,13 +891,47 @@ struct PhysicsSystem::Impl {
                YLow(f) <= yHigh + kHeightTolerance && yLow <= YHigh(f) + kHeightTolerance;
     }
 
-    // The fixtures whose boxes touch `box`. Hand the list back with Recycle when done with it.
-    std::vector<b2Fixture*> Candidates(const b2AABB& box) {
-        CollectQuery q;
-        q.found = std::move(scratchFound);
-        q.found.clear();
-        b2w.QueryAABB(&q, box);
-        return std::move(q.found);
+    // Fixtures whose boxes touch `box`, among them every one on the layers of `mask` that the box
+    // can reach (others may come too: callers test each). Hand the list back with Recycle when done.
+    std::vector<b2Fixture*> Candidates(const b2AABB& box, uint32_t mask) {
+        std::vector<b2Fixture*> found = std::move(scratchFound);
+        found.clear();
+        if (layersDirty) {
+            layersDirty = false;
+            for (auto& list : byLayer) {
+                list.entries.clear();
+                list.step = 0;
+            }
+            for (auto& f : fixtures)
+                if (f->fixture && f->layer >= 0 && f->layer < 32)
+                    byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f->fixture});
+        }
+        size_t onLayers = 0;
+        for (size_t l = 0; l < byLayer.size(); ++l)
+            if ((mask >> l) & 1u) onLayers += byLayer[l].entries.size();
+        if (onLayers > kLayerScanLimit) {
+            CollectQuery q;
+            q.found = std::move(found);
+            b2w.QueryAABB(&q, box);
+            return std::move(q.found);
+        }
+        // A fixture's own box holds its shape where the body stands now, so a margin well over the
+        // distance at which Box2D counts shapes as touching keeps every one that could be hit.
+        b2AABB wide = box;
+        wide.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+        wide.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+        for (size_t l = 0; l < byLayer.size(); ++l) {
+            if (!((mask >> l) & 1u)) continue;
+            LayerList& list = byLayer[l];
+            if (list.step != stepCount) {
+                list.step = stepCount;
+                for (LayerEntry& e : list.entries)
+                    e.box = e.fixture->GetAABB(0);
+            }
+            for (const LayerEntry& e : list.entries)
+                if (b2TestOverlap(e.box, wide)) found.push_back(e.fixture);
+        }
+        return found;
     }
     void Recycle(std::vector<b2Fixture*>&& found) { scratchFound = std::move(found); }
 
@@ -916,6 +988,7 @@ void PhysicsSystem::Register(Collider* c) {
     m.bySlot[rec->slot] = rec.get();
     m.fixtures.push_back(std::move(rec));
     m.structureDirty = true;
+    m.layersDirty = true;
 }
 
 void PhysicsSystem::Unregister(Collider* c) {
@@ -929,6 +1002,7 @@ void PhysicsSystem::Unregister(Collider* c) {
     m.bySlot[f->slot] = nullptr;
     m.freeSlots.push_back(f->slot);
     m.byCollider.erase(it);
+    m.layersDirty = true;
     std::erase_if(m.fixtures, [f](const std::unique_ptr<FixRec>& x) { return x.get() == f; });
 }
 
@@ -956,6 +1030,7 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
     }
     m.DeleteBody(rec);
     m.structureDirty = true;
+    m.layersDirty = true;
 }
 
 bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -978,7 +1053,7 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
         box.lowerBound = at - b2Vec2(1e-3f, 1e-3f);
         box.upperBound = at + b2Vec2(1e-3f, 1e-3f);
         float yEnd = origin.y + d.y * dist;
-        std::vector<b2Fixture*> found = m.Candidates(box);
+        std::vector<b2Fixture*> found = m.Candidates(box, layerMask);
         for (b2Fixture* fx : found) {
             FixRec* f = Rec(fx);
             if (!fx->TestPoint(at) ||
@@ -1063,7 +1138,7 @@ bool PhysicsSystem::BoxCast(const Vector3& center, const Vector3& halfExtents, c
     const FixRec* bestRec = nullptr;
     Vector3 bestPoint, bestNormal;
     const Sweep sweep(box, start, travel, dist);
-    std::vector<b2Fixture*> found = m.Candidates(from);
+    std::vector<b2Fixture*> found = m.Candidates(from, layerMask);
     for (b2Fixture* fx : found) {
         FixRec* f = Rec(fx);
         if (!m.Passes(f, layerMask, hitTriggers, yLow, yHigh)) continue;
@@ -1115,7 +1190,7 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Ve
     b2AABB aabb;
     box.ComputeAABB(&aabb, xf, 0);
     std::vector<FixRec*> hits;
-    std::vector<b2Fixture*> found = m.Candidates(aabb);
+    std::vector<b2Fixture*> found = m.Candidates(aabb, layerMask);
     for (b2Fixture* fx : found) {
         FixRec* f = Rec(fx);
         if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(halfExtents.y),
@@ -1141,7 +1216,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float
     b2AABB aabb;
     circle.ComputeAABB(&aabb, xf, 0);
     std::vector<FixRec*> hits;
-    std::vector<b2Fixture*> found = m.Candidates(aabb);
+    std::vector<b2Fixture*> found = m.Candidates(aabb, layerMask);
     for (b2Fixture* fx : found) {
         FixRec* f = Rec(fx);
         if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(radius), center.y + std::fabs(radius)) &&

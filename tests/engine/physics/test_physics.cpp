@@ -419,6 +419,91 @@ TEST(PhysicsStandaloneTest, BoxCastMeetsWhatTheSweptBoxTouchesAndNothingJustOuts
     }
 }
 
+// Boxes count as overlapping when their cores come within their two 1 cm skins of each other. Each
+// placement is asked twice: with the post the only collider on the asked layer (looked through by
+// layer) and with a crowd far off on that layer too (looked up in the tree), which must agree.
+TEST(PhysicsStandaloneTest, OverlapBoxCountsShapesWithinTheirSkinsAndNoFarther) {
+    const float diagonal = std::sqrt(2.0f);
+    struct Case {
+        const char* what;
+        float yaw; // of the post, a 2 m square
+        Vector3 at;
+        bool expect;
+    } cases[] = {
+        // The query box is a 2 m square at the origin, square to the axes.
+        {"side by side, 5 cm apart", 0, {2.05f, 0, 0}, false},
+        {"side by side, 2.5 cm apart", 0, {2.025f, 0, 0}, false},
+        {"side by side, 1.5 cm apart: the skins touch", 0, {2.015f, 0, 0}, true},
+        {"side by side, 5 cm into each other", 0, {1.95f, 0, 0}, true},
+        {"corner to corner, 1.6 cm apart on each axis, 2.3 cm in all", 0, {2.016f, 0, 2.016f}, false},
+        {"corner to corner, 1.2 cm apart on each axis, 1.7 cm in all", 0, {2.012f, 0, 2.012f}, true},
+        {"turned, its corner 2.5 cm short of the side", 45, {1 + diagonal + 0.025f, 0, 0.3f}, false},
+        {"turned, its corner 1.5 cm short of the side", 45, {1 + diagonal + 0.015f, 0, 0.3f}, true},
+        {"turned, its corner 10 cm in", 45, {1 + diagonal - 0.1f, 0, 0.3f}, true},
+        {"the same place", 30, {0, 0, 0}, true},
+        {"far off", 10, {40, 0, -7}, false},
+    };
+    for (const Case& c : cases) {
+        for (bool crowd : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (crowd ? ", with a crowd" : ""));
+            testsupport::SceneHarness h;
+            h.Build([&](World& w) {
+                Entity* e = w.CreateEntity("post");
+                e->transform.localPosition = c.at;
+                e->transform.SetEulerAngles(Vector3(0, c.yaw, 0));
+                e->AddComponent<BoxCollider>()->size = Vector3(2, 2, 2);
+                for (int i = 0; crowd && i < 100; ++i) {
+                    Entity* far = w.CreateEntity("far");
+                    far->transform.localPosition = Vector3(200.0f + 3.0f * static_cast<float>(i), 0, 200);
+                    far->AddComponent<BoxCollider>()->size = Vector3(1, 1, 1);
+                }
+            });
+            h.Tick(0.05);
+            const auto found = Physics::OverlapBox(Vector3(0), Vector3(1, 1, 1), Quaternion(1, 0, 0, 0),
+                                                   LayerMask::GetMask({"Default"}), true);
+            ASSERT_EQ(found.size(), c.expect ? 1u : 0u);
+            if (c.expect) {
+                EXPECT_EQ(found[0]->entity()->name, "post");
+            }
+        }
+    }
+}
+
+// What is looked through by layer follows colliders that change layer, come and go.
+TEST(PhysicsStandaloneTest, QueriesOnALayerSeeCollidersThatChangeLayerComeAndGo) {
+    testsupport::SceneHarness h;
+    Entity* post = nullptr;
+    h.Build([&](World& w) {
+        post = w.CreateEntity("post");
+        post->transform.localPosition = Vector3(0, 0, 5);
+        post->AddComponent<BoxCollider>()->size = Vector3(1, 2, 1);
+    });
+    const uint32_t cars = LayerMask::GetMask({"TrafficCar"});
+    auto cast = [&](uint32_t mask) {
+        h.Tick(0.05);
+        RaycastHit hit;
+        const bool found = Physics::BoxCast(Vector3(0, 0.5f, 0), Vector3(0.5f, 0.5f, 0.1f), Vector3(0, 0, 1),
+                                            &hit, Quaternion(1, 0, 0, 0), 10.0f, mask);
+        return found ? hit.collider->entity()->name : std::string("nothing");
+    };
+    EXPECT_EQ(cast(cars), "nothing") << "on the default layer";
+    post->layer = LayerMask::NameToLayer("TrafficCar");
+    EXPECT_EQ(cast(cars), "post");
+    EXPECT_EQ(cast(LayerMask::GetMask({"Default"})), "nothing");
+    Entity* nearer = nullptr;
+    h.Build([&](World& w) {
+        nearer = w.CreateEntity("nearer");
+        nearer->transform.localPosition = Vector3(0, 0, 3);
+        nearer->layer = LayerMask::NameToLayer("TrafficCar");
+        nearer->AddComponent<BoxCollider>()->size = Vector3(1, 2, 1);
+    });
+    EXPECT_EQ(cast(cars), "nearer");
+    h.world().Destroy(nearer);
+    EXPECT_EQ(cast(cars), "post");
+    post->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_EQ(cast(cars), "nothing");
+}
+
 // A collider without a body of its own goes where its parent takes it and grows with its scale.
 TEST(PhysicsStandaloneTest, AStaticColliderFollowsItsParentsMoveAndScale) {
     testsupport::SceneHarness h;

@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "support/SceneFixture.h"
@@ -326,3 +327,42 @@ TEST(RoadGraphTest, MalformedGraphsAreRefusedWithAReason) {
 }
 
 } // namespace
+
+// Cars look for the player's car on the layer named "Player", wherever the physics settings number it
+// (a car turning a corner only sees the player standing round it by that look).
+TEST(TrafficLayersTest, ACarTurningACornerFindsThePlayerWhereverTheSettingsNumberItsLayer) {
+    auto stopsForThePlayer = [](const char* settings) {
+        testsupport::SceneHarness h;
+        if (settings) {
+            std::string error;
+            EXPECT_TRUE(PhysicsSettings::LoadJson(settings, &error)) << error;
+        }
+        auto graph = RoadGraph::FromJson(kRoads);
+        RoadTraffic* traffic = nullptr;
+        Entity* player = nullptr;
+        h.Build([&](World& w) {
+            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+            traffic->roadGraph = graph;
+            traffic->carCount = 0;
+            player = w.CreateEntity("Player");
+            player->layer = LayerMask::NameToLayer("Player");
+            player->transform.localPosition = Vector3(106, 0, 50);
+            player->transform.localRotation = QuaternionLookRotation(Vector3(1, 0, 0));
+            player->AddComponent<Rigidbody>()->mass = 1400;
+            auto* box = player->AddComponent<BoxCollider>();
+            box->size = Vector3(1.8f, 1.5f, 4.2f);
+            box->center = Vector3(0, 0.75f, 0);
+        });
+        h.Frames(1);
+        traffic->SetPlayer(player);
+        TrafficCar* car = traffic->SpawnAt(1, 20);
+        auto* probe = car->entity()->AddComponent<ContactProbe>();
+        h.Tick(7);
+        return car->blocked && probe->contacts == 0;
+    };
+    EXPECT_TRUE(stopsForThePlayer(nullptr)) << "the game's own layers";
+    EXPECT_TRUE(stopsForThePlayer(R"({"layers": {"0": "Default", "5": "TrafficCar", "9": "Player"}})"))
+        << "the player's layer numbered otherwise";
+    EXPECT_TRUE(stopsForThePlayer(R"({"layers": {"0": "Default", "9": "TrafficCar", "5": "Player"}})"))
+        << "and the other way round";
+}
