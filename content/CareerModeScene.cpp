@@ -156,7 +156,7 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 95}, "LIGHTS");
     u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, 0}, "WIPERS");
     Entity* camGroup = w.CreateEntity("camChangerGroup", extras);
-    ui::Place(camGroup, {1, 1}, {-90, -60}, {120, 90});
+    ui::Place(camGroup, {0, 1}, {200, -60}, {120, 90});
     Face(w, "Hint", camGroup, false, kHint, "Tap");
     u->camChanger = ui::Button(w, "camChanger", camGroup, "VIEW", kCentre, {0, 0}, {110, 80});
     u->cruiseBtn = ui::Button(w, "cruiseBtn", extras, "CRUISE", {1, 0.5f}, {-90, -90}, {120, 80});
@@ -192,7 +192,7 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->speedTxt = ui::Label(w, "speedTxt", speedo, "0", kCentre, {0, 12}, {190, 60}, 48);
     ui::Label(w, "unit", speedo, "km/h", kCentre, {0, -30}, {190, 30}, 20);
     Entity* sign = w.CreateEntity("SpeedLimitSign", hud);
-    ui::Place(sign, {1, 1}, {-250, -60}, {90, 90});
+    ui::Place(sign, {0, 1}, {320, -60}, {90, 90});
     sign->AddComponent<engine::Image>()->color = Color(0.9f, 0.1f, 0.1f, 1);
     u->levelSpeedTxt = ui::Label(w, "levelSpeedTxt", sign, "", kCentre, {0, 0}, {70, 70}, 30);
     Entity* coins = w.CreateEntity("Coins", hud);

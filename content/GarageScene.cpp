@@ -314,7 +314,7 @@ void BuildGarage(World& w) {
     ui->camBlend = blend;
     BuildShowroomPanel(w, screen, *ui, *data, blendRef);
     ui->closeBtn = ui::Button(w, "closeBtn", screen, "Back", kTopLeft, {90, -50}, {150, 70});
-    engine::Text* cash = ui::Label(w, "cashTxt", screen, "", kTopRight, {-200, -50}, {300, 60}, 32);
+    engine::Text* cash = ui::Label(w, "cashTxt", screen, "", kTopRight, {-470, -50}, {300, 60}, 32);
     cash->entity()->AddComponent<UpdateCash>();
     std::vector<engine::Ref<ColorInfo>> paintButtons = BuildColorPanel(w, screen, *ui, *data, blendRef);
     BuildMessagePanels(w, screen, *ui);

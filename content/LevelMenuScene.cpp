@@ -99,7 +99,7 @@ void BuildLevelMenu(World& w) {
 
     Entity* canvas = ui::MakeCanvas(w);
     ui::Panel(w, "background", canvas, true, engine::Color(0.1f, 0.2f, 0.35f, 1));
-    m->gameHeading = ui::Label(w, "gameHeading", canvas, "Select Mode", {0.5f, 1}, {0, -60}, {800, 80}, 48);
+    m->gameHeading = ui::Label(w, "gameHeading", canvas, "Select Mode", {0.5f, 1}, {0, -60}, {640, 80}, 48);
 
     Entity* panel = Child(w, "modeSelectionPanel", canvas);
     m->modeSelectionPanel = panel;

@@ -167,7 +167,7 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
     Entity* panel = ui::Panel(w, "miniGamePanel", canvas, false, engine::Color(0.08f, 0.12f, 0.2f, 0.97f));
     q->miniGamePanel = panel;
     q->questionTxt = ui::Label(w, "questionTxt", panel, "", {0.5f, 1}, {0, -120}, {1150, 150}, 30);
-    q->quizScoreTxt = ui::Label(w, "quizScoreTxt", panel, "", kTopRight, {-150, -40}, {260, 50});
+    q->quizScoreTxt = ui::Label(w, "quizScoreTxt", panel, "", kTopRight, {-470, -40}, {260, 50});
     q->miniGameNextBtn = ui::Button(w, "miniGameNextBtn", panel, "Next", kBottom, {200, 70});
     q->miniGameCloseBtn = ui::Button(w, "miniGameCloseBtn", panel, "Close", kTopLeft, {100, -50}, {160, 60});
     for (int i = 0; i < kQuizOptions; ++i) {

@@ -102,7 +102,7 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
         ui::Button(w, "startEngineBtn", engineGroup, "Start Engine", kCentre, {0, 0}, {240, 80});
 
     Entity* camGroup = w.CreateEntity("camChangerGroup", car);
-    ui::Place(camGroup, kTopRight, {-100, -60}, {140, 76});
+    ui::Place(camGroup, kTopRight, {-100, -110}, {140, 76});
     Entity* camHint = w.CreateEntity("Hint", camGroup);
     ui::Place(camHint, {0.5f, 0}, {-40, -40}, {300, 40});
     engine::Text* hintText = camHint->AddComponent<engine::Text>();
@@ -167,7 +167,7 @@ void BuildReadouts(World& w, Entity* hud, ParkingUI* u) {
     u->rearViewCam = rear;
     u->speedTxt = ui::Label(w, "speedTxt", hud, "0", kBottom, {0, 60}, {160, 70}, 48);
     u->levelNumberTxt = ui::Label(w, "levelNumberTxt", hud, "Level : 1", kTop, {0, -30}, {400, 50}, 32);
-    u->camNumberText = ui::Label(w, "camNumberText", hud, "0", kTopRight, {-200, -60}, {60, 60}, 32);
+    u->camNumberText = ui::Label(w, "camNumberText", hud, "0", kTopRight, {-200, -110}, {60, 60}, 32);
     engine::Text* remark = ui::Label(w, "successTxtForPath1", hud, "", kCentre, {0, 160}, {800, 90}, 56);
     remark->color = Color::Yellow();
     remark->entity()->SetActive(false);

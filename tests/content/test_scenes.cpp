@@ -9,6 +9,7 @@
 #include "core/SpawnerObjects.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/InitLoadingManager.h"
 #include "frontend/SimpleSpin.h"
@@ -205,6 +206,28 @@ TEST_F(ContentScenes, TheLevelGridsHoldOneNamedButtonPerCatalogueLevel) {
 }
 
 // Escape closes what is open before it asks to quit, and from level selection it goes back.
+// The ad network's banner stays in the top-right corner over every scene (320 x 50 on the reference
+// canvas): nothing a player must read or press may lie under it.
+TEST_F(ContentScenes, NothingToReadOrPressLiesUnderTheBannerCorner) {
+    const engine::Vector2 canvas(1280, 720);
+    const engine::Rect banner(canvas.x - 320, canvas.y - 50, 320, 50); // origin bottom-left
+    auto under = [&](const engine::Entity* e) {
+        const engine::Rect r = engine::RectTransform::CanvasRectOf(e, canvas);
+        return r.x < banner.xMax() && r.xMax() > banner.x && r.y < banner.yMax() && r.yMax() > banner.y;
+    };
+    for (const char* scene : {"MainMenu", "LevelMenu", "Garage", "CutScenes", "CareerMode", "ParkingMode"}) {
+        SCOPED_TRACE(scene);
+        Enter(scene);
+        for (const engine::Button* b : world().FindObjectsOfType<engine::Button>()) {
+            EXPECT_FALSE(under(b->entity())) << b->entity()->Path();
+        }
+        for (const engine::Text* t : world().FindObjectsOfType<engine::Text>()) {
+            EXPECT_FALSE(!t->text.empty() && under(t->entity()))
+                << t->entity()->Path() << " \"" << t->text << '"';
+        }
+    }
+}
+
 TEST_F(ContentScenes, EscapeClosesTheOpenPanelFirstThenAsksToQuit) {
     Enter("MainMenu");
     auto escape = [&] {
