@@ -112,17 +112,17 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     camHint->SetActive(false);
     u->camChangerBtn = ui::Button(w, "camChangerBtn", camGroup, "Camera", kCentre, {0, 0}, {140, 76});
 
-    u->seatBeltBtn = LampButton(w, "seatBeltBtn", car, "Seat Belt", kRight, {-80, 150});
-    u->wiperBtn = LampButton(w, "wiperBtn", car, "Wipers", kRight, {-80, 60});
+    u->seatBeltBtn = LampButton(w, "seatBeltBtn", car, "Seat Belt", kRight, {-80, 165});
+    u->wiperBtn = LampButton(w, "wiperBtn", car, "Wipers", kRight, {-80, 83});
     u->leftIndicatorBtn = LampButton(w, "leftIndicatorBtn", car, "<", kBottom, {-200, 60});
     u->leftIndicatorBtn->entity()->AddComponent<Indicator>()->value = 0;
     u->rightIndicatorBtn = LampButton(w, "rightIndicatorBtn", car, ">", kBottom, {200, 60});
     u->rightIndicatorBtn->entity()->AddComponent<Indicator>()->value = 1;
-    u->headLightBtn = LampButton(w, "headLightBtn", car, "Lights", kRight, {-80, -30});
+    u->headLightBtn = LampButton(w, "headLightBtn", car, "Lights", kRight, {-80, 1});
 
     // The hazard button: child 0 its off look, child 1 its on look.
     Entity* hazard = w.CreateEntity("emergencyBtn", car);
-    ui::Place(hazard, kRight, {-80, -120}, {120, 76});
+    ui::Place(hazard, kRight, {-80, -81}, {120, 76});
     hazard->AddComponent<engine::Image>()->color = kButtonGrey;
     u->emergencyBtn = hazard->AddComponent<engine::Button>();
     Caption(w, "Label", Look(w, "Off", hazard, Color(0.5f, 0.1f, 0.1f, 0.9f)), "Hazard");

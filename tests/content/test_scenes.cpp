@@ -19,6 +19,7 @@
 #include "quiz/MiniGameManager.h"
 #include "quiz/MiniGameUiManager.h"
 #include "support/SceneFixture.h"
+#include "vehicle/PedalInput.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -225,6 +226,39 @@ TEST_F(ContentScenes, NothingToReadOrPressLiesUnderTheBannerCorner) {
             EXPECT_FALSE(!t->text.empty() && under(t->entity()))
                 << t->entity()->Path() << " \"" << t->text << '"';
         }
+    }
+}
+
+// Whether e is `outer` or lies inside it.
+bool Within(const engine::Entity* e, const engine::Entity* outer) {
+    for (; e; e = e->Parent())
+        if (e == outer) return true;
+    return false;
+}
+
+// Buttons and pedals shown together never lie over one another, so each can be seen and pressed.
+TEST_F(ContentScenes, ButtonsAndPedalsShownTogetherDoNotOverlap) {
+    const engine::Vector2 canvas(1280, 720);
+    for (const char* scene : {"MainMenu", "LevelMenu", "Garage", "CutScenes", "CareerMode", "ParkingMode"}) {
+        SCOPED_TRACE(scene);
+        Enter(scene);
+        std::vector<std::pair<const engine::Entity*, engine::Rect>> shown;
+        auto add = [&](const engine::Entity* e) {
+            if (e->activeInHierarchy()) shown.emplace_back(e, engine::RectTransform::CanvasRectOf(e, canvas));
+        };
+        for (const engine::Button* b : world().FindObjectsOfType<engine::Button>())
+            add(b->entity());
+        for (const vehicle::PedalInput* p : world().FindObjectsOfType<vehicle::PedalInput>())
+            add(p->entity());
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t k = i + 1; k < shown.size(); ++k) {
+                const auto& [a, ra] = shown[i];
+                const auto& [b, rb] = shown[k];
+                if (Within(a, b) || Within(b, a)) continue;
+                const bool overlap =
+                    ra.x < rb.xMax() && ra.xMax() > rb.x && ra.y < rb.yMax() && ra.yMax() > rb.y;
+                EXPECT_FALSE(overlap) << a->Path() << " and " << b->Path();
+            }
     }
 }
 
