@@ -31,12 +31,17 @@ CommandTable& Table() {
     return table;
 }
 
-// Frames the line would run for, when it is a wait or a frame count the runner accepts.
+// Frames the line may run for: a wait, a frame count or an until's timeout (300 s unless given).
 double FramesAsked(const ScriptLine& line, double fps) {
-    if (line.args.size() != 1) return 0;
     std::string ignored;
     double seconds = 0;
     long long frames = 0;
+    if (line.command == "until" && !line.args.empty()) {
+        const size_t withTimeout = line.args[0] == "scene" ? 3 : 2;
+        if (line.args.size() != withTimeout) return 300 * fps + 1;
+        return ArgDouble(line.args.back(), &seconds, &ignored) && seconds > 0 ? seconds * fps + 1 : 0;
+    }
+    if (line.args.size() != 1) return 0;
     if (line.command == "wait" && ArgDouble(line.args[0], &seconds, &ignored) && seconds > 0)
         return seconds * fps + 1;
     if (line.command == "frames" && ArgInt(line.args[0], &frames, &ignored) && frames > 0)

@@ -99,16 +99,21 @@ TEST_F(RunnerTest, BadLinesPrintOneErrorEachAndTheScriptGoesOn) {
                      "frames -3\n"
                      "show nothing\n"
                      "show twin\n"
+                     "wait 1e20\n"
+                     "until twin 1e300\n"
                      "scene\n");
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 9u);
     EXPECT_THAT(lines[0], HasSubstr("error: line 1: unknown command 'bogus'"));
     EXPECT_THAT(lines[1], HasSubstr("error: line 2: wrong arguments for 'wait': usage: wait SECONDS"));
     EXPECT_THAT(lines[2], HasSubstr("'soon' is not a number"));
     EXPECT_THAT(lines[3], HasSubstr("frames needs a count"));
     EXPECT_THAT(lines[4], HasSubstr("no entity named 'nothing'"));
     EXPECT_THAT(lines[5], HasSubstr("ambiguous"));
-    EXPECT_EQ(lines[6], R"({"scene":"CareerMode","buildIndex":0})");
-    EXPECT_EQ(runner->errorCount, 6);
+    // Asks longer than ten million frames are refused rather than played for ever.
+    EXPECT_THAT(lines[6], HasSubstr("wait needs a number of seconds from 0 to 200000"));
+    EXPECT_THAT(lines[7], HasSubstr("until needs a timeout from 0 to 200000 s"));
+    EXPECT_EQ(lines[8], R"({"scene":"CareerMode","buildIndex":0})");
+    EXPECT_EQ(runner->errorCount, 8);
 }
 
 TEST_F(RunnerTest, PrefsPrintsTheStoreOnOneLine) {

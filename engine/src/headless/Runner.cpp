@@ -225,12 +225,27 @@ bool ArgInt(const std::string& s, long long* out, std::string* error) {
     return false;
 }
 
+namespace {
+
+// The longest a single line may play: ten million frames (46 hours of game time at 60 per second).
+// Longer asks are mistakes, and their frame counts would not fit the counters.
+constexpr long long kMaxFramesPerLine = 10'000'000;
+
+// The most seconds a line may ask for at the runner's frame rate, for messages.
+std::string MaxSeconds(const Runner& r) {
+    std::ostringstream s;
+    s << static_cast<double>(kMaxFramesPerLine) / r.fps();
+    return s.str();
+}
+
+} // namespace
+
 void RegisterEngineCommands(CommandTable& t) {
     t.Add({"wait", "wait SECONDS", 1, 1, [](Runner& r, const auto& a, std::string* e) {
                double s;
                if (!ArgDouble(a[0], &s, e)) return false;
-               if (s < 0) {
-                   *e = "wait needs a non-negative number of seconds";
+               if (s < 0 || s * r.fps() > static_cast<double>(kMaxFramesPerLine)) {
+                   *e = "wait needs a number of seconds from 0 to " + MaxSeconds(r);
                    return false;
                }
                r.Wait(s);
@@ -239,7 +254,7 @@ void RegisterEngineCommands(CommandTable& t) {
     t.Add({"frames", "frames N", 1, 1, [](Runner& r, const auto& a, std::string* e) {
                long long n;
                if (!ArgInt(a[0], &n, e)) return false;
-               if (n < 0 || n > 10'000'000) {
+               if (n < 0 || n > kMaxFramesPerLine) {
                    *e = "frames needs a count from 0 to 10000000";
                    return false;
                }
@@ -309,8 +324,8 @@ void RegisterEngineCommands(CommandTable& t) {
                if (a.size() == (byScene ? 3u : 2u)) {
                    timeoutText = a.back();
                    if (!ArgDouble(a.back(), &timeout, e)) return false;
-                   if (timeout < 0) {
-                       *e = "until needs a non-negative timeout";
+                   if (timeout < 0 || timeout * r.fps() > static_cast<double>(kMaxFramesPerLine)) {
+                       *e = "until needs a timeout from 0 to " + MaxSeconds(r) + " s";
                        return false;
                    }
                }
