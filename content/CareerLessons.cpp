@@ -249,29 +249,29 @@ Entity* BuildRoute(World& w, Entity* parent, const CareerLessons::Lesson& l) {
     }
 
     if (l.trafficCar) {
-        const CareerLessons::SlowCar& spec = *l.trafficCar;
+        const CareerLessons::SlowCar& slow = *l.trafficCar;
         Entity* pathHolder = w.CreateEntity("SlowCarPath", root);
         auto* path = pathHolder->AddComponent<spline::SplinePath>();
-        path->points = spec.path;
+        path->points = slow.path;
         // A kinematic body driven along its path: it pushes, it is not pushed.
         Entity* car = w.CreateEntity("trafficCar", root);
         car->layer = engine::LayerMask::NameToLayer("TrafficCar");
-        car->transform.SetPosition(spec.path.front());
+        car->transform.SetPosition(slow.path.front());
         auto* rb = car->AddComponent<engine::Rigidbody>();
         rb->isKinematic = true;
         rb->mass = 1500;
         car->AddComponent<engine::BoxCollider>()->size = {1.8f, 1.5f, 4.2f};
         auto* mover = car->AddComponent<spline::SplineMover>();
         mover->path = path;
-        mover->speed = spec.speed;
+        mover->speed = slow.speed;
         Paint(w, "Body", car, engine::PrimitiveType::Cube, {1.8f, 1.4f, 4.2f}, {0, 0.7f, 0},
               engine::Color(0.85f, 0.85f, 0.8f, 1));
-        Entity* zone = Volume(w, "OverTakingZone", car, spec.zoneSize);
+        Entity* zone = Volume(w, "OverTakingZone", car, slow.zoneSize);
         zone->AddComponent<OverTakingRule>();
         route->trafficCar = car;
-        if (spec.noOvertaking) {
-            Entity* behind = Volume(w, "KeepBehind", root, spec.noOvertaking->size);
-            Put(behind, spec.noOvertaking->at);
+        if (slow.noOvertaking) {
+            Entity* behind = Volume(w, "KeepBehind", root, slow.noOvertaking->size);
+            Put(behind, slow.noOvertaking->at);
             behind->AddComponent<OverTakeRuleFollowed>();
         }
     }

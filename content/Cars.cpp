@@ -349,9 +349,9 @@ Entity* BuildCarModel(World& w, const std::string& name, Entity* parent, const C
 bool RegisterCarAssets(const std::string& dir) {
     std::shared_ptr<CarData> data = ReadCarData(dir);
     if (!data) return false;
-    for (const CarSpec& spec : data->cars)
-        engine::Assets::RegisterTemplate(CarTemplatePath(spec.number), [spec](World& w, Entity* parent) {
-            return BuildDrivableCar(w, parent, spec);
+    for (const CarSpec& model : data->cars)
+        engine::Assets::RegisterTemplate(CarTemplatePath(model.number), [model](World& w, Entity* parent) {
+            return BuildDrivableCar(w, parent, model);
         });
     engine::Assets::Register<CarData>(CarData::kAssetPath, data);
     return true;

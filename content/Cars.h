@@ -53,11 +53,11 @@ std::string CarTemplatePath(int number);
 //   8 FinalCamera (off), 9 DriverHand, 10 DriverFullBody
 //   11 FrontCollider ("PlayerColliderF"), 12 BackCollider ("PlayerColliderB"),
 //   13 PedestrianHit ("AiHumanDead"): triggers inside the body
-engine::Entity* BuildDrivableCar(engine::World& w, engine::Entity* parent, const CarSpec& spec);
+engine::Entity* BuildDrivableCar(engine::World& w, engine::Entity* parent, const CarSpec& model);
 
 // A car to look at (showroom and preview stage): child 0 "Body" carries the painted shell renderer
 // itself, as the garage's paint code expects; cabin and wheels follow. No physics, no behaviour.
 engine::Entity* BuildCarModel(engine::World& w, const std::string& name, engine::Entity* parent,
-                              const CarSpec& spec);
+                              const CarSpec& model);
 
 } // namespace content

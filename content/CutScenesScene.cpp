@@ -266,16 +266,16 @@ public:
             return names.insert(name).second || Fail(where, "a second entity is named '" + name + "'");
         };
         if (!List(j, "vehicles", at, [&](const Json& v, const std::string& where) {
-                VehicleSpec spec;
-                if (!Vehicle(v, where, spec) || !unique(spec.name, where)) return false;
-                s.vehicles.push_back(std::move(spec));
+                VehicleSpec vehicle;
+                if (!Vehicle(v, where, vehicle) || !unique(vehicle.name, where)) return false;
+                s.vehicles.push_back(std::move(vehicle));
                 return true;
             }))
             return false;
         if (!List(j, "props", at, [&](const Json& p, const std::string& where) {
-                PropSpec spec;
-                if (!Prop(p, where, spec) || !unique(spec.name, where)) return false;
-                s.props.push_back(std::move(spec));
+                PropSpec prop;
+                if (!Prop(p, where, prop) || !unique(prop.name, where)) return false;
+                s.props.push_back(std::move(prop));
                 return true;
             }))
             return false;
@@ -283,9 +283,9 @@ public:
         for (const auto& v : s.vehicles)
             vehicles.insert(v.name);
         if (!List(j, "cameras", at, [&](const Json& c, const std::string& where) {
-                CameraSpec spec;
-                if (!Camera(c, where, vehicles, spec) || !unique(spec.name, where)) return false;
-                s.cameras.push_back(std::move(spec));
+                CameraSpec camera;
+                if (!Camera(c, where, vehicles, camera) || !unique(camera.name, where)) return false;
+                s.cameras.push_back(std::move(camera));
                 return true;
             }))
             return false;
@@ -347,13 +347,13 @@ void BuildCamera(World& w, Entity* timeline, const CameraSpec& c, int depth,
     camera->depth = static_cast<float>(depth); // over the scene's own camera while the sequence plays
     if (c.mode == CameraSpec::Mode::Follow) {
         Entity* target = timeline->Find(c.target);
-        const VehicleSpec* spec = nullptr;
+        const VehicleSpec* followed = nullptr;
         for (const auto& v : vehicles)
-            if (v.name == c.target) spec = &v;
-        if (spec) {
+            if (v.name == c.target) followed = &v;
+        if (followed) {
             // Starts where the follow settles, so the first picture does not swing in.
-            const Vector3 start = spec->points[0];
-            Vector3 back = spec->points[1] - start;
+            const Vector3 start = followed->points[0];
+            Vector3 back = followed->points[1] - start;
             back.y = 0;
             back = glm::length(back) > 1e-4f ? glm::normalize(back) : Vector3(0, 0, 1);
             e->transform.localPosition = start - back * c.distance + Vector3(0, c.height, 0);
@@ -492,11 +492,11 @@ bool RegisterCutSceneAssets(const std::string& dir) {
     std::vector<SequenceSpec> sequences;
     std::set<int> levels;
     reader.List(j, "sequences", "cutscenes.json", [&](const Json& s, const std::string& at) {
-        SequenceSpec spec;
-        if (!reader.Sequence(s, at, spec)) return false;
-        if (!levels.insert(spec.level).second)
-            return reader.Fail(at, "a second sequence for lesson " + std::to_string(spec.level));
-        sequences.push_back(std::move(spec));
+        SequenceSpec sequence;
+        if (!reader.Sequence(s, at, sequence)) return false;
+        if (!levels.insert(sequence.level).second)
+            return reader.Fail(at, "a second sequence for lesson " + std::to_string(sequence.level));
+        sequences.push_back(std::move(sequence));
         return true;
     });
     if (!reader.error.empty()) {

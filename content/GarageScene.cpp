@@ -88,27 +88,27 @@ Stage BuildWorld(World& w, const CarData& data) {
     Solid(w, PrimitiveType::Cube, "Floor", showroom, {length / 2 - kCarSpacing / 2, -0.05f, 0},
           {length + 20, 0.1f, 30}, kFloor);
     Entity* cameras = w.CreateEntity("CarCameras");
-    for (const CarSpec& spec : data.cars) {
-        const float x = kCarSpacing * static_cast<float>(spec.number);
-        Solid(w, PrimitiveType::Cylinder, "Podium" + std::to_string(spec.number), showroom, {x, 0.05f, 0},
-              {spec.size.z + 1.5f, 0.05f, spec.size.z + 1.5f}, kPodium);
-        Entity* car = BuildCarModel(w, "Car" + std::to_string(spec.number), showroom, spec);
+    for (const CarSpec& model : data.cars) {
+        const float x = kCarSpacing * static_cast<float>(model.number);
+        Solid(w, PrimitiveType::Cylinder, "Podium" + std::to_string(model.number), showroom, {x, 0.05f, 0},
+              {model.size.z + 1.5f, 0.05f, model.size.z + 1.5f}, kPodium);
+        Entity* car = BuildCarModel(w, "Car" + std::to_string(model.number), showroom, model);
         car->transform.localPosition = {x, 0.1f, 0};
         car->transform.localRotation = engine::QuaternionFromEuler({0, 35, 0});
         auto* info = car->AddComponent<CarInfo>();
-        info->carNumber = spec.number;
-        info->carPrice = spec.price;
-        info->carColor = spec.color;
+        info->carNumber = model.number;
+        info->carPrice = model.price;
+        info->carColor = model.color;
         s.allCars.emplace_back(info);
         // Each car is seen from the front three-quarters, a little above.
-        s.carCameras.emplace_back(ViewOf(w, "CarCam" + std::to_string(spec.number), cameras,
-                                         {x + 2.0f, 1.8f, spec.size.z / 2 + 4.5f}, {x, 0.7f, 0}, 0, true));
+        s.carCameras.emplace_back(ViewOf(w, "CarCam" + std::to_string(model.number), cameras,
+                                         {x + 2.0f, 1.8f, model.size.z / 2 + 4.5f}, {x, 0.7f, 0}, 0, true));
     }
 
     Entity* stage = w.CreateEntity("PreviewStage");
     stage->transform.SetPosition(kStage);
-    for (const CarSpec& spec : data.cars) {
-        Entity* copy = BuildCarModel(w, "PreviewCar" + std::to_string(spec.number), stage, spec);
+    for (const CarSpec& model : data.cars) {
+        Entity* copy = BuildCarModel(w, "PreviewCar" + std::to_string(model.number), stage, model);
         copy->transform.localPosition = {0, 0.1f, 0};
         copy->SetActive(false);
         s.previewCars.emplace_back(copy);
@@ -329,8 +329,8 @@ void BuildGarage(World& w) {
     blend->blendBrain = stage.brain;
     for (const PaintSpec& paint : data->paints)
         blend->Mycolors.push_back(paint.color);
-    for (const CarSpec& spec : data->cars)
-        blend->defaultCarColors.push_back(spec.color);
+    for (const CarSpec& model : data->cars)
+        blend->defaultCarColors.push_back(model.color);
     blend->objectsInGarage = stage.objectsInGarage;
     blend->PreviewRotationCam = stage.rotationCam;
 

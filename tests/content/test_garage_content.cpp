@@ -272,13 +272,13 @@ TEST_F(GarageContent, TheGarageHoldsEveryWidgetAndOneShowroomSpotPerCar) {
     ASSERT_EQ(b.previewCars.size(), cars->cars.size());
     for (size_t i = 0; i < cars->cars.size(); ++i) {
         SCOPED_TRACE("car " + std::to_string(i));
-        const content::CarSpec& spec = cars->cars[i];
+        const content::CarSpec& model = cars->cars[i];
         ASSERT_TRUE(b.allCars[i] && b.carCameras[i] && b.previewCars[i]);
         EXPECT_EQ(b.allCars[i]->carNumber, static_cast<int>(i));
-        EXPECT_EQ(b.allCars[i]->carPrice, spec.price);
-        EXPECT_EQ(CarInfo::BodyColor(b.allCars[i]->entity()), spec.color);
-        EXPECT_EQ(CarInfo::BodyColor(b.previewCars[i].Get()), spec.color);
-        EXPECT_EQ(b.defaultCarColors[i], spec.color);
+        EXPECT_EQ(b.allCars[i]->carPrice, model.price);
+        EXPECT_EQ(CarInfo::BodyColor(b.allCars[i]->entity()), model.color);
+        EXPECT_EQ(CarInfo::BodyColor(b.previewCars[i].Get()), model.color);
+        EXPECT_EQ(b.defaultCarColors[i], model.color);
         EXPECT_EQ(b.carCameras[i]->entity()->activeSelf(), i == 0) << "one car camera live";
     }
     ASSERT_EQ(b.colorsBtn.size(), cars->paints.size());

@@ -45,14 +45,14 @@ TEST(GeneratedSounds, EveryListedClipHasAnAudibleFileOfItsLength) {
         EXPECT_EQ(std::filesystem::path(file),
                   std::filesystem::path(DRIVESCHOOL_SOUNDS_DIR) / (clip.path + ".wav"))
             << "the backend looks where the build writes";
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV(file.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.channels, 1);
-        ASSERT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_NE(SDL_LoadWAV(file.c_str(), &wav, &buf, &len), nullptr) << SDL_GetError();
+        EXPECT_EQ(wav.channels, 1);
+        ASSERT_EQ(wav.format, AUDIO_S16LSB);
         const size_t samples = len / 2;
-        EXPECT_NEAR(static_cast<double>(samples) / spec.freq, clip.seconds, 1.0 / spec.freq);
+        EXPECT_NEAR(static_cast<double>(samples) / wav.freq, clip.seconds, 1.0 / wav.freq);
 
         double sum = 0;
         int peak = 0;
