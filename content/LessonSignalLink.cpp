@@ -14,9 +14,7 @@ namespace {
 
 // A stand-in pole of some lesson zone (this one's or another's), not one of the city's.
 bool IsStandIn(const engine::Entity* e) {
-    for (; e; e = e->Parent())
-        if (e->GetComponent<SignalFollowed>()) return true;
-    return false;
+    return e->GetComponentInParent<SignalFollowed>() != nullptr;
 }
 
 } // namespace

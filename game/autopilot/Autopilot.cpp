@@ -81,12 +81,6 @@ float Kmh(float metresPerSecond) {
     return metresPerSecond * 3.6f;
 }
 
-bool IsUnder(const Entity* e, const Entity* root) {
-    for (const Entity* p = e; p; p = p->Parent())
-        if (p == root) return true;
-    return false;
-}
-
 void Visit(Entity* e, const std::function<void(Entity*)>& fn) {
     if (!e) return;
     fn(e);
@@ -586,10 +580,10 @@ float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* wha
     for (engine::Collider* c :
          engine::Physics::OverlapBox(center, half, t.rotation(), engine::LayerMask::kEverything)) {
         Entity* e = c ? c->entity() : nullptr;
-        if (!e || IsUnder(e, car.entity)) continue;
+        if (!e || e->IsChildOf(car.entity)) continue;
         TrafficPole* pole = nullptr;
         for (TrafficPole* p : poles)
-            if (p->StopCollider && IsUnder(e, p->StopCollider.Get())) pole = p;
+            if (p->StopCollider && e->IsChildOf(p->StopCollider.Get())) pole = p;
         std::string kind;
         if (e->CompareTag("Hurdle")) {
             kind = "hurdle";
@@ -673,13 +667,10 @@ float Autopilot::TrafficRoundCorner(const Car& car, const Vector3& corner, const
     for (engine::Collider* c : engine::Physics::OverlapBox(center, half, engine::QuaternionLookRotation(out),
                                                            engine::LayerMask::kEverything)) {
         Entity* e = c ? c->entity() : nullptr;
-        if (!e || e->layer != trafficLayer || IsUnder(e, car.entity)) continue;
+        if (!e || e->layer != trafficLayer || e->IsChildOf(car.entity)) continue;
         // One standing to let this car by is no reason to wait.
-        const traffic::TrafficCar* other = nullptr;
-        for (Entity* p = e; p && !other; p = p->Parent())
-            other = p->GetComponent<traffic::TrafficCar>();
-        if (other && other->blocked && other->obstacle && IsUnder(other->obstacle.Get(), car.entity))
-            continue;
+        const traffic::TrafficCar* other = e->GetComponentInParent<traffic::TrafficCar>();
+        if (other && other->blocked && other->obstacle && other->obstacle->IsChildOf(car.entity)) continue;
         *which = e;
         // Wait with the front short of the lane it turns into.
         return std::max(0.0f, toCorner - car.halfLength - 2.0f);

@@ -98,8 +98,7 @@ bool Civilian_move::WalkTowards(const engine::Entity* p) {
         t.SetPosition(from + d / length * step);
     // The way point stays where it was unless it moves with the walker, so its place need not be
     // worked out again down its parent chain.
-    for (const engine::Entity* e = p; e; e = e->Parent())
-        if (e == entity()) return At(p);
+    if (p->IsChildOf(entity())) return At(p);
     // Still well short of it after the step: the place read back through the parents differs from
     // the one set by rounding only, far less than what is left, so it cannot count as there.
     if (!landed && length - std::max(step, 0.0f) > kFarShort * (1.0f + glm::length(from) + glm::length(to)))

@@ -32,13 +32,8 @@ float Yaw(const Vector3& d) {
 }
 
 // The traffic car an entity belongs to (itself or one of its parents), or null.
-TrafficCar* CarOf(engine::Entity* e) {
-    for (; e; e = e->Parent())
-        if (auto* car = e->GetComponent<TrafficCar>()) return car;
-    return nullptr;
-}
-TrafficCar* CarOf(const engine::Collider* c) {
-    return CarOf(c ? c->entity() : nullptr);
+const TrafficCar* CarOf(const engine::Entity* e) {
+    return e ? e->GetComponentInParent<TrafficCar>() : nullptr;
 }
 
 // Longest ring of cars waiting for each other that is looked for, and how long a ring stands before
@@ -47,12 +42,6 @@ constexpr int kLongestRing = 8;
 constexpr float kRingSeconds = 5.0f;
 // Metres of its own way on that a car near the player looks along for the player's car.
 constexpr float kPathLook = 20.0f;
-
-engine::Entity* Root(engine::Entity* e) {
-    while (e && e->Parent())
-        e = e->Parent();
-    return e;
-}
 
 // The "Player" layer's bit, looked up again only when the layer names may have changed: every car
 // asks every step, and a lookup by name builds strings.
@@ -78,10 +67,7 @@ bool TrafficCar::HasWayOver(const TrafficCar& other, const Vector3& pos, const V
     // stand in the other's way and wait for ever. The one with the other on its left goes first, as
     // drivers keep to priority to the right; the other waits until the way is clear.
     if (&other == this || !other.blocked) return false;
-    bool waitsForThis = false;
-    for (const engine::Entity* held = other.obstacle.Get(); held && !waitsForThis; held = held->Parent())
-        waitsForThis = held == entity();
-    if (!waitsForThis) return false;
+    if (!other.obstacle || !other.obstacle->IsChildOf(entity())) return false;
     Vector3 fo = other.transform().forward();
     fo.y = 0;
     if (glm::length(fo) < 1e-6f) return false;
@@ -222,7 +208,8 @@ void TrafficCar::FixedUpdate() {
         }
         if (obstacleDistance >= 0 && hit.collider) {
             obstacle = hit.collider->entity();
-            if (const TrafficCar* other = CarOf(hit.collider); other && HasWayOver(*other, pos, f)) {
+            if (const TrafficCar* other = CarOf(hit.collider->entity());
+                other && HasWayOver(*other, pos, f)) {
                 obstacleDistance = -1;
                 obstacle = nullptr;
             }
@@ -230,7 +217,7 @@ void TrafficCar::FixedUpdate() {
     }
     bool heldAside = false; // by the player's car standing across its way on, not straight ahead
     if (playerAside >= 0 && (obstacleDistance < 0 || playerAside < obstacleDistance)) {
-        heldAside = !obstacle || Root(obstacle.Get()) != Root(playerCar);
+        heldAside = !obstacle || obstacle->Root() != playerCar->Root();
         obstacleDistance = playerAside;
         obstacle = playerCar;
     }
@@ -246,7 +233,7 @@ void TrafficCar::FixedUpdate() {
     // way on or face to face (after a knock off its lane). The first of them to have stood so for a
     // while leaves the road and comes back elsewhere, which lets the others go.
     bool playerInTheWay = false;
-    if (blocked && player && obstacle && Root(obstacle.Get()) == Root(player)) {
+    if (blocked && player && obstacle && obstacle->Root() == player->Root()) {
         const Vector3 pf = Flat(player->transform.forward());
         playerInTheWay = heldAside || (glm::length(pf) > 1e-6f && glm::dot(glm::normalize(pf), f) < 0.3f);
     }

@@ -229,13 +229,6 @@ TEST_F(ContentScenes, NothingToReadOrPressLiesUnderTheBannerCorner) {
     }
 }
 
-// Whether e is `outer` or lies inside it.
-bool Within(const engine::Entity* e, const engine::Entity* outer) {
-    for (; e; e = e->Parent())
-        if (e == outer) return true;
-    return false;
-}
-
 // Buttons and pedals shown together never lie over one another, so each can be seen and pressed.
 TEST_F(ContentScenes, ButtonsAndPedalsShownTogetherDoNotOverlap) {
     const engine::Vector2 canvas(1280, 720);
@@ -254,7 +247,7 @@ TEST_F(ContentScenes, ButtonsAndPedalsShownTogetherDoNotOverlap) {
             for (size_t k = i + 1; k < shown.size(); ++k) {
                 const auto& [a, ra] = shown[i];
                 const auto& [b, rb] = shown[k];
-                if (Within(a, b) || Within(b, a)) continue;
+                if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
                 const bool overlap =
                     ra.x < rb.xMax() && ra.xMax() > rb.x && ra.y < rb.yMax() && ra.yMax() > rb.y;
                 EXPECT_FALSE(overlap) << a->Path() << " and " << b->Path();

@@ -48,6 +48,12 @@ public:
     // The '/'-separated path from the root, for messages.
     std::string Path() const;
     Entity* Root();
+    // Whether `ancestor` is this entity or one of its parents.
+    bool IsChildOf(const Entity* ancestor) const {
+        for (const Entity* e = this; e; e = e->parent_)
+            if (e == ancestor) return true;
+        return false;
+    }
 
     // --- components ---
     template <class T>

@@ -281,9 +281,17 @@ struct BodyRec {
     bool placeFresh = false; // `placed` was checked against the chain earlier in this step
 };
 
+// Reads a body's entity's world position and heading again when its chain has changed since the
+// last read; true when it had.
+bool Refresh(BodyRec* rec) {
+    if (rec->placeMemo.Unchanged(rec->entity)) return false;
+    ReadWorld(rec->entity, &rec->placed, &rec->placedYaw);
+    return true;
+}
+
 // A body's entity's world position and heading, read again only when its chain has changed.
 void ReadWorld(BodyRec* rec, Vector3* position, float* yaw) {
-    if (!rec->placeMemo.Unchanged(rec->entity)) ReadWorld(rec->entity, &rec->placed, &rec->placedYaw);
+    Refresh(rec);
     *position = rec->placed;
     *yaw = rec->placedYaw;
 }
@@ -695,8 +703,7 @@ struct PhysicsSystem::Impl {
             // it is compared once, here, for both.
             bool chainSame;
             if (BodyRec* own = f->ownStatic; own && f->home == own) {
-                chainSame = own->placeMemo.Unchanged(own->entity);
-                if (!chainSame) ReadWorld(own->entity, &own->placed, &own->placedYaw);
+                chainSame = !Refresh(own);
                 own->placeFresh = true;
                 f->scaleMemo.Forget();
             } else {
