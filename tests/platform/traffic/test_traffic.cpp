@@ -179,13 +179,41 @@ TEST_F(TrafficTest, SwitchingTheTrafficOffTakesItsCarsOffTheRoad) {
     EXPECT_TRUE(car->entity()->activeInHierarchy());
 }
 
+// Where and which way a car of a crossing stood.
+struct Pose {
+    Vector3 at, heading;
+};
+
+// A traffic without cars of its own on one straight lane through each pose, with a car put on each
+// lane 20 m in, at its pose (and far from the lane's end, where a car would be put back elsewhere).
+std::vector<TrafficCar*> CarsAt(testsupport::SceneHarness& h, const std::vector<Pose>& poses) {
+    nlohmann::json roads = {{"lanes", nlohmann::json::array()}};
+    for (size_t i = 0; i < poses.size(); ++i) {
+        const Vector3 heading = glm::normalize(poses[i].heading);
+        nlohmann::json lane = {{"id", "lane" + std::to_string(i)}, {"speedLimit", 36}};
+        for (float d : {-20.0f, 300.0f}) {
+            const Vector3 q = poses[i].at + heading * d;
+            lane["points"].push_back({q.x, 0, q.z});
+        }
+        roads["lanes"].push_back(lane);
+    }
+    RoadTraffic* traffic = nullptr;
+    h.Build([&](World& w) {
+        traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+        traffic->roadGraph = RoadGraph::FromJson(roads.dump());
+        traffic->carCount = 0;
+    });
+    h.Frames(1);
+    std::vector<TrafficCar*> cars;
+    for (size_t i = 0; i < poses.size(); ++i)
+        cars.push_back(traffic->SpawnAt(static_cast<int>(i), 20));
+    return cars;
+}
+
 TEST(TrafficCrossingTest, TwoCarsInEachOthersWayInACrossingDoNotWaitForEachOtherForEver) {
     // Poses where two cars of the city's traffic once stood for good, each within the other's
     // stopping gap: the one that has the other on its left goes first (priority to the right), and
     // the other follows once the way is clear.
-    struct Pose {
-        Vector3 at, heading;
-    };
     struct Case {
         const char* what;
         Pose first, second; // first: the one with the other on its left
@@ -199,28 +227,10 @@ TEST(TrafficCrossingTest, TwoCarsInEachOthersWayInACrossingDoNotWaitForEachOther
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Each car on a straight lane through its pose, 20 m in (and far from its end, where a car
-        // would be put back on the road elsewhere).
-        auto lane = [](const char* id, const Pose& p) {
-            const Vector3 h = glm::normalize(p.heading);
-            nlohmann::json j = {{"id", id}, {"speedLimit", 36}};
-            for (float d : {-20.0f, 300.0f}) {
-                const Vector3 q = p.at + h * d;
-                j["points"].push_back({q.x, 0, q.z});
-            }
-            return j;
-        };
-        nlohmann::json roads = {{"lanes", {lane("first", c.first), lane("second", c.second)}}};
         testsupport::SceneHarness h;
-        RoadTraffic* traffic = nullptr;
-        h.Build([&](World& w) {
-            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
-            traffic->roadGraph = RoadGraph::FromJson(roads.dump());
-            traffic->carCount = 0;
-        });
-        h.Frames(1);
-        TrafficCar* first = traffic->SpawnAt(0, 20);
-        TrafficCar* second = traffic->SpawnAt(1, 20);
+        const std::vector<TrafficCar*> cars = CarsAt(h, {c.first, c.second});
+        TrafficCar* first = cars[0];
+        TrafficCar* second = cars[1];
         ASSERT_TRUE(first && second);
         const Vector3 firstFrom = first->transform().position(), secondFrom = second->transform().position();
         h.Tick(12);
@@ -232,33 +242,14 @@ TEST(TrafficCrossingTest, TwoCarsInEachOthersWayInACrossingDoNotWaitForEachOther
 TEST(TrafficCrossingTest, ThreeCarsWaitingRoundEachOtherInACrossingDoNotWaitForEver) {
     // Poses where three cars of the city's traffic once stood for good in a crossing, each within
     // the next one's stopping gap: bound north, turning left from the east, and bound east.
-    const Vector3 at[] = {{5.2f, 0, -3.1f}, {3.3f, 0, 2.1f}, {1.3f, 0, -1.8f}};
-    const Vector3 heading[] = {{0, 0, 1}, {-0.86f, 0, -0.52f}, {1, 0, 0}};
-    nlohmann::json roads = {{"lanes", nlohmann::json::array()}};
-    for (int i = 0; i < 3; ++i) {
-        // A straight lane through the pose, 20 m in and far from its end.
-        const Vector3 h = glm::normalize(heading[i]);
-        nlohmann::json lane = {{"id", "lane" + std::to_string(i)}, {"speedLimit", 36}};
-        for (float d : {-20.0f, 300.0f}) {
-            const Vector3 q = at[i] + h * d;
-            lane["points"].push_back({q.x, 0, q.z});
-        }
-        roads["lanes"].push_back(lane);
-    }
     testsupport::SceneHarness h;
-    RoadTraffic* traffic = nullptr;
-    h.Build([&](World& w) {
-        traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
-        traffic->roadGraph = RoadGraph::FromJson(roads.dump());
-        traffic->carCount = 0;
-    });
-    h.Frames(1);
-    std::vector<TrafficCar*> cars;
+    const std::vector<TrafficCar*> cars = CarsAt(h, {{{5.2f, 0, -3.1f}, {0, 0, 1}},
+                                                     {{3.3f, 0, 2.1f}, {-0.86f, 0, -0.52f}},
+                                                     {{1.3f, 0, -1.8f}, {1, 0, 0}}});
     std::vector<Vector3> from;
-    for (int i = 0; i < 3; ++i) {
-        cars.push_back(traffic->SpawnAt(i, 20));
-        ASSERT_TRUE(cars.back());
-        from.push_back(cars.back()->transform().position());
+    for (TrafficCar* car : cars) {
+        ASSERT_TRUE(car);
+        from.push_back(car->transform().position());
     }
     auto moved = [&](int i) {
         return glm::length(cars[static_cast<size_t>(i)]->transform().position() -
