@@ -445,10 +445,7 @@ void BuildCareerMode(World& w) {
 
     Entity* starts = w.CreateEntity("StartPoints");
     Entity* populations = w.CreateEntity("Populations");
-    Entity* cityPopulation = nullptr;
-    if (city)
-        for (Entity* c : city->Children())
-            if (c->name == "Population") cityPopulation = c;
+    Entity* cityPopulation = city ? city->Find("Population") : nullptr;
     if (lessons) {
         for (const CareerLessons::Lesson& l : lessons->lessons) {
             Entity* start = w.CreateEntity("start" + std::to_string(l.index), starts);
