@@ -325,15 +325,20 @@ private:
     }
 
     // Near a chunk (inside its area grown by the margin) the chunk shows; elsewhere its stand-in does.
+    // The volumes are as big as the chunks and only the player's car switches them, so they sit on
+    // a layer that meets nothing else: otherwise every car and pedestrian in town would be a trigger
+    // pair tested every step.
     void Enablers() {
         Entity* group = w_.CreateEntity("Enablers", root_);
         const float m = d_.enablerMargin;
+        const int zoneLayer = engine::LayerMask::NameToLayer("PlayerZone");
         for (int i = 0; i < 9; ++i) {
             float x0, x1, z0, z1;
             ChunkBounds(i, &x0, &x1, &z0, &z1);
             Entity* v =
                 Volume("Enabler" + std::to_string(i + 1), group, Vector3((x0 + x1) / 2, 2, (z0 + z1) / 2),
                        Vector3(x1 - x0 + 2 * m, 10, z1 - z0 + 2 * m));
+            v->layer = zoneLayer < 0 ? 0 : zoneLayer;
             auto* en = v->AddComponent<Enabler>();
             en->objectToClose = chunks_[static_cast<size_t>(i)];
             en->objectToInstantiate = far_[static_cast<size_t>(i)];

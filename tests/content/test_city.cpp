@@ -263,6 +263,7 @@ TEST_F(BuiltCity, NineChunksHoldTheirAreaAndEnablersSwapThem) {
     Build([&](engine::World& w) {
         car = w.CreateEntity("car");
         car->tag = "Player";
+        car->layer = engine::LayerMask::NameToLayer("Player");
         car->AddComponent<engine::Rigidbody>()->isKinematic = true;
         car->AddComponent<engine::BoxCollider>()->size = Vector3(2, 1.5f, 4.2f);
         car->transform.localPosition = Vector3(-398, 0, -398);

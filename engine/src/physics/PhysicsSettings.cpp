@@ -81,6 +81,29 @@ bool Parse(const std::string& text, Settings* out, std::string* error) {
             s.masks[static_cast<size_t>(b)] &= ~(1u << a);
         }
     }
+    if (j.contains("collidesOnlyWith")) {
+        const auto& only = j["collidesOnlyWith"];
+        if (!only.is_object())
+            return fail("\"collidesOnlyWith\" must map a layer name to a list of layer names");
+        for (auto it = only.begin(); it != only.end(); ++it) {
+            int a = indexOf(it.key());
+            if (a < 0) return fail("unknown layer '" + it.key() + "' in collidesOnlyWith");
+            if (!it.value().is_array())
+                return fail("collidesOnlyWith '" + it.key() + "' needs a list of layer names");
+            uint32_t keep = 0;
+            for (const auto& n : it.value()) {
+                int b = n.is_string() ? indexOf(n.get<std::string>()) : -1;
+                if (b < 0)
+                    return fail("unknown layer " + n.dump() + " in collidesOnlyWith '" + it.key() + "'");
+                keep |= 1u << b;
+            }
+            for (int b = 0; b < PhysicsSettings::kLayerCount; ++b) {
+                if ((keep >> b) & 1u) continue;
+                s.masks[static_cast<size_t>(a)] &= ~(1u << b);
+                s.masks[static_cast<size_t>(b)] &= ~(1u << a);
+            }
+        }
+    }
     *out = std::move(s);
     return true;
 }

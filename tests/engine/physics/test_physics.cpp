@@ -568,6 +568,9 @@ TEST(PhysicsSettingsTest, BadSettingsAreRefusedAndTheOldOnesKept) {
         R"({"layers": {"3": "A", "4": "A"}})",
         R"({"layers": {"3": "A"}, "ignoreCollisions": [["A", "Nope"]]})",
         R"({"ignoreCollisions": [["*", "*"]]})",
+        R"({"layers": {"3": "A"}, "collidesOnlyWith": {"A": ["Nope"]}})",
+        R"({"layers": {"3": "A"}, "collidesOnlyWith": {"Nope": []}})",
+        R"({"layers": {"3": "A"}, "collidesOnlyWith": {"A": "A"}})",
     };
     for (const char* text : bad) {
         std::string error;
@@ -582,6 +585,17 @@ TEST(PhysicsSettingsTest, BadSettingsAreRefusedAndTheOldOnesKept) {
     EXPECT_FALSE(PhysicsSettings::LayersCollide(3, 0));
     EXPECT_TRUE(PhysicsSettings::LayersCollide(0, 0));
     EXPECT_EQ(LayerMask::GetMask({"Default", "Ghost", "Nope"}), 0b1001u);
+    // A layer kept to a few others meets those both ways and nothing else, itself included.
+    ASSERT_TRUE(
+        PhysicsSettings::LoadJson(R"({"layers": {"0": "Default", "3": "Car", "4": "Zone", "5": "Walker"},
+                                              "collidesOnlyWith": {"Zone": ["Car"]}})"));
+    EXPECT_TRUE(PhysicsSettings::LayersCollide(4, 3));
+    EXPECT_TRUE(PhysicsSettings::LayersCollide(3, 4));
+    EXPECT_FALSE(PhysicsSettings::LayersCollide(4, 5));
+    EXPECT_FALSE(PhysicsSettings::LayersCollide(5, 4));
+    EXPECT_FALSE(PhysicsSettings::LayersCollide(4, 4));
+    EXPECT_FALSE(PhysicsSettings::LayersCollide(4, 17)); // unnamed layers too
+    EXPECT_TRUE(PhysicsSettings::LayersCollide(3, 5));
     PhysicsSettings::ResetToDefaults();
     EXPECT_EQ(LayerMask::NameToLayer("StopCollider"), 7);
 }

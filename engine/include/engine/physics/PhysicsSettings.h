@@ -11,8 +11,10 @@ namespace engine {
 //
 // File format:
 //   { "layers": { "0": "Default", "6": "Player", ... },
-//     "ignoreCollisions": [ ["StopCollider", "*"], ["Checkpoint", "TrafficCar"] ] }
-// Every pair of layers collides unless listed; "*" stands for every layer.
+//     "ignoreCollisions": [ ["StopCollider", "*"], ["Checkpoint", "TrafficCar"] ],
+//     "collidesOnlyWith": { "PlayerZone": ["Player"] } }
+// Every pair of layers collides unless listed; "*" stands for every layer. A layer under
+// "collidesOnlyWith" collides with the layers it lists and no other (those may still be ignored).
 class PhysicsSettings {
 public:
     static constexpr int kLayerCount = 32;
