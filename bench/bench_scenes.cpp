@@ -26,6 +26,10 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+// Frames timed per scene: a fixed stretch of play (200 game seconds), because a scene's load changes
+// as it plays (traffic bunching at lights and spreading out again), so a count chosen by elapsed time
+// would time a different stretch on a faster or slower machine.
+constexpr int kFrameIterations = 12000;
 
 // One data folder for the whole run, removed at exit.
 const std::string& DataDir() {
@@ -123,7 +127,8 @@ int main(int argc, char** argv) {
         const double warm = names[i] == "Loading" ? 0.5 : 12.0;
         benchmark::RegisterBenchmark(("BM_SceneFrame/" + names[i]).c_str(), BM_SceneFrame, i, warm)
             ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->Iterations(kFrameIterations);
     }
     benchmark::RegisterBenchmark("BM_ColdStartToMainMenu", BM_ColdStartToMainMenu)
         ->Unit(benchmark::kMillisecond)

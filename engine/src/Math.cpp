@@ -40,6 +40,19 @@ Vector3 EulerFromQuaternion(const Quaternion& qIn) {
 }
 
 Quaternion QuaternionLookRotation(const Vector3& forward, const Vector3& up) {
+    if (forward.y == 0 && up == Vector3(0, 1, 0)) {
+        // A heading on the ground, which is what cars and walkers ask for every step: the turn about
+        // the vertical from its half angle, without building and converting a basis.
+        const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+        if (length < 1e-6f) return Quaternion(1, 0, 0, 0);
+        const float c = forward.z / length, s = forward.x / length; // cosine and sine of the heading
+        if (c >= 0) {
+            const float w = std::sqrt((1 + c) * 0.5f);
+            return Quaternion(w, 0, s / (2 * w), 0);
+        }
+        const float y = std::sqrt((1 - c) * 0.5f);
+        return Quaternion(s / (2 * y), 0, y, 0);
+    }
     if (glm::length(forward) < 1e-6f) return Quaternion(1, 0, 0, 0);
     Vector3 f = glm::normalize(forward);
     Vector3 r = glm::cross(up, f);

@@ -4,14 +4,9 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 
 struct SlotTable {
+    using Slot = Object::Slot;
     std::vector<Slot> slots;
     std::vector<uint32_t> freeList;
     uint32_t live = 0;
@@ -24,6 +19,8 @@ struct SlotTable {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            Object::slots_ = slots.data();
+            Object::slotCount_ = static_cast<uint32_t>(slots.size());
         }
         slots[index].object = o;
         ++live;
@@ -37,6 +34,8 @@ struct SlotTable {
         --live;
     }
 };
+
+namespace {
 
 SlotTable& Table() {
     static SlotTable table;
@@ -59,13 +58,6 @@ Object& Object::operator=(const Object&) {
 
 Object::~Object() {
     Table().Release(slot_);
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    auto& t = Table();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 uint32_t Object::LiveCount() {

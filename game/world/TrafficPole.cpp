@@ -6,6 +6,14 @@
 #include "engine/Time.h"
 #include "engine/physics/LayerMask.h"
 
+namespace {
+
+// Every pole sets its stop line's layer every frame.
+const engine::NamedLayer redLayer(TrafficPole::kRedLayer);
+const engine::NamedLayer goLayer(TrafficPole::kGoLayer);
+
+} // namespace
+
 void TrafficPole::Start() {
     StartCoroutine(LightTransition(), "LightTransition");
 }
@@ -14,11 +22,11 @@ engine::Coroutine TrafficPole::LightTransition() {
     for (;;) {
         if (greenTime <= 0) isOn = false;
         if (!isOn) {
-            SetStopLayer(kRedLayer);
+            SetStopLayer(redLayer);
             SetLamps(true, false, false);
         } else {
             greenTime -= engine::Time::deltaTime();
-            SetStopLayer(kGoLayer);
+            SetStopLayer(goLayer);
             if (greenTime > kGreenFrom) {
                 SetLamps(false, true, false);
             } else if (greenTime > kYellowFrom) {
@@ -39,11 +47,11 @@ void TrafficPole::SetLamps(bool red, bool yellow, bool green) {
     if (greenLight) greenLight->SetActive(green);
 }
 
-void TrafficPole::SetStopLayer(const char* layerName) {
+void TrafficPole::SetStopLayer(const engine::NamedLayer& named) {
     if (!StopCollider) return;
-    int layer = engine::LayerMask::NameToLayer(layerName);
+    const int layer = named.Index();
     if (layer < 0) {
-        engine::Log::Error(std::string("TrafficPole: no physics layer ") + layerName);
+        engine::Log::Error(std::string("TrafficPole: no physics layer ") + named.Name());
         return;
     }
     StopCollider->layer = layer;

@@ -5,6 +5,7 @@
 #include "engine/Coroutine.h"
 #include "engine/Entity.h"
 #include "engine/Ref.h"
+#include "engine/physics/LayerMask.h"
 
 class TrafficPole : public engine::Component {
 public:
@@ -33,5 +34,5 @@ public:
 
 private:
     void SetLamps(bool red, bool yellow, bool green);
-    void SetStopLayer(const char* layerName);
+    void SetStopLayer(const engine::NamedLayer& layer);
 };

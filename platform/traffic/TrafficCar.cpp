@@ -7,11 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "traffic/RoadTraffic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace traffic {
@@ -43,17 +43,8 @@ constexpr float kRingSeconds = 5.0f;
 // Metres of its own way on that a car near the player looks along for the player's car.
 constexpr float kPathLook = 20.0f;
 
-// The "Player" layer's bit, looked up again only when the layer names may have changed: every car
-// asks every step, and a lookup by name builds strings.
-uint32_t PlayerMask() {
-    static uint32_t revision = 0; // settings revisions start at 1
-    static uint32_t mask = 0;
-    if (revision != engine::PhysicsSettings::Revision()) {
-        revision = engine::PhysicsSettings::Revision();
-        mask = engine::LayerMask::GetMask({"Player"});
-    }
-    return mask;
-}
+// Every car asks for the player's layer every step.
+const engine::NamedLayer playerLayerName("Player");
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -83,10 +74,21 @@ bool TrafficCar::HasWayOver(const TrafficCar& other, const Vector3& pos, const V
     return side < 0;
 }
 
+const TrafficCar* TrafficCar::ObstacleCar() const {
+    if (!(obstacleCarOf_ == obstacle)) return CarOf(obstacle.Get()); // set from outside
+    return obstacle ? obstacleCar_.Get() : nullptr;
+}
+
+void TrafficCar::SetObstacle(engine::Entity* e, const TrafficCar* car) {
+    obstacle = e;
+    obstacleCarOf_ = e;
+    obstacleCar_ = car;
+}
+
 bool TrafficCar::WaitsInRing() const {
     const TrafficCar* at = this;
     for (int hop = 0; hop < kLongestRing; ++hop) {
-        const TrafficCar* next = CarOf(at->obstacle.Get());
+        const TrafficCar* next = at->ObstacleCar();
         if (!next || !next->blocked) return false;
         if (next == this) return true;
         at = next;
@@ -119,7 +121,7 @@ void TrafficCar::PlaceOnLane(int laneIndex, float distanceAlong) {
     transform().SetRotation(engine::QuaternionLookRotation(g->DirectionAt(lane, distance)));
     speed = targetSpeed = 0;
     obstacleDistance = -1;
-    obstacle = nullptr;
+    SetObstacle(nullptr, nullptr);
     blocked = false;
     ringTime_ = 0;
     if (engine::Rigidbody* rb = Body()) {
@@ -172,26 +174,44 @@ void TrafficCar::FixedUpdate() {
     engine::Quaternion facing = engine::QuaternionLookRotation(f);
     engine::RaycastHit hit;
     obstacleDistance = -1;
-    obstacle = nullptr;
+    SetObstacle(nullptr, nullptr);
     // In a turn or a change of lane the look ahead along the heading misses the lane the car swings
     // into: near the player, its own way on is also looked along for the player's car.
     float playerAside = -1;
     engine::Entity* playerCar = nullptr;
     engine::Entity* player = t->player.Get();
-    const uint32_t playerLayer = t->obstacleLayers & PlayerMask();
+    const uint32_t playerLayer = t->obstacleLayers & playerLayerName.Mask();
     if (player && playerLayer && glm::length(Flat(player->transform.position() - pos)) < kPathLook + 10) {
         const Vector3 box(size.x * 0.5f + 0.6f, size.y * 0.4f, 1.0f);
-        for (float d = 1; d <= kPathLook && !playerCar; d += 2) {
-            const float along = distance + size.z * 0.5f + d;
+        constexpr int kLooks = static_cast<int>((kPathLook - 1) / 2) + 1; // every 2 m from 1 m on
+        struct Look {
+            Vector3 at, dir;
+        };
+        std::array<Look, kLooks> looks;
+        // One box round all the looks goes first: most of the time nothing solid of the player's is
+        // anywhere near, and then none of them can find anything.
+        Vector3 lo(INFINITY), hi(-INFINITY);
+        const float reachOut = std::sqrt(box.x * box.x + box.z * box.z);
+        for (int k = 0; k < kLooks; ++k) {
+            const float along = distance + size.z * 0.5f + 1.0f + 2.0f * static_cast<float>(k);
             const bool onNext = along > here.Length() && nextLane >= 0;
             const int l = onNext ? nextLane : lane;
             const float at = onNext ? along - here.Length() : along;
-            const Vector3 dir = g->DirectionAt(l, at);
-            for (engine::Collider* c :
-                 engine::Physics::OverlapBox(g->PointAt(l, at) + Vector3(0, size.y * 0.5f, 0), box,
-                                             engine::QuaternionLookRotation(dir), playerLayer, false)) {
+            looks[static_cast<size_t>(k)] = {g->PointAt(l, at) + Vector3(0, size.y * 0.5f, 0),
+                                             g->DirectionAt(l, at)};
+            lo = glm::min(lo, looks[static_cast<size_t>(k)].at);
+            hi = glm::max(hi, looks[static_cast<size_t>(k)].at);
+        }
+        const Vector3 grow(reachOut, box.y, reachOut);
+        const bool anything = !engine::Physics::OverlapBox((lo + hi) * 0.5f, (hi - lo) * 0.5f + grow,
+                                                           engine::Quaternion(1, 0, 0, 0), playerLayer, false)
+                                   .empty();
+        for (int k = 0; anything && k < kLooks && !playerCar; ++k) {
+            const Look& look = looks[static_cast<size_t>(k)];
+            for (engine::Collider* c : engine::Physics::OverlapBox(
+                     look.at, box, engine::QuaternionLookRotation(look.dir), playerLayer, false)) {
                 if (!c) continue;
-                playerAside = std::max(0.0f, d - 1.0f);
+                playerAside = 2.0f * static_cast<float>(k);
                 playerCar = c->entity();
                 break;
             }
@@ -207,11 +227,11 @@ void TrafficCar::FixedUpdate() {
             obstacleDistance = hit.distance;
         }
         if (obstacleDistance >= 0 && hit.collider) {
-            obstacle = hit.collider->entity();
-            if (const TrafficCar* other = CarOf(hit.collider->entity());
-                other && HasWayOver(*other, pos, f)) {
+            const TrafficCar* other = CarOf(hit.collider->entity());
+            SetObstacle(hit.collider->entity(), other);
+            if (other && HasWayOver(*other, pos, f)) {
                 obstacleDistance = -1;
-                obstacle = nullptr;
+                SetObstacle(nullptr, nullptr);
             }
         }
     }
@@ -219,7 +239,7 @@ void TrafficCar::FixedUpdate() {
     if (playerAside >= 0 && (obstacleDistance < 0 || playerAside < obstacleDistance)) {
         heldAside = !obstacle || obstacle->Root() != playerCar->Root();
         obstacleDistance = playerAside;
-        obstacle = playerCar;
+        SetObstacle(playerCar, CarOf(playerCar));
     }
     if (obstacleDistance >= 0) {
         float room = obstacleDistance - t->stopGap;

@@ -51,6 +51,12 @@ private:
     // Whether the cars this one waits for, each waiting for the next, lead back to this one.
     bool WaitsInRing() const;
     float ringTime_ = 0; // seconds stood in such a ring
+    // The traffic car `obstacle` belongs to, found when the obstacle was seen: rings are followed
+    // through every blocked car every step, and finding a component up an entity's parents is slow.
+    const TrafficCar* ObstacleCar() const;
+    void SetObstacle(engine::Entity* e, const TrafficCar* car);
+    engine::Ref<const TrafficCar> obstacleCar_;
+    engine::Ref<engine::Entity> obstacleCarOf_; // the obstacle obstacleCar_ was found for
     engine::Rigidbody* Body();
     mutable engine::Ref<engine::Rigidbody> rb_;
 };

@@ -239,6 +239,27 @@ TEST_F(ObjectModel, EulerAnglesRoundTrip) {
     }
 }
 
+// Headings on the ground take a shorter path than other directions; both must face the way asked,
+// upright, all round the circle (including straight back, where the half angle is largest).
+TEST_F(ObjectModel, LookRotationFacesTheDirectionUpright) {
+    const Vector3 cases[] = {{0, 0, 1},     {1, 0, 0},    {0, 0, -1},     {-1, 0, 0},
+                             {3, 0, 4},     {-3, 0, -4},  {1e-4f, 0, -1}, {-1e-4f, 0, -1},
+                             {0, 0, 1e-3f}, {2, 0.5f, 1}, {0, 1, 1}};
+    for (const Vector3& f : cases) {
+        SCOPED_TRACE(testing::Message() << f.x << "," << f.y << "," << f.z);
+        const Quaternion q = QuaternionLookRotation(f);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+        const Vector3 facing = q * Vector3(0, 0, 1), want = glm::normalize(f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(facing[i], want[i], 1e-5f);
+        const Vector3 right = q * Vector3(1, 0, 0);
+        EXPECT_NEAR(right.y, 0.0f, 1e-5f); // no roll
+        EXPECT_NEAR(glm::dot(right, glm::cross(Vector3(0, 1, 0), want)),
+                    glm::length(glm::cross(Vector3(0, 1, 0), want)), 1e-5f);
+    }
+    EXPECT_EQ(QuaternionLookRotation(Vector3(0)), Quaternion(1, 0, 0, 0));
+}
+
 TEST_F(ObjectModel, FindsActiveEntitiesByNameOrPath) {
     Build([](World& w) {
         Entity* canvas = w.CreateEntity("Canvas");

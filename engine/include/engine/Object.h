@@ -20,15 +20,28 @@ public:
     // True once Destroy was asked for; the object still exists until the end-of-frame flush.
     bool IsDestroyMarked() const { return destroyMarked_; }
 
-    // Looks up a live object by handle parts; nullptr when it has died.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Looks up a live object by handle parts; nullptr when it has died. Inline: every Ref read asks.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        return slot < slotCount_ && slots_[slot].generation == generation ? slots_[slot].object : nullptr;
+    }
     static uint32_t LiveCount();
+
+    // One entry of the table; the table itself lives in Object.cpp.
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
 
 protected:
     void MarkDestroyed() { destroyMarked_ = true; }
     friend class World;
 
 private:
+    friend struct SlotTable;
+    // The table's entries as of its last growth (constant-initialised, so valid before any object).
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+
     uint32_t slot_;
     uint32_t generation_;
     bool destroyMarked_ = false;

@@ -12,8 +12,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -125,18 +126,23 @@ public:
     // --- systems ---
     template <class T>
     T& GetOrAddSystem() {
-        auto it = systemIndex_.find(typeid(T));
-        if (it != systemIndex_.end()) return *static_cast<T*>(it->second);
+        if (T* found = FindSystem<T>()) return *found;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        systemIndex_.emplace(typeid(T), owned.get());
+        systemIndex_.push_back({&typeid(T), owned.get()});
         systems_.push_back(std::move(owned));
         return ref;
     }
+    // A world has a handful of systems and physics queries ask for theirs many times a step: a short
+    // list searched by the type's address beats hashing its name. Types are compared by name only
+    // when no address matches (a type can have more than one record across shared libraries).
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex_.find(typeid(T));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        for (const auto& [type, system] : systemIndex_)
+            if (type == &typeid(T)) return static_cast<T*>(system);
+        for (const auto& [type, system] : systemIndex_)
+            if (*type == typeid(T)) return static_cast<T*>(system);
+        return nullptr;
     }
 
     // Components that asked for the post-render hook, for the renderer.
@@ -226,7 +232,7 @@ private:
     std::vector<AsyncLoad> asyncLoads_;
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
-    std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+    std::vector<std::pair<const std::type_info*, WorldSystem*>> systemIndex_;
 };
 
 // Free functions that read like the game's calls; they act on World::Current().

@@ -31,4 +31,12 @@ uint32_t LayerMask::DefaultRaycastLayers() {
     return ignore < 0 ? kEverything : kEverything & ~(1u << static_cast<uint32_t>(ignore));
 }
 
+int NamedLayer::Index() const {
+    if (revision_ != PhysicsSettings::Revision()) {
+        revision_ = PhysicsSettings::Revision();
+        index_ = LayerMask::NameToLayer(name_);
+    }
+    return index_;
+}
+
 } // namespace engine

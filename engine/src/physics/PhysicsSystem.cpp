@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -414,8 +415,24 @@ struct PhysicsSystem::Impl {
         b2Fixture* fixture;
     };
     struct LayerList {
-        std::vector<LayerEntry> entries;
+        std::vector<LayerEntry> entries; // by the boxes' lower x, as of `step`
+        float widest = 0;                // the widest box's x extent, as of `step`
         uint64_t step = 0;
+
+        // Boxes read again and put back in order; the order changes little from step to step, which
+        // an insertion sort passes through in one sweep.
+        void Refresh(uint64_t now) {
+            step = now;
+            widest = 0;
+            for (LayerEntry& e : entries) {
+                e.box = e.fixture->GetAABB(0);
+                widest = std::max(widest, e.box.upperBound.x - e.box.lowerBound.x);
+            }
+            for (size_t i = 1; i < entries.size(); ++i)
+                for (size_t j = i; j > 0 && entries[j].box.lowerBound.x < entries[j - 1].box.lowerBound.x;
+                     --j)
+                    std::swap(entries[j], entries[j - 1]);
+        }
     };
     std::array<LayerList, 32> byLayer;
     bool layersDirty = true;
@@ -913,9 +930,10 @@ struct PhysicsSystem::Impl {
                 if (f->fixture && f->layer >= 0 && f->layer < 32)
                     byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f->fixture});
         }
+        // Layers by their bits: queries usually ask for one or two of the 32.
         size_t onLayers = 0;
-        for (size_t l = 0; l < byLayer.size(); ++l)
-            if ((mask >> l) & 1u) onLayers += byLayer[l].entries.size();
+        for (uint32_t bits = mask; bits; bits &= bits - 1)
+            onLayers += byLayer[static_cast<size_t>(std::countr_zero(bits))].entries.size();
         if (onLayers > kLayerScanLimit) {
             CollectQuery q;
             q.found = std::move(found);
@@ -927,16 +945,16 @@ struct PhysicsSystem::Impl {
         b2AABB wide = box;
         wide.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
         wide.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
-        for (size_t l = 0; l < byLayer.size(); ++l) {
-            if (!((mask >> l) & 1u)) continue;
-            LayerList& list = byLayer[l];
-            if (list.step != stepCount) {
-                list.step = stepCount;
-                for (LayerEntry& e : list.entries)
-                    e.box = e.fixture->GetAABB(0);
-            }
-            for (const LayerEntry& e : list.entries)
-                if (b2TestOverlap(e.box, wide)) found.push_back(e.fixture);
+        for (uint32_t bits = mask; bits; bits &= bits - 1) {
+            LayerList& list = byLayer[static_cast<size_t>(std::countr_zero(bits))];
+            if (list.step != stepCount) list.Refresh(stepCount);
+            // Only boxes starting between the query's left edge less the widest box and its right
+            // edge can reach it.
+            const float from = wide.lowerBound.x - list.widest;
+            auto it = std::partition_point(list.entries.begin(), list.entries.end(),
+                                           [from](const LayerEntry& e) { return e.box.lowerBound.x < from; });
+            for (; it != list.entries.end() && it->box.lowerBound.x <= wide.upperBound.x; ++it)
+                if (b2TestOverlap(it->box, wide)) found.push_back(it->fixture);
         }
         return found;
     }

@@ -26,4 +26,19 @@ struct LayerMask {
     }
 };
 
+// A layer named once and looked up again only when the physics settings change, for code that asks
+// every step: a lookup by name builds a string and compares it with every layer's name.
+class NamedLayer {
+public:
+    explicit constexpr NamedLayer(const char* name) : name_(name) {}
+    int Index() const; // -1 while no layer has the name
+    uint32_t Mask() const { return Index() < 0 ? 0u : 1u << static_cast<uint32_t>(Index()); }
+    const char* Name() const { return name_; }
+
+private:
+    const char* name_;
+    mutable uint32_t revision_ = 0; // settings revisions start at 1
+    mutable int index_ = -1;
+};
+
 } // namespace engine
