@@ -563,7 +563,8 @@ private:
             walker->PointB = pb;
             walker->Speed = d_.pedestrianSpeed;
             walker->Agent = p->AddComponent<engine::Animator>();
-            p->AddComponent<engine::Rigidbody>()->isKinematic = true;
+            // A trigger without a body of its own: only the player's car (which has one) needs to meet
+            // it, and a moved collider costs the physics step far less than a body to simulate.
             auto* body = p->AddComponent<engine::BoxCollider>();
             body->isTrigger = true;
             p->AddComponent<engine::AudioSource>()->playOnAwake = false;
