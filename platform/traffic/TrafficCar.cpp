@@ -163,7 +163,7 @@ void TrafficCar::FixedUpdate() {
     Vector3 to = aim - pos;
     to.y = 0;
     float reach = std::max(glm::length(to), 1.0f);
-    float alpha = std::remainder(Yaw(to) - Yaw(f), 2.0f * 3.14159265f);
+    float alpha = engine::WrapRadians(Yaw(to) - Yaw(f));
     float yawRate = speed * 2.0f * std::sin(alpha) / reach;
 
     // How fast: the lane's limit, less whatever room there is to stop short of an obstacle.

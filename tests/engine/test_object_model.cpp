@@ -260,6 +260,20 @@ TEST_F(ObjectModel, LookRotationFacesTheDirectionUpright) {
     EXPECT_EQ(QuaternionLookRotation(Vector3(0)), Quaternion(1, 0, 0, 0));
 }
 
+// The quick path for angles already in range must give exactly what the full remainder gives.
+TEST_F(ObjectModel, WrapRadiansMatchesTheRemainderOfAFullTurn) {
+    const float pi = 3.14159265358979f;
+    const float cases[] = {
+        0,      1,       -1,   pi,       -pi, std::nextafter(pi, 4.0f), -std::nextafter(pi, 4.0f), 2 * pi,
+        3 * pi, -5 * pi, 7.5f, -100.25f, 1e6f};
+    for (float a : cases) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(WrapRadians(a), std::remainder(a, 2 * pi));
+        EXPECT_LE(std::fabs(WrapRadians(a)), pi);
+    }
+    EXPECT_TRUE(std::isnan(WrapRadians(NAN)));
+}
+
 TEST_F(ObjectModel, FindsActiveEntitiesByNameOrPath) {
     Build([](World& w) {
         Entity* canvas = w.CreateEntity("Canvas");

@@ -1,6 +1,8 @@
 // Vector, quaternion and colour types shared by every layer (glm underneath).
 #pragma once
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -16,6 +18,14 @@ using Matrix4 = glm::mat4;
 Quaternion QuaternionFromEuler(const Vector3& degrees);
 Vector3 EulerFromQuaternion(const Quaternion& q);
 Quaternion QuaternionLookRotation(const Vector3& forward, const Vector3& up = Vector3(0, 1, 0));
+
+// An angle in radians brought into [-pi, pi] (what std::remainder by a full turn gives). Angles
+// already there, nearly all of them, skip the slow library call: physics and traffic ask every step.
+inline float WrapRadians(float a) {
+    constexpr float kPi = 3.14159265358979f;
+    if (a >= -kPi && a <= kPi) return a;
+    return std::remainder(a, 2.0f * kPi);
+}
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -40,14 +40,13 @@ constexpr float kKinematicMass = 1e7f; // heavy enough that nothing dynamic shif
 constexpr float kMinHalfExtent = 0.01f;
 constexpr float kFarDistance = 1e5f; // "infinite" queries stop here
 constexpr float kHeightTolerance = 1e-3f;
-constexpr float kPi = 3.14159265358979f;
 
 struct Pose {
     float x = 0, z = 0, yaw = 0;
 };
 
 float WrapAngle(float a) {
-    return std::remainder(a, 2.0f * kPi);
+    return WrapRadians(a);
 }
 
 float YawOf(const Vector3& forward, const Vector3& right) {
@@ -80,30 +79,33 @@ template <bool ScaleOnly>
 class ChainMemo {
 public:
     // True when the chain from `e` up holds exactly what it held at the last call; the memo then
-    // remembers the chain as it is now.
-    bool Unchanged(const Entity* e) {
-        bool same = true;
+    // remembers the chain as it is now. `*scalesSame`, when asked for, tells whether the scales
+    // alone (and the chain's shape) are as they were: a moving body's colliders keep their size.
+    bool Unchanged(const Entity* e, bool* scalesSame = nullptr) {
+        bool same = true, scales = true;
         size_t depth = 0;
         for (const Entity* at = e; at; at = at->Parent(), ++depth) {
             const Transform& t = at->transform;
             if (depth == levels_.size()) {
                 levels_.emplace_back();
-                same = false;
+                same = scales = false;
             }
             Level& l = levels_[depth];
-            if (!SameBits(l.scale, t.localScale) ||
-                (!ScaleOnly &&
-                 (!SameBits(l.position, t.localPosition) || !SameBits(l.rotation, t.localRotation)))) {
+            const bool scaleSame = SameBits(l.scale, t.localScale);
+            if (!scaleSame || (!ScaleOnly && (!SameBits(l.position, t.localPosition) ||
+                                              !SameBits(l.rotation, t.localRotation)))) {
                 l.position = t.localPosition;
                 l.rotation = t.localRotation;
                 l.scale = t.localScale;
                 same = false;
+                scales = scales && scaleSame;
             }
         }
         if (depth != levels_.size()) {
             levels_.resize(depth);
-            same = false;
+            same = scales = false;
         }
+        if (scalesSame) *scalesSame = scales;
         return same;
     }
     // Makes the next call report a change.
@@ -114,14 +116,7 @@ private:
     // matches.
     template <class T>
     static bool SameBits(const T& a, const T& b) {
-        static_assert(sizeof(T) % sizeof(uint32_t) == 0);
-        for (size_t i = 0; i < sizeof(T); i += sizeof(uint32_t)) {
-            uint32_t x, y;
-            std::memcpy(&x, reinterpret_cast<const char*>(&a) + i, sizeof x);
-            std::memcpy(&y, reinterpret_cast<const char*>(&b) + i, sizeof y);
-            if (x != y) return false;
-        }
-        return true;
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
     struct Level {
         Vector3 position{0};
@@ -280,12 +275,13 @@ struct BodyRec {
     Vector3 placed{0};
     float placedYaw = 0;
     bool placeFresh = false; // `placed` was checked against the chain earlier in this step
+    bool scalesFresh = true; // with placeFresh: the chain's scales were as before at that check
 };
 
 // Reads a body's entity's world position and heading again when its chain has changed since the
 // last read; true when it had.
-bool Refresh(BodyRec* rec) {
-    if (rec->placeMemo.Unchanged(rec->entity)) return false;
+bool Refresh(BodyRec* rec, bool* scalesSame = nullptr) {
+    if (rec->placeMemo.Unchanged(rec->entity, scalesSame)) return false;
     ReadWorld(rec->entity, &rec->placed, &rec->placedYaw);
     return true;
 }
@@ -608,9 +604,10 @@ struct PhysicsSystem::Impl {
     void SyncRigidbodyIn(BodyRec* rec, float dt) {
         Rigidbody* rb = rec->rb;
         b2Body* body = rec->body;
-        Vector3 p;
-        float yaw;
-        ReadWorld(rec, &p, &yaw);
+        Vector3 p = rec->placed;
+        float yaw = rec->placedYaw;
+        if (!rec->placeFresh) ReadWorld(rec, &p, &yaw);
+        rec->placeFresh = false;
         rec->y = p.y;
         Pose read{p.x, p.z, yaw};
         bool moved = Moved(read, rec->pose);
@@ -718,15 +715,21 @@ struct PhysicsSystem::Impl {
             FixRec* f = fixtures[i].get();
             // A static collider's own body compares the same chain, scales included, later in the step:
             // it is compared once, here, for both.
-            bool chainSame;
-            if (BodyRec* own = f->ownStatic; own && f->home == own) {
-                chainSame = !Refresh(own);
-                own->placeFresh = true;
+            // A collider on its body's own entity (a static collider's own body, or a rigid body's
+            // entity) is compared with that body's placement: one walk up the chain serves both, and
+            // a body that only moved keeps its colliders' scales.
+            bool scalesSame;
+            if (BodyRec* home = f->home; home && home->entity == f->col->entity()) {
+                if (!home->placeFresh) {
+                    Refresh(home, &home->scalesFresh);
+                    home->placeFresh = true;
+                }
+                scalesSame = home->scalesFresh;
                 f->scaleMemo.Forget();
             } else {
-                chainSame = f->scaleMemo.Unchanged(f->col->entity());
+                scalesSame = f->scaleMemo.Unchanged(f->col->entity());
             }
-            if (!chainSame) f->scale = f->col->transform().lossyScale();
+            if (!scalesSame) f->scale = f->col->transform().lossyScale();
             if (!(KeyOf(f->col, f->scale) == f->key)) {
                 Attach(f);
                 continue;
