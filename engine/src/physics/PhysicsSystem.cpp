@@ -66,6 +66,24 @@ void ReadWorld(const Entity* e, Vector3* position, float* yaw) {
         *yaw = YawOf(t.localRotation);
         return;
     }
+    // Under unscaled parents (nearly always) points and turns compose level by level; a scaled
+    // parent can skew the axes, which only the matrices follow. The body's own scale never turns its
+    // axes while it is positive.
+    if (t.localScale.x > 0 && t.localScale.z > 0) {
+        Vector3 p = t.localPosition;
+        Quaternion q = t.localRotation;
+        const Entity* at = e->Parent();
+        for (; at && at->transform.localScale == Vector3(1); at = at->Parent()) {
+            const Transform& up = at->transform;
+            p = up.localPosition + up.localRotation * p;
+            q = up.localRotation * q;
+        }
+        if (!at) {
+            *position = p;
+            *yaw = YawOf(glm::normalize(q));
+            return;
+        }
+    }
     Matrix4 m = t.localToWorldMatrix();
     *position = Vector3(m[3]);
     *yaw = YawOf(Vector3(m[2]), Vector3(m[0]));
