@@ -26,6 +26,9 @@ enum HookBits : uint32_t {
     kHookUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
     kHookRenderImage = 1u << 3,
+    // Not phases: which physics events the class takes, so that the rest are not offered to it.
+    kHookTrigger = 1u << 4,   // OnTriggerEnter, OnTriggerStay or OnTriggerExit
+    kHookCollision = 1u << 5, // OnCollisionEnter, OnCollisionStay or OnCollisionExit
 };
 
 // The pointer hooks a component's class overrides; events bubble to the nearest handler.
@@ -142,6 +145,14 @@ constexpr uint32_t HookMaskOf() {
         m |= kHookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), decltype(&Component::OnRenderImage)>)
         m |= kHookRenderImage;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), decltype(&Component::OnTriggerExit)>)
+        m |= kHookTrigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), decltype(&Component::OnCollisionExit)>)
+        m |= kHookCollision;
     return m;
 }
 

@@ -881,10 +881,11 @@ struct PhysicsSystem::Impl {
         Entity* second = self->home->rb ? self->home->entity : nullptr;
         std::vector<Ref<Component>> targets = std::move(scratchTargets);
         targets.clear();
+        const uint32_t wants = pair.trigger ? kHookTrigger : kHookCollision;
         for (Entity* e : {first, second == first ? nullptr : second})
             if (e)
                 for (auto& c : e->Components())
-                    targets.emplace_back(c.get());
+                    if (c->HookMask() & wants) targets.emplace_back(c.get());
         for (auto& ref : targets) {
             Component* c = ref.Get();
             if (!c || c->IsDestroyMarked()) continue;
