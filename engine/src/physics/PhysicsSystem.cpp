@@ -304,9 +304,11 @@ bool Refresh(BodyRec* rec, bool* scalesSame = nullptr) {
     return true;
 }
 
-// A body's entity's world position and heading, read again only when its chain has changed.
+// A body's entity's world position and heading, read again only when its chain has changed and it
+// was not checked already earlier in this step.
 void ReadWorld(BodyRec* rec, Vector3* position, float* yaw) {
-    Refresh(rec);
+    if (!rec->placeFresh) Refresh(rec);
+    rec->placeFresh = false;
     *position = rec->placed;
     *yaw = rec->placedYaw;
 }
@@ -622,10 +624,9 @@ struct PhysicsSystem::Impl {
     void SyncRigidbodyIn(BodyRec* rec, float dt) {
         Rigidbody* rb = rec->rb;
         b2Body* body = rec->body;
-        Vector3 p = rec->placed;
-        float yaw = rec->placedYaw;
-        if (!rec->placeFresh) ReadWorld(rec, &p, &yaw);
-        rec->placeFresh = false;
+        Vector3 p;
+        float yaw;
+        ReadWorld(rec, &p, &yaw);
         rec->y = p.y;
         Pose read{p.x, p.z, yaw};
         bool moved = Moved(read, rec->pose);
@@ -675,10 +676,9 @@ struct PhysicsSystem::Impl {
     }
 
     void SyncStaticIn(BodyRec* rec) {
-        Vector3 p = rec->placed;
-        float yaw = rec->placedYaw;
-        if (!rec->placeFresh) ReadWorld(rec, &p, &yaw);
-        rec->placeFresh = false;
+        Vector3 p;
+        float yaw;
+        ReadWorld(rec, &p, &yaw);
         rec->y = p.y;
         Pose read{p.x, p.z, yaw};
         if (Moved(read, rec->pose)) {
@@ -731,8 +731,6 @@ struct PhysicsSystem::Impl {
         bool newPairsPossible = false;
         for (size_t i = 0; i < fixtures.size(); ++i) {
             FixRec* f = fixtures[i].get();
-            // A static collider's own body compares the same chain, scales included, later in the step:
-            // it is compared once, here, for both.
             // A collider on its body's own entity (a static collider's own body, or a rigid body's
             // entity) is compared with that body's placement: one walk up the chain serves both, and
             // a body that only moved keeps its colliders' scales.

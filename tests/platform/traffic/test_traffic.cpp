@@ -34,6 +34,19 @@ struct ContactProbe : Component {
     void OnCollisionEnter(const Collision&) override { ++contacts; }
 };
 
+// The player's car standing just round the corner of the test roads, facing east.
+Entity* PlayerRoundTheCorner(World& w) {
+    Entity* player = w.CreateEntity("Player");
+    player->layer = LayerMask::NameToLayer("Player");
+    player->transform.localPosition = Vector3(106, 0, 50);
+    player->transform.localRotation = QuaternionLookRotation(Vector3(1, 0, 0));
+    player->AddComponent<Rigidbody>()->mass = 1400;
+    auto* box = player->AddComponent<BoxCollider>();
+    box->size = Vector3(1.8f, 1.5f, 4.2f);
+    box->center = Vector3(0, 0.75f, 0);
+    return player;
+}
+
 class TrafficTest : public testsupport::SceneFixture {
 protected:
     RoadTraffic* traffic = nullptr;
@@ -139,15 +152,8 @@ TEST_F(TrafficTest, ACarTurningACornerStopsForThePlayerStandingRoundIt) {
     // turning car is nearly on it.
     Entity* player = nullptr;
     Build([&](World& w) {
-        player = w.CreateEntity("Player");
+        player = PlayerRoundTheCorner(w);
         player->tag = "Player";
-        player->layer = LayerMask::NameToLayer("Player");
-        player->transform.localPosition = Vector3(106, 0, 50);
-        player->transform.localRotation = QuaternionLookRotation(Vector3(1, 0, 0));
-        player->AddComponent<Rigidbody>()->mass = 1400;
-        auto* box = player->AddComponent<BoxCollider>();
-        box->size = Vector3(1.8f, 1.5f, 4.2f);
-        box->center = Vector3(0, 0.75f, 0);
     });
     traffic->SetPlayer(player);
     TrafficCar* car = traffic->SpawnAt(1, 20);
@@ -335,14 +341,7 @@ TEST(TrafficLayersTest, ACarTurningACornerFindsThePlayerWhereverTheSettingsNumbe
             traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
             traffic->roadGraph = graph;
             traffic->carCount = 0;
-            player = w.CreateEntity("Player");
-            player->layer = LayerMask::NameToLayer("Player");
-            player->transform.localPosition = Vector3(106, 0, 50);
-            player->transform.localRotation = QuaternionLookRotation(Vector3(1, 0, 0));
-            player->AddComponent<Rigidbody>()->mass = 1400;
-            auto* box = player->AddComponent<BoxCollider>();
-            box->size = Vector3(1.8f, 1.5f, 4.2f);
-            box->center = Vector3(0, 0.75f, 0);
+            player = PlayerRoundTheCorner(w);
         });
         h.Frames(1);
         traffic->SetPlayer(player);

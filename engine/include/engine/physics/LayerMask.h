@@ -32,7 +32,10 @@ class NamedLayer {
 public:
     explicit constexpr NamedLayer(const char* name) : name_(name) {}
     int Index() const; // -1 while no layer has the name
-    uint32_t Mask() const { return Index() < 0 ? 0u : 1u << static_cast<uint32_t>(Index()); }
+    uint32_t Mask() const {
+        const int index = Index();
+        return index < 0 ? 0u : 1u << static_cast<uint32_t>(index);
+    }
     const char* Name() const { return name_; }
 
 private:
