@@ -24,6 +24,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -40,6 +41,9 @@ constexpr float kKinematicMass = 1e7f; // heavy enough that nothing dynamic shif
 constexpr float kMinHalfExtent = 0.01f;
 constexpr float kFarDistance = 1e5f; // "infinite" queries stop here
 constexpr float kHeightTolerance = 1e-3f;
+// A trigger standing on its own that spans more than this (a district's zone, say) is kept out of
+// Box2D's tree: see `FixRec::wide`.
+constexpr float kWideTrigger = 50.0f;
 
 struct Pose {
     float x = 0, z = 0, yaw = 0;
@@ -276,6 +280,14 @@ struct FixRec {
     ChainMemo<true> scaleMemo; // the collider's chain when `scale` was read
     Vector3 scale{1};
     float yLowOffset = 0, yHighOffset = 0; // height range relative to the home body's height
+    // A wide trigger's own body is switched off in Box2D, so it has no place in the tree: a box
+    // overlapping much of the world is visited by nearly every search of the tree and swells the
+    // boxes above it, which every moving body pays for each step. Its overlaps are tested directly
+    // instead, and `box` stands in for the tree's.
+    bool wide = false;
+    b2AABB box{};
+    b2Transform boxAt{b2Vec2(INFINITY, INFINITY), b2Rot(0)}; // where the body stood for `box`
+    uint32_t meets = 0; // a wide trigger's: the layers its own meets, as of `widesRevision`
 };
 
 struct BodyRec {
@@ -586,6 +598,14 @@ struct PhysicsSystem::Impl {
         f->fixture = home->body->CreateFixture(&def);
         home->massDirty = true;
         layersDirty = true;
+        f->wide = false;
+        if (home == f->ownStatic) {
+            b2AABB box;
+            f->fixture->GetShape()->ComputeAABB(&box, home->body->GetTransform(), 0);
+            const b2Vec2 span = box.upperBound - box.lowerBound;
+            f->wide = f->trigger && std::max(span.x, span.y) > kWideTrigger;
+            home->body->SetEnabled(!f->wide);
+        }
     }
 
     void Flush() {
@@ -770,6 +790,7 @@ struct PhysicsSystem::Impl {
             any->SetTransform(any->GetPosition(), any->GetAngle());
         }
 
+        FindWideOverlaps();
         b2w.Step(dt, 8, 3);
 
         for (auto& b : bodies)
@@ -778,45 +799,105 @@ struct PhysicsSystem::Impl {
         Collect();
     }
 
+    // --- wide triggers ---
+
+    std::vector<FixRec*> wides;                         // as of the last `RebuildLayers`
+    std::vector<std::pair<FixRec*, FixRec*>> wideTouch; // (wide trigger, other) found this step
+    std::optional<uint32_t> widesRevision;              // of the settings, for `FixRec::meets`
+    uint32_t widesLayers = 0;                           // the wide triggers' own layers
+
+    static void PlaceWide(FixRec* w) {
+        const b2Transform& xf = w->home->body->GetTransform();
+        if (std::memcmp(&xf, &w->boxAt, sizeof xf) == 0) return;
+        w->boxAt = xf;
+        w->fixture->GetShape()->ComputeAABB(&w->box, xf, 0);
+    }
+
+    // Whether a wide trigger and another fixture overlap. Nearly always the other's box lies wholly
+    // inside the trigger's shape or outside its box, which is told apart without Box2D's distance
+    // test.
+    static bool WideOverlaps(const FixRec* w, b2Fixture* fx, const b2AABB& box) {
+        if (!b2TestOverlap(w->box, box)) return false;
+        const b2Fixture* wf = w->fixture;
+        if (wf->TestPoint(box.lowerBound) && wf->TestPoint(box.upperBound) &&
+            wf->TestPoint(b2Vec2(box.lowerBound.x, box.upperBound.y)) &&
+            wf->TestPoint(b2Vec2(box.upperBound.x, box.lowerBound.y)))
+            return true;
+        return b2TestOverlap(wf->GetShape(), 0, fx->GetShape(), 0, w->home->body->GetTransform(),
+                             fx->GetBody()->GetTransform());
+    }
+
+    // The wide triggers' overlaps as Box2D would find them for the others: a sensor's contact is
+    // brought up to date at the start of the step, where the bodies stand before they move, and only
+    // a simulated body meets a body that stands on its own. The same overlap test decides.
+    void FindWideOverlaps() {
+        wideTouch.clear();
+        if (layersDirty) RebuildLayers();
+        if (wides.empty()) return;
+        const bool remask = widesRevision != PhysicsSettings::Revision();
+        widesRevision = PhysicsSettings::Revision();
+        uint32_t anyMeets = 0;
+        for (FixRec* w : wides) {
+            PlaceWide(w);
+            if (remask) w->meets = PhysicsSettings::CollisionMask(w->layer);
+            anyMeets |= w->meets;
+        }
+        for (auto& b : bodies) {
+            if (!b->rb) continue;
+            for (b2Fixture* fx = b->body->GetFixtureList(); fx; fx = fx->GetNext()) {
+                FixRec* f = Rec(fx);
+                if (!LayerMask::Contains(anyMeets, f->layer)) continue;
+                const b2AABB& box = fx->GetAABB(0); // it holds the shape where it stands now
+                for (FixRec* w : wides)
+                    if (LayerMask::Contains(w->meets, f->layer) && WideOverlaps(w, fx, box))
+                        wideTouch.emplace_back(w, f);
+            }
+        }
+    }
+
     // --- contact collection ---
+
+    // A touching pair, from a Box2D contact (`c`) or, without one, a wide trigger's overlap (always a
+    // trigger pair, which needs no contact).
+    void Found(FixRec* a, FixRec* b, b2Contact* c) {
+        const bool trigger = a->trigger || b->trigger;
+        if (!HeightsOverlap(a, b)) return;
+        if (!trigger && (!c->IsEnabled() || (!Simulated(a) && !Simulated(b)))) return;
+        PairState p;
+        p.trigger = trigger;
+        float flip = 1;
+        if (a->id > b->id) {
+            std::swap(a, b);
+            flip = -1;
+        }
+        p.a = a->id;
+        p.b = b->id;
+        p.slotA = a->slot;
+        p.slotB = b->slot;
+        p.key = PairKey(a->id, b->id);
+        if (!trigger) {
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            int n = c->GetManifold()->pointCount;
+            p.normal = Vector3(wm.normal.x, 0, wm.normal.y) * flip;
+            p.pointCount = std::min(n, 2);
+            float y = 0.5f * (std::max(YLow(a), YLow(b)) + std::min(YHigh(a), YHigh(b)));
+            for (int i = 0; i < p.pointCount; ++i)
+                p.points[i] = Vector3(wm.points[i].x, y, wm.points[i].y);
+            b2Vec2 va = a->fixture->GetBody()->GetLinearVelocity();
+            b2Vec2 vb = b->fixture->GetBody()->GetLinearVelocity();
+            p.relativeVelocity = Vector3(vb.x - va.x, 0, vb.y - va.y);
+        }
+        scratchFoundPairs.push_back(p);
+    }
 
     void Collect() {
         std::vector<PairState>& found = scratchFoundPairs; // in the engine's contact order
         found.clear();
-        for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext()) {
-            if (!c->IsTouching()) continue;
-            FixRec* a = Rec(c->GetFixtureA());
-            FixRec* b = Rec(c->GetFixtureB());
-            bool trigger = a->trigger || b->trigger;
-            if (!HeightsOverlap(a, b)) continue;
-            if (!trigger && (!c->IsEnabled() || (!Simulated(a) && !Simulated(b)))) continue;
-            PairState p;
-            p.trigger = trigger;
-            float flip = 1;
-            if (a->id > b->id) {
-                std::swap(a, b);
-                flip = -1;
-            }
-            p.a = a->id;
-            p.b = b->id;
-            p.slotA = a->slot;
-            p.slotB = b->slot;
-            p.key = PairKey(a->id, b->id);
-            if (!trigger) {
-                b2WorldManifold wm;
-                c->GetWorldManifold(&wm);
-                int n = c->GetManifold()->pointCount;
-                p.normal = Vector3(wm.normal.x, 0, wm.normal.y) * flip;
-                p.pointCount = std::min(n, 2);
-                float y = 0.5f * (std::max(YLow(a), YLow(b)) + std::min(YHigh(a), YHigh(b)));
-                for (int i = 0; i < p.pointCount; ++i)
-                    p.points[i] = Vector3(wm.points[i].x, y, wm.points[i].y);
-                b2Vec2 va = a->fixture->GetBody()->GetLinearVelocity();
-                b2Vec2 vb = b->fixture->GetBody()->GetLinearVelocity();
-                p.relativeVelocity = Vector3(vb.x - va.x, 0, vb.y - va.y);
-            }
-            found.push_back(p);
-        }
+        for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext())
+            if (c->IsTouching()) Found(Rec(c->GetFixtureA()), Rec(c->GetFixtureB()), c);
+        for (auto [w, other] : wideTouch)
+            Found(w, other, nullptr);
         // Into pair order, one entry a pair: the keys are sorted, then the records copied once.
         std::vector<std::pair<uint64_t, uint32_t>>& order = scratchOrder;
         order.clear();
@@ -940,16 +1021,17 @@ struct PhysicsSystem::Impl {
     std::vector<b2Fixture*> Candidates(const b2AABB& box, uint32_t mask) {
         std::vector<b2Fixture*> found = std::move(scratchFound);
         found.clear();
-        if (layersDirty) {
-            layersDirty = false;
-            for (auto& list : byLayer) {
-                list.entries.clear();
-                list.step = 0;
-            }
-            for (auto& f : fixtures)
-                if (f->fixture && f->layer >= 0 && f->layer < 32)
-                    byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f->fixture});
-        }
+        if (layersDirty) RebuildLayers();
+        // A fixture's own box (and a wide trigger's) holds its shape where the body stands now, so a
+        // margin well over the distance at which Box2D counts shapes as touching keeps every one
+        // that could be hit.
+        b2AABB grown = box;
+        grown.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+        grown.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+        if (mask & widesLayers)
+            for (FixRec* w : wides)
+                if (LayerMask::Contains(mask, w->layer) && b2TestOverlap(w->box, grown))
+                    found.push_back(w->fixture);
         // Layers by their bits: queries usually ask for one or two of the 32.
         size_t onLayers = 0;
         for (uint32_t bits = mask; bits; bits &= bits - 1)
@@ -960,25 +1042,43 @@ struct PhysicsSystem::Impl {
             b2w.QueryAABB(&q, box);
             return std::move(q.found);
         }
-        // A fixture's own box holds its shape where the body stands now, so a margin well over the
-        // distance at which Box2D counts shapes as touching keeps every one that could be hit.
-        b2AABB wide = box;
-        wide.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
-        wide.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
         for (uint32_t bits = mask; bits; bits &= bits - 1) {
             LayerList& list = byLayer[static_cast<size_t>(std::countr_zero(bits))];
             if (list.step != stepCount) list.Refresh(stepCount);
             // Only boxes starting between the query's left edge less the widest box and its right
             // edge can reach it.
-            const float from = wide.lowerBound.x - list.widest;
+            const float from = grown.lowerBound.x - list.widest;
             auto it = std::partition_point(list.entries.begin(), list.entries.end(),
                                            [from](const LayerEntry& e) { return e.box.lowerBound.x < from; });
-            for (; it != list.entries.end() && it->box.lowerBound.x <= wide.upperBound.x; ++it)
-                if (b2TestOverlap(it->box, wide)) found.push_back(it->fixture);
+            for (; it != list.entries.end() && it->box.lowerBound.x <= grown.upperBound.x; ++it)
+                if (b2TestOverlap(it->box, grown)) found.push_back(it->fixture);
         }
         return found;
     }
     void Recycle(std::vector<b2Fixture*>&& found) { scratchFound = std::move(found); }
+
+    // The per-layer lists and the wide triggers, after fixtures came, went or changed layer.
+    void RebuildLayers() {
+        layersDirty = false;
+        for (auto& list : byLayer) {
+            list.entries.clear();
+            list.step = 0;
+        }
+        wides.clear();
+        widesRevision.reset();
+        widesLayers = 0;
+        for (auto& f : fixtures) {
+            if (!f->fixture) continue;
+            if (f->wide) {
+                f->boxAt.p = b2Vec2(INFINITY, INFINITY);
+                PlaceWide(f.get());
+                wides.push_back(f.get());
+                if (LayerMask::Contains(LayerMask::kEverything, f->layer)) widesLayers |= 1u << f->layer;
+            } else if (f->layer >= 0 && f->layer < 32) {
+                byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f->fixture});
+            }
+        }
+    }
 
     void FillHit(RaycastHit* hit, const FixRec* f, const Vector3& point, const Vector3& normal,
                  float distance) {
@@ -1150,6 +1250,17 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
         cb.normal = &bestNormal;
         Vector3 end = origin + d * dist;
         m.b2w.RayCast(&cb, ToPlane(origin), ToPlane(end));
+        if (m.layersDirty) m.RebuildLayers();
+        b2RayCastInput in;
+        in.p1 = ToPlane(origin);
+        in.p2 = ToPlane(end);
+        in.maxFraction = 1;
+        for (FixRec* w : m.wides) {
+            b2RayCastOutput out;
+            if (LayerMask::Contains(layerMask, w->layer) && w->fixture->RayCast(&out, in, 0))
+                cb.ReportFixture(w->fixture, (1.0f - out.fraction) * in.p1 + out.fraction * in.p2, out.normal,
+                                 out.fraction);
+        }
     }
     if (!bestRec) return false;
     m.FillHit(hit, bestRec, bestPoint, bestNormal, best.distance);

@@ -469,6 +469,104 @@ TEST(PhysicsStandaloneTest, OverlapBoxCountsShapesWithinTheirSkinsAndNoFarther) 
     }
 }
 
+// A trigger as wide as a district is kept out of Box2D's tree and tested directly; a car driving
+// through it, a change of layer, moving it and the queries must come out as they do for a narrow one.
+TEST(PhysicsStandaloneTest, AWideTriggerMeetsBodiesAndQueriesAsANarrowOneDoes) {
+    struct Seen {
+        std::vector<int64_t> zoneEnter, zoneStay, zoneExit, carEnter, carExit;
+        std::vector<std::string> zoneOthers;
+        int enterWhileApart = 0, enterAfterLayerChange = 0;
+        int enterAfterMove = 0;
+        float ray = -1, rayNoTriggers = -1, cast = -1, rayAfterMove = -1;
+        size_t overlaps = 0;
+    };
+    auto run = [](float width) {
+        Seen seen;
+        testsupport::SceneHarness h;
+        Probe *zoneProbe = nullptr, *carProbe = nullptr;
+        Rigidbody* rb = nullptr;
+        h.Build([&](World& w) {
+            Entity* car = Body(w, "car", Vector3(0, 0, -10));
+            rb = car->GetComponent<Rigidbody>();
+            carProbe = car->AddComponent<Probe>();
+            Entity* zone = Zone(w, "zone", Vector3(0, 0, 0), Vector3(width, 3, 2));
+            zoneProbe = zone->AddComponent<Probe>();
+        });
+        rb->velocity = Vector3(0, 0, 10);
+        h.Tick(2.5);
+        seen.zoneEnter = zoneProbe->Steps("TriggerEnter");
+        seen.zoneStay = zoneProbe->Steps("TriggerStay");
+        seen.zoneExit = zoneProbe->Steps("TriggerExit");
+        seen.carEnter = carProbe->Steps("TriggerEnter");
+        seen.carExit = carProbe->Steps("TriggerExit");
+        for (auto& e : zoneProbe->events)
+            seen.zoneOthers.push_back(e.other);
+
+        // A layer the car's does not meet, then one it does.
+        Entity* zone = h.Get("zone");
+        Entity* car = h.Get("car");
+        rb->velocity = Vector3(0);
+        zone->layer = LayerMask::NameToLayer("StopCollider");
+        car->layer = LayerMask::NameToLayer("TrafficCar");
+        car->transform.localPosition = Vector3(0, 0, 0);
+        zoneProbe->events.clear();
+        h.Tick(0.2);
+        seen.enterWhileApart = zoneProbe->Count("TriggerEnter");
+        zone->layer = LayerMask::NameToLayer("Player");
+        h.Tick(0.1);
+        seen.enterAfterLayerChange = zoneProbe->Count("TriggerEnter");
+
+        // Queries, with the car out of the way.
+        car->transform.localPosition = Vector3(0, 0, 500);
+        zone->layer = 0;
+        h.Tick(0.1);
+        RaycastHit hit;
+        if (Physics::Raycast(Vector3(0, 0.5f, -20), Vector3(0, 0, 1), &hit)) seen.ray = hit.distance;
+        if (Physics::Raycast(Vector3(0, 0.5f, -20), Vector3(0, 0, 1), &hit, 100, LayerMask::kEverything,
+                             false))
+            seen.rayNoTriggers = hit.distance;
+        if (Physics::BoxCast(Vector3(0, 0.5f, -20), Vector3(1, 0.5f, 0.1f), Vector3(0, 0, 1), &hit))
+            seen.cast = hit.distance;
+        for (Collider* c : Physics::OverlapBox(Vector3(width / 2 - 0.5f, 0, 0.5f), Vector3(0.2f)))
+            seen.overlaps += c->entity() == zone;
+
+        // Moved onto the standing car: it is entered, and found where it went.
+        zoneProbe->events.clear();
+        zone->transform.localPosition = Vector3(0, 0, 500);
+        h.Tick(0.1);
+        seen.enterAfterMove = zoneProbe->Count("TriggerEnter");
+        if (Physics::Raycast(Vector3(0.5f * width - 0.5f, 0.5f, 400), Vector3(0, 0, 1), &hit, 200, 1, true))
+            seen.rayAfterMove = hit.distance;
+        return seen;
+    };
+    const Seen narrow = run(6), wide = run(400);
+    ASSERT_EQ(narrow.zoneEnter.size(), 1u);
+    ASSERT_EQ(narrow.zoneExit.size(), 1u);
+    EXPECT_EQ(narrow.enterWhileApart, 0);
+    EXPECT_EQ(narrow.enterAfterLayerChange, 1);
+    EXPECT_EQ(narrow.enterAfterMove, 1);
+    EXPECT_NEAR(narrow.ray, 19, 0.02f);
+    EXPECT_EQ(narrow.rayNoTriggers, -1);
+    EXPECT_NEAR(narrow.cast, 18.9f, 0.02f);
+    EXPECT_EQ(narrow.overlaps, 1u);
+    EXPECT_NEAR(narrow.rayAfterMove, 99, 0.02f);
+
+    EXPECT_EQ(wide.zoneEnter, narrow.zoneEnter);
+    EXPECT_EQ(wide.zoneStay, narrow.zoneStay);
+    EXPECT_EQ(wide.zoneExit, narrow.zoneExit);
+    EXPECT_EQ(wide.carEnter, narrow.carEnter);
+    EXPECT_EQ(wide.carExit, narrow.carExit);
+    EXPECT_EQ(wide.zoneOthers, narrow.zoneOthers);
+    EXPECT_EQ(wide.enterWhileApart, narrow.enterWhileApart);
+    EXPECT_EQ(wide.enterAfterLayerChange, narrow.enterAfterLayerChange);
+    EXPECT_EQ(wide.enterAfterMove, narrow.enterAfterMove);
+    EXPECT_NEAR(wide.ray, narrow.ray, 1e-4f);
+    EXPECT_EQ(wide.rayNoTriggers, narrow.rayNoTriggers);
+    EXPECT_NEAR(wide.cast, narrow.cast, 1e-4f);
+    EXPECT_EQ(wide.overlaps, narrow.overlaps);
+    EXPECT_NEAR(wide.rayAfterMove, narrow.rayAfterMove, 1e-4f);
+}
+
 // What is looked through by layer follows colliders that change layer, come and go.
 TEST(PhysicsStandaloneTest, QueriesOnALayerSeeCollidersThatChangeLayerComeAndGo) {
     testsupport::SceneHarness h;
