@@ -721,6 +721,10 @@ struct PhysicsSystem::Impl {
             if (turn != 0) t.SetRotation(glm::angleAxis(turn, Vector3(0, 1, 0)) * t.rotation());
         }
         rec->pose = pose;
+        // Where it now stands is known without reading it back through its parents at the next step.
+        rec->placeMemo.Unchanged(e);
+        rec->placed = Vector3(pose.x, rec->y, pose.z);
+        rec->placedYaw = pose.yaw;
     }
 
     void SyncRigidbodyOut(BodyRec* rec) {
