@@ -41,8 +41,8 @@ constexpr float kKinematicMass = 1e7f; // heavy enough that nothing dynamic shif
 constexpr float kMinHalfExtent = 0.01f;
 constexpr float kFarDistance = 1e5f; // "infinite" queries stop here
 constexpr float kHeightTolerance = 1e-3f;
-// A trigger standing on its own that spans more than this (a district's zone, say) is kept out of
-// Box2D's tree: see `FixRec::wide`.
+// A loose trigger (see `FixRec::loose`) wider than this, a district's zone say, is tested against
+// every moving body rather than found by its place along x.
 constexpr float kWideTrigger = 50.0f;
 
 struct Pose {
@@ -280,20 +280,21 @@ struct FixRec {
     ChainMemo<true> scaleMemo; // the collider's chain when `scale` was read
     Vector3 scale{1};
     float yLowOffset = 0, yHighOffset = 0; // height range relative to the home body's height
-    // A wide trigger's own body is switched off in Box2D, so it has no place in the tree: a box
-    // overlapping much of the world is visited by nearly every search of the tree and swells the
-    // boxes above it, which every moving body pays for each step. Its overlaps are tested directly
-    // instead, and `box` stands in for the tree's.
-    bool wide = false;
+    // A trigger standing on its own, with no rigid body on it or above it, pushes nothing and meets
+    // only simulated bodies, so Box2D need not hold it: its body is switched off there and the
+    // bridge tests its overlaps itself (`FindLooseOverlaps`). Out of Box2D's tree it costs the
+    // moving bodies' searches nothing, a wide one does not swell the boxes above it, and moving it
+    // (a walking pedestrian) costs no reinsertion. `box` stands in for the tree's.
+    bool loose = false;
     b2AABB box{};
-    b2Transform boxAt{b2Vec2(INFINITY, INFINITY), b2Rot(0)}; // where the body stood for `box`
-    uint32_t meets = 0; // a wide trigger's: the layers its own meets, as of `widesRevision`
+    uint32_t meets = 0; // a loose trigger's: the layers its own meets, as of `looseRevision`
 };
 
 struct BodyRec {
     uint32_t id = 0;
     b2Body* body = nullptr;
     Rigidbody* rb = nullptr; // nullptr: a static collider's body
+    FixRec* only = nullptr;  // a static collider's body: that collider
     Entity* entity = nullptr;
     Pose pose; // the transform's placement as last read or written
     float y = 0;
@@ -440,7 +441,7 @@ struct PhysicsSystem::Impl {
     static constexpr size_t kLayerScanLimit = 64; // more fixtures on the asked layers: the tree
     struct LayerEntry {
         b2AABB box; // the fixture's own, as of `LayerList::step`
-        b2Fixture* fixture;
+        FixRec* f;
     };
     struct LayerList {
         std::vector<LayerEntry> entries; // by the boxes' lower x, as of `step`
@@ -453,7 +454,7 @@ struct PhysicsSystem::Impl {
             step = now;
             widest = 0;
             for (LayerEntry& e : entries) {
-                e.box = e.fixture->GetAABB(0);
+                e.box = e.f->loose ? e.f->box : e.f->fixture->GetAABB(0);
                 widest = std::max(widest, e.box.upperBound.x - e.box.lowerBound.x);
             }
             for (size_t i = 1; i < entries.size(); ++i)
@@ -598,13 +599,11 @@ struct PhysicsSystem::Impl {
         f->fixture = home->body->CreateFixture(&def);
         home->massDirty = true;
         layersDirty = true;
-        f->wide = false;
+        f->loose = home == f->ownStatic && f->trigger;
         if (home == f->ownStatic) {
-            b2AABB box;
-            f->fixture->GetShape()->ComputeAABB(&box, home->body->GetTransform(), 0);
-            const b2Vec2 span = box.upperBound - box.lowerBound;
-            f->wide = f->trigger && std::max(span.x, span.y) > kWideTrigger;
-            home->body->SetEnabled(!f->wide);
+            home->only = f;
+            home->body->SetEnabled(!f->loose);
+            if (f->loose) Place(f);
         }
     }
 
@@ -704,6 +703,10 @@ struct PhysicsSystem::Impl {
         if (Moved(read, rec->pose)) {
             rec->body->SetTransform(b2Vec2(read.x, read.z), -read.yaw);
             rec->pose = read;
+            if (rec->only && rec->only->loose) {
+                Place(rec->only);
+                looseMoved = true;
+            }
         }
     }
 
@@ -794,7 +797,7 @@ struct PhysicsSystem::Impl {
             any->SetTransform(any->GetPosition(), any->GetAngle());
         }
 
-        FindWideOverlaps();
+        FindLooseOverlaps();
         b2w.Step(dt, 8, 3);
 
         for (auto& b : bodies)
@@ -803,66 +806,89 @@ struct PhysicsSystem::Impl {
         Collect();
     }
 
-    // --- wide triggers ---
+    // --- loose triggers ---
 
-    std::vector<FixRec*> wides;                         // as of the last `RebuildLayers`
-    std::vector<std::pair<FixRec*, FixRec*>> wideTouch; // (wide trigger, other) found this step
-    std::optional<uint32_t> widesRevision;              // of the settings, for `FixRec::meets`
-    uint32_t widesLayers = 0;                           // the wide triggers' own layers
+    std::vector<FixRec*> looseNarrow;                    // by the boxes' lower x
+    std::vector<FixRec*> looseWide;                      // wider than kWideTrigger
+    float looseWidest = 0;                               // of `looseNarrow`
+    bool looseMoved = false;                             // `looseNarrow` may be out of order
+    std::vector<std::pair<FixRec*, FixRec*>> looseTouch; // (loose trigger, other) found this step
+    std::optional<uint32_t> looseRevision;               // of the settings, for `FixRec::meets`
+    uint32_t looseMeet = 0;                              // every layer some loose trigger meets
+    uint32_t looseLayers = 0;                            // the loose triggers' own layers
 
-    static void PlaceWide(FixRec* w) {
-        const b2Transform& xf = w->home->body->GetTransform();
-        if (std::memcmp(&xf, &w->boxAt, sizeof xf) == 0) return;
-        w->boxAt = xf;
-        w->fixture->GetShape()->ComputeAABB(&w->box, xf, 0);
+    static void Place(FixRec* f) {
+        f->fixture->GetShape()->ComputeAABB(&f->box, f->home->body->GetTransform(), 0);
     }
 
-    // Whether a wide trigger and another fixture overlap. Nearly always the other's box lies wholly
-    // inside the trigger's shape or outside its box, which is told apart without Box2D's distance
-    // test.
-    static bool WideOverlaps(const FixRec* w, b2Fixture* fx, const b2AABB& box) {
-        if (!b2TestOverlap(w->box, box)) return false;
-        const b2Fixture* wf = w->fixture;
-        if (wf->TestPoint(box.lowerBound) && wf->TestPoint(box.upperBound) &&
-            wf->TestPoint(b2Vec2(box.lowerBound.x, box.upperBound.y)) &&
-            wf->TestPoint(b2Vec2(box.upperBound.x, box.lowerBound.y)))
+    // Whether a loose trigger and another fixture, whose box is `box`, overlap. Nearly always that
+    // box lies wholly inside the trigger's shape or outside its box, which is told apart without
+    // Box2D's distance test.
+    static bool LooseOverlaps(const FixRec* t, b2Fixture* fx, const b2AABB& box) {
+        if (!b2TestOverlap(t->box, box)) return false;
+        const b2Fixture* tf = t->fixture;
+        if (tf->TestPoint(box.lowerBound) && tf->TestPoint(box.upperBound) &&
+            tf->TestPoint(b2Vec2(box.lowerBound.x, box.upperBound.y)) &&
+            tf->TestPoint(b2Vec2(box.upperBound.x, box.lowerBound.y)))
             return true;
-        return b2TestOverlap(wf->GetShape(), 0, fx->GetShape(), 0, w->home->body->GetTransform(),
+        return b2TestOverlap(tf->GetShape(), 0, fx->GetShape(), 0, t->home->body->GetTransform(),
                              fx->GetBody()->GetTransform());
     }
 
-    // The wide triggers' overlaps as Box2D would find them for the others: a sensor's contact is
-    // brought up to date at the start of the step, where the bodies stand before they move, and only
-    // a simulated body meets a body that stands on its own. The same overlap test decides.
-    void FindWideOverlaps() {
-        wideTouch.clear();
+    void SortLooseNarrow() {
+        looseMoved = false;
+        looseWidest = 0;
+        for (FixRec* t : looseNarrow)
+            looseWidest = std::max(looseWidest, t->box.upperBound.x - t->box.lowerBound.x);
+        // Nearly in order already: an insertion sort passes through in one sweep.
+        for (size_t i = 1; i < looseNarrow.size(); ++i)
+            for (size_t j = i;
+                 j > 0 && looseNarrow[j]->box.lowerBound.x < looseNarrow[j - 1]->box.lowerBound.x; --j)
+                std::swap(looseNarrow[j], looseNarrow[j - 1]);
+    }
+
+    // The loose triggers' overlaps, as Box2D finds them for the triggers it holds: a sensor's
+    // contact is brought up to date at the start of the step, where the bodies stand before they
+    // move, and a body standing on its own meets only simulated bodies. The same overlap test
+    // decides.
+    void FindLooseOverlaps() {
+        looseTouch.clear();
         if (layersDirty) RebuildLayers();
-        if (wides.empty()) return;
-        const bool remask = widesRevision != PhysicsSettings::Revision();
-        widesRevision = PhysicsSettings::Revision();
-        uint32_t anyMeets = 0;
-        for (FixRec* w : wides) {
-            PlaceWide(w);
-            if (remask) w->meets = PhysicsSettings::CollisionMask(w->layer);
-            anyMeets |= w->meets;
+        if (looseNarrow.empty() && looseWide.empty()) return;
+        if (looseRevision != PhysicsSettings::Revision()) {
+            looseRevision = PhysicsSettings::Revision();
+            looseMeet = 0;
+            for (auto* list : {&looseNarrow, &looseWide})
+                for (FixRec* t : *list) {
+                    t->meets = PhysicsSettings::CollisionMask(t->layer);
+                    looseMeet |= t->meets;
+                }
         }
+        if (looseMoved) SortLooseNarrow();
         for (auto& b : bodies) {
             if (!b->rb) continue;
             for (b2Fixture* fx = b->body->GetFixtureList(); fx; fx = fx->GetNext()) {
                 FixRec* f = Rec(fx);
-                if (!LayerMask::Contains(anyMeets, f->layer)) continue;
+                if (!LayerMask::Contains(looseMeet, f->layer)) continue;
                 const b2AABB& box = fx->GetAABB(0); // it holds the shape where it stands now
-                for (FixRec* w : wides)
-                    if (LayerMask::Contains(w->meets, f->layer) && WideOverlaps(w, fx, box))
-                        wideTouch.emplace_back(w, f);
+                const float from = box.lowerBound.x - looseWidest;
+                auto it =
+                    std::partition_point(looseNarrow.begin(), looseNarrow.end(),
+                                         [from](const FixRec* t) { return t->box.lowerBound.x < from; });
+                for (; it != looseNarrow.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
+                    if (LayerMask::Contains((*it)->meets, f->layer) && LooseOverlaps(*it, fx, box))
+                        looseTouch.emplace_back(*it, f);
+                for (FixRec* t : looseWide)
+                    if (LayerMask::Contains(t->meets, f->layer) && LooseOverlaps(t, fx, box))
+                        looseTouch.emplace_back(t, f);
             }
         }
     }
 
     // --- contact collection ---
 
-    // A touching pair, from a Box2D contact (`c`) or, without one, a wide trigger's overlap (always a
-    // trigger pair, which needs no contact).
+    // A touching pair, from a Box2D contact (`c`) or, without one, a loose trigger's overlap (always
+    // a trigger pair, which needs no contact).
     void Found(FixRec* a, FixRec* b, b2Contact* c) {
         const bool trigger = a->trigger || b->trigger;
         if (!HeightsOverlap(a, b)) return;
@@ -900,8 +926,8 @@ struct PhysicsSystem::Impl {
         found.clear();
         for (b2Contact* c = b2w.GetContactList(); c; c = c->GetNext())
             if (c->IsTouching()) Found(Rec(c->GetFixtureA()), Rec(c->GetFixtureB()), c);
-        for (auto [w, other] : wideTouch)
-            Found(w, other, nullptr);
+        for (auto [t, other] : looseTouch)
+            Found(t, other, nullptr);
         // Into pair order, one entry a pair: the keys are sorted, then the records copied once.
         std::vector<std::pair<uint64_t, uint32_t>>& order = scratchOrder;
         order.clear();
@@ -1026,21 +1052,26 @@ struct PhysicsSystem::Impl {
         std::vector<b2Fixture*> found = std::move(scratchFound);
         found.clear();
         if (layersDirty) RebuildLayers();
-        // A fixture's own box (and a wide trigger's) holds its shape where the body stands now, so a
+        // A fixture's own box (and a loose trigger's) holds its shape where the body stands now, so a
         // margin well over the distance at which Box2D counts shapes as touching keeps every one
         // that could be hit.
         b2AABB grown = box;
         grown.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
         grown.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
-        if (mask & widesLayers)
-            for (FixRec* w : wides)
-                if (LayerMask::Contains(mask, w->layer) && b2TestOverlap(w->box, grown))
-                    found.push_back(w->fixture);
+        // Loose triggers are not in Box2D's tree, and the wide ones in no layer's list either.
+        const bool loose = mask & looseLayers;
+        auto addLoose = [&](const std::vector<FixRec*>& list) {
+            for (FixRec* t : list)
+                if (LayerMask::Contains(mask, t->layer) && b2TestOverlap(t->box, grown))
+                    found.push_back(t->fixture);
+        };
+        if (loose) addLoose(looseWide);
         // Layers by their bits: queries usually ask for one or two of the 32.
         size_t onLayers = 0;
         for (uint32_t bits = mask; bits; bits &= bits - 1)
             onLayers += byLayer[static_cast<size_t>(std::countr_zero(bits))].entries.size();
         if (onLayers > kLayerScanLimit) {
+            if (loose) addLoose(looseNarrow);
             CollectQuery q;
             q.found = std::move(found);
             b2w.QueryAABB(&q, box);
@@ -1055,7 +1086,7 @@ struct PhysicsSystem::Impl {
             auto it = std::partition_point(list.entries.begin(), list.entries.end(),
                                            [from](const LayerEntry& e) { return e.box.lowerBound.x < from; });
             for (; it != list.entries.end() && it->box.lowerBound.x <= grown.upperBound.x; ++it)
-                if (b2TestOverlap(it->box, grown)) found.push_back(it->fixture);
+                if (b2TestOverlap(it->box, grown)) found.push_back(it->f->fixture);
         }
         return found;
     }
@@ -1068,20 +1099,24 @@ struct PhysicsSystem::Impl {
             list.entries.clear();
             list.step = 0;
         }
-        wides.clear();
-        widesRevision.reset();
-        widesLayers = 0;
+        looseNarrow.clear();
+        looseWide.clear();
+        looseRevision.reset();
+        looseLayers = 0;
         for (auto& f : fixtures) {
             if (!f->fixture) continue;
-            if (f->wide) {
-                f->boxAt.p = b2Vec2(INFINITY, INFINITY);
-                PlaceWide(f.get());
-                wides.push_back(f.get());
-                if (LayerMask::Contains(LayerMask::kEverything, f->layer)) widesLayers |= 1u << f->layer;
-            } else if (f->layer >= 0 && f->layer < 32) {
-                byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f->fixture});
+            bool wide = false;
+            if (f->loose) {
+                Place(f.get());
+                const b2Vec2 span = f->box.upperBound - f->box.lowerBound;
+                wide = std::max(span.x, span.y) > kWideTrigger;
+                (wide ? looseWide : looseNarrow).push_back(f.get());
+                if (LayerMask::Contains(LayerMask::kEverything, f->layer)) looseLayers |= 1u << f->layer;
             }
+            if (!wide && f->layer >= 0 && f->layer < 32)
+                byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f.get()});
         }
+        SortLooseNarrow();
     }
 
     void FillHit(RaycastHit* hit, const FixRec* f, const Vector3& point, const Vector3& normal,
@@ -1254,16 +1289,24 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
         cb.normal = &bestNormal;
         Vector3 end = origin + d * dist;
         m.b2w.RayCast(&cb, ToPlane(origin), ToPlane(end));
+        // The loose triggers, which Box2D does not hold, as its ray cast would report them.
         if (m.layersDirty) m.RebuildLayers();
-        b2RayCastInput in;
-        in.p1 = ToPlane(origin);
-        in.p2 = ToPlane(end);
-        in.maxFraction = 1;
-        for (FixRec* w : m.wides) {
-            b2RayCastOutput out;
-            if (LayerMask::Contains(layerMask, w->layer) && w->fixture->RayCast(&out, in, 0))
-                cb.ReportFixture(w->fixture, (1.0f - out.fraction) * in.p1 + out.fraction * in.p2, out.normal,
-                                 out.fraction);
+        if (hitTriggers && (layerMask & m.looseLayers)) {
+            b2RayCastInput in;
+            in.p1 = ToPlane(origin);
+            in.p2 = ToPlane(end);
+            in.maxFraction = 1;
+            b2AABB along;
+            along.lowerBound = b2Min(in.p1, in.p2);
+            along.upperBound = b2Max(in.p1, in.p2);
+            for (auto* list : {&m.looseNarrow, &m.looseWide})
+                for (FixRec* t : *list) {
+                    b2RayCastOutput out;
+                    if (LayerMask::Contains(layerMask, t->layer) && b2TestOverlap(t->box, along) &&
+                        t->fixture->RayCast(&out, in, 0))
+                        cb.ReportFixture(t->fixture, (1.0f - out.fraction) * in.p1 + out.fraction * in.p2,
+                                         out.normal, out.fraction);
+                }
         }
     }
     if (!bestRec) return false;

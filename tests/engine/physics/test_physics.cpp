@@ -469,18 +469,20 @@ TEST(PhysicsStandaloneTest, OverlapBoxCountsShapesWithinTheirSkinsAndNoFarther) 
     }
 }
 
-// A trigger as wide as a district is kept out of Box2D's tree and tested directly; a car driving
-// through it, a change of layer, moving it and the queries must come out as they do for a narrow one.
-TEST(PhysicsStandaloneTest, AWideTriggerMeetsBodiesAndQueriesAsANarrowOneDoes) {
+// A trigger standing on its own is tested by the bridge itself, a narrow one found by its place and a
+// district-wide one against every body; a trigger carried by a kinematic body that stands still is
+// Box2D's. A car driving through, changes of layer, moving the trigger and the queries must come out
+// the same for all three.
+TEST(PhysicsStandaloneTest, TriggersOnTheirOwnMeetBodiesAndQueriesAsBox2DsOwnDo) {
     struct Seen {
         std::vector<int64_t> zoneEnter, zoneStay, zoneExit, carEnter, carExit;
         std::vector<std::string> zoneOthers;
         int enterWhileApart = 0, enterAfterLayerChange = 0;
         int enterAfterMove = 0;
         float ray = -1, rayNoTriggers = -1, cast = -1, rayAfterMove = -1;
-        size_t overlaps = 0;
+        size_t overlaps = 0, overlapsAfterMove = 0;
     };
-    auto run = [](float width) {
+    auto run = [](float width, bool carried) {
         Seen seen;
         testsupport::SceneHarness h;
         Probe *zoneProbe = nullptr, *carProbe = nullptr;
@@ -490,6 +492,7 @@ TEST(PhysicsStandaloneTest, AWideTriggerMeetsBodiesAndQueriesAsANarrowOneDoes) {
             rb = car->GetComponent<Rigidbody>();
             carProbe = car->AddComponent<Probe>();
             Entity* zone = Zone(w, "zone", Vector3(0, 0, 0), Vector3(width, 3, 2));
+            if (carried) zone->AddComponent<Rigidbody>()->isKinematic = true;
             zoneProbe = zone->AddComponent<Probe>();
         });
         rb->velocity = Vector3(0, 0, 10);
@@ -537,34 +540,66 @@ TEST(PhysicsStandaloneTest, AWideTriggerMeetsBodiesAndQueriesAsANarrowOneDoes) {
         seen.enterAfterMove = zoneProbe->Count("TriggerEnter");
         if (Physics::Raycast(Vector3(0.5f * width - 0.5f, 0.5f, 400), Vector3(0, 0, 1), &hit, 200, 1, true))
             seen.rayAfterMove = hit.distance;
+        for (Collider* c : Physics::OverlapBox(Vector3(0.5f, 0, 500), Vector3(0.2f)))
+            seen.overlapsAfterMove += c->entity() == zone;
         return seen;
     };
-    const Seen narrow = run(6), wide = run(400);
-    ASSERT_EQ(narrow.zoneEnter.size(), 1u);
-    ASSERT_EQ(narrow.zoneExit.size(), 1u);
-    EXPECT_EQ(narrow.enterWhileApart, 0);
-    EXPECT_EQ(narrow.enterAfterLayerChange, 1);
-    EXPECT_EQ(narrow.enterAfterMove, 1);
-    EXPECT_NEAR(narrow.ray, 19, 0.02f);
-    EXPECT_EQ(narrow.rayNoTriggers, -1);
-    EXPECT_NEAR(narrow.cast, 18.9f, 0.02f);
-    EXPECT_EQ(narrow.overlaps, 1u);
-    EXPECT_NEAR(narrow.rayAfterMove, 99, 0.02f);
+    const Seen box2d = run(400, true);
+    ASSERT_EQ(box2d.zoneEnter.size(), 1u);
+    ASSERT_EQ(box2d.zoneExit.size(), 1u);
+    EXPECT_EQ(box2d.enterWhileApart, 0);
+    EXPECT_EQ(box2d.enterAfterLayerChange, 1);
+    EXPECT_EQ(box2d.enterAfterMove, 1);
+    EXPECT_NEAR(box2d.ray, 19, 0.02f);
+    EXPECT_EQ(box2d.rayNoTriggers, -1);
+    EXPECT_NEAR(box2d.cast, 18.9f, 0.02f);
+    EXPECT_EQ(box2d.overlaps, 1u);
+    EXPECT_NEAR(box2d.rayAfterMove, 99, 0.02f);
+    EXPECT_EQ(box2d.overlapsAfterMove, 1u);
 
-    EXPECT_EQ(wide.zoneEnter, narrow.zoneEnter);
-    EXPECT_EQ(wide.zoneStay, narrow.zoneStay);
-    EXPECT_EQ(wide.zoneExit, narrow.zoneExit);
-    EXPECT_EQ(wide.carEnter, narrow.carEnter);
-    EXPECT_EQ(wide.carExit, narrow.carExit);
-    EXPECT_EQ(wide.zoneOthers, narrow.zoneOthers);
-    EXPECT_EQ(wide.enterWhileApart, narrow.enterWhileApart);
-    EXPECT_EQ(wide.enterAfterLayerChange, narrow.enterAfterLayerChange);
-    EXPECT_EQ(wide.enterAfterMove, narrow.enterAfterMove);
-    EXPECT_NEAR(wide.ray, narrow.ray, 1e-4f);
-    EXPECT_EQ(wide.rayNoTriggers, narrow.rayNoTriggers);
-    EXPECT_NEAR(wide.cast, narrow.cast, 1e-4f);
-    EXPECT_EQ(wide.overlaps, narrow.overlaps);
-    EXPECT_NEAR(wide.rayAfterMove, narrow.rayAfterMove, 1e-4f);
+    for (float width : {6.0f, 400.0f}) {
+        SCOPED_TRACE("standing on its own, " + std::to_string(width) + " m wide");
+        const Seen own = run(width, false);
+        EXPECT_EQ(own.zoneEnter, box2d.zoneEnter);
+        EXPECT_EQ(own.zoneStay, box2d.zoneStay);
+        EXPECT_EQ(own.zoneExit, box2d.zoneExit);
+        EXPECT_EQ(own.carEnter, box2d.carEnter);
+        EXPECT_EQ(own.carExit, box2d.carExit);
+        EXPECT_EQ(own.zoneOthers, box2d.zoneOthers);
+        EXPECT_EQ(own.enterWhileApart, box2d.enterWhileApart);
+        EXPECT_EQ(own.enterAfterLayerChange, box2d.enterAfterLayerChange);
+        EXPECT_EQ(own.enterAfterMove, box2d.enterAfterMove);
+        EXPECT_NEAR(own.ray, box2d.ray, 1e-4f);
+        EXPECT_EQ(own.rayNoTriggers, box2d.rayNoTriggers);
+        EXPECT_NEAR(own.cast, box2d.cast, 1e-4f);
+        EXPECT_EQ(own.overlaps, box2d.overlaps);
+        EXPECT_NEAR(own.rayAfterMove, box2d.rayAfterMove, 1e-4f);
+        EXPECT_EQ(own.overlapsAfterMove, box2d.overlapsAfterMove);
+    }
+}
+
+// Triggers on their own are found along x; one moved past the others, onto a parked car, is met
+// there, and so is one that moves away from it.
+TEST_F(PhysicsTest, TriggersMovedPastEachOtherAreMetWhereTheyGo) {
+    std::vector<Entity*> zones;
+    std::vector<Probe*> probes;
+    Build([&](World& w) {
+        Body(w, "car", Vector3(-30, 0, 0));
+        for (int i = 0; i < 3; ++i) {
+            zones.push_back(Zone(w, "zone" + std::to_string(i), Vector3(10.0f * i, 0, 0), Vector3(3, 3, 3)));
+            probes.push_back(zones.back()->AddComponent<Probe>());
+        }
+    });
+    Tick(0.1);
+    zones[2]->transform.localPosition = Vector3(-30, 0, 0);
+    Tick(0.1);
+    EXPECT_EQ(probes[2]->Count("TriggerEnter"), 1);
+    zones[0]->transform.localPosition = Vector3(-29, 0, 0);
+    zones[2]->transform.localPosition = Vector3(40, 0, 0);
+    Tick(0.1);
+    EXPECT_EQ(probes[0]->Count("TriggerEnter"), 1);
+    EXPECT_EQ(probes[2]->Count("TriggerExit"), 1);
+    EXPECT_EQ(probes[1]->events.size(), 0u);
 }
 
 // What is looked through by layer follows colliders that change layer, come and go.
