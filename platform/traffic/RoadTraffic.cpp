@@ -119,6 +119,7 @@ TrafficCar* RoadTraffic::SpawnAt(int lane, float distance) {
     auto* car = e->AddComponent<TrafficCar>();
     car->owner = this;
     car->rng_ = seed * 0x2545f4914f6cdd1dull + static_cast<uint64_t>(cars_.size()) + 1;
+    car->lookTurn_ = cars_.size() % 2 == 0; // half the cars look on even steps, half on odd ones
     car->PlaceOnLane(lane, distance);
     cars_.emplace_back(car);
     return car;

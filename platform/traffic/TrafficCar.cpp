@@ -42,6 +42,8 @@ constexpr int kLongestRing = 8;
 constexpr float kRingSeconds = 5.0f;
 // Metres of its own way on that a car near the player looks along for the player's car.
 constexpr float kPathLook = 20.0f;
+// Farther than this from the player a car looks ahead every other step (see `lookTurn_`).
+constexpr float kEveryStepWithin = 50.0f;
 
 // Every car asks for the player's layer every step.
 const engine::NamedLayer playerLayerName("Player");
@@ -168,6 +170,48 @@ void TrafficCar::FixedUpdate() {
 
     // How fast: the lane's limit, less whatever room there is to stop short of an obstacle.
     float want = here.speedLimit / 3.6f * t->speedFactor;
+    engine::Entity* player = t->player.Get();
+    const float fromPlayer = player ? glm::length(Flat(player->transform.position() - pos)) : INFINITY;
+    const bool look = fromPlayer < kEveryStepWithin || lookTurn_ || (obstacleDistance >= 0 && !obstacle);
+    lookTurn_ = !lookTurn_;
+    bool heldAside = false; // by the player's car standing across its way on, not straight ahead
+    if (look)
+        heldAside = LookAhead(pos, f, fromPlayer);
+    else if (obstacleDistance >= 0)
+        obstacleDistance = std::max(0.0f, obstacleDistance - std::max(0.0f, speed) * dt); // come nearer
+    if (obstacleDistance >= 0) {
+        float room = obstacleDistance - t->stopGap;
+        float allowed = room <= 0 ? 0.0f : std::sqrt(2.0f * 0.5f * t->maxDeceleration * room);
+        want = std::min(want, allowed);
+    }
+    targetSpeed = want;
+    blocked = obstacleDistance >= 0 && want < 0.1f;
+    // Three or more cars round a crossing can each stand in the next one's way, so that none can
+    // move; or the player may wait for this car while it waits for the player standing across its
+    // way on or face to face (after a knock off its lane). The first of them to have stood so for a
+    // while leaves the road and comes back elsewhere, which lets the others go.
+    bool playerInTheWay = false;
+    if (blocked && player && obstacle && obstacle->Root() == player->Root()) {
+        const Vector3 pf = Flat(player->transform.forward());
+        playerInTheWay = heldAside || (glm::length(pf) > 1e-6f && glm::dot(glm::normalize(pf), f) < 0.3f);
+    }
+    ringTime_ = blocked && (playerInTheWay || WaitsInRing()) ? ringTime_ + dt : 0.0f;
+    if (ringTime_ >= kRingSeconds) {
+        t->Respawn(this);
+        return;
+    }
+
+    float dv = want - speed;
+    float step = (dv > 0 ? t->maxAcceleration : t->maxDeceleration) * dt;
+    speed += std::clamp(dv, -step, step);
+    rb->velocity = f * speed;
+    rb->angularVelocity = Vector3(0, yawRate, 0);
+}
+
+bool TrafficCar::LookAhead(const Vector3& pos, const Vector3& f, float fromPlayer) {
+    RoadTraffic* t = owner.Get();
+    const RoadGraph* g = t->Graph();
+    const Lane& here = g->lanes()[static_cast<size_t>(lane)];
     Vector3 size = t->carSize;
     Vector3 start = pos + f * (size.z * 0.5f + 0.15f) + Vector3(0, size.y * 0.5f, 0);
     Vector3 half(size.x * 0.45f, size.y * 0.4f, 0.1f);
@@ -179,9 +223,8 @@ void TrafficCar::FixedUpdate() {
     // into: near the player, its own way on is also looked along for the player's car.
     float playerAside = -1;
     engine::Entity* playerCar = nullptr;
-    engine::Entity* player = t->player.Get();
     const uint32_t playerLayer = t->obstacleLayers & playerLayerName.Mask();
-    if (player && playerLayer && glm::length(Flat(player->transform.position() - pos)) < kPathLook + 10) {
+    if (playerLayer && fromPlayer < kPathLook + 10) {
         const Vector3 box(size.x * 0.5f + 0.6f, size.y * 0.4f, 1.0f);
         constexpr int kLooks = static_cast<int>((kPathLook - 1) / 2) + 1; // every 2 m from 1 m on
         struct Look {
@@ -235,39 +278,13 @@ void TrafficCar::FixedUpdate() {
             }
         }
     }
-    bool heldAside = false; // by the player's car standing across its way on, not straight ahead
+    bool heldAside = false;
     if (playerAside >= 0 && (obstacleDistance < 0 || playerAside < obstacleDistance)) {
         heldAside = !obstacle || obstacle->Root() != playerCar->Root();
         obstacleDistance = playerAside;
         SetObstacle(playerCar, CarOf(playerCar));
     }
-    if (obstacleDistance >= 0) {
-        float room = obstacleDistance - t->stopGap;
-        float allowed = room <= 0 ? 0.0f : std::sqrt(2.0f * 0.5f * t->maxDeceleration * room);
-        want = std::min(want, allowed);
-    }
-    targetSpeed = want;
-    blocked = obstacleDistance >= 0 && want < 0.1f;
-    // Three or more cars round a crossing can each stand in the next one's way, so that none can
-    // move; or the player may wait for this car while it waits for the player standing across its
-    // way on or face to face (after a knock off its lane). The first of them to have stood so for a
-    // while leaves the road and comes back elsewhere, which lets the others go.
-    bool playerInTheWay = false;
-    if (blocked && player && obstacle && obstacle->Root() == player->Root()) {
-        const Vector3 pf = Flat(player->transform.forward());
-        playerInTheWay = heldAside || (glm::length(pf) > 1e-6f && glm::dot(glm::normalize(pf), f) < 0.3f);
-    }
-    ringTime_ = blocked && (playerInTheWay || WaitsInRing()) ? ringTime_ + dt : 0.0f;
-    if (ringTime_ >= kRingSeconds) {
-        t->Respawn(this);
-        return;
-    }
-
-    float dv = want - speed;
-    float step = (dv > 0 ? t->maxAcceleration : t->maxDeceleration) * dt;
-    speed += std::clamp(dv, -step, step);
-    rb->velocity = f * speed;
-    rb->angularVelocity = Vector3(0, yawRate, 0);
+    return heldAside;
 }
 
 void TrafficCar::OnCloned(const std::function<engine::Object*(const engine::Object*)>& lookup) {

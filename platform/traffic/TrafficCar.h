@@ -51,6 +51,13 @@ private:
     // Whether the cars this one waits for, each waiting for the next, lead back to this one.
     bool WaitsInRing() const;
     float ringTime_ = 0; // seconds stood in such a ring
+    // Looks ahead for obstacles (and, near the player, along its own way on for the player's car),
+    // setting `obstacleDistance` and `obstacle`; true when the player's car holds it from aside.
+    bool LookAhead(const engine::Vector3& pos, const engine::Vector3& f, float fromPlayer);
+    // Away from the player a car looks ahead every other step, the cars taking turns; in between it
+    // keeps what it saw, that much nearer for the way it has come. Nobody near enough can tell, and
+    // the look is most of what a car costs a step.
+    bool lookTurn_ = true;
     // The traffic car `obstacle` belongs to, found when the obstacle was seen: rings are followed
     // through every blocked car every step, and finding a component up an entity's parents is slow.
     const TrafficCar* ObstacleCar() const;

@@ -106,6 +106,42 @@ TEST_F(TrafficTest, AStopColliderOnPlayerHoldsTheCarsAndOnStopColliderLetsThemPa
     EXPECT_FALSE(car->blocked);
 }
 
+// Away from the player a car looks ahead only every other step; it must stop where a car near the
+// player, looking every step, does.
+TEST(TrafficLookTest, ACarFarFromThePlayerStopsWhereANearOneDoes) {
+    auto stopAt = [](bool playerNear) {
+        std::string error;
+        auto graph = RoadGraph::FromJson(kRoads, &error);
+        EXPECT_TRUE(graph) << error;
+        testsupport::SceneHarness h;
+        RoadTraffic* traffic = nullptr;
+        h.Build([&](World& w) {
+            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+            traffic->roadGraph = graph;
+            traffic->carCount = 0;
+            // Beside the road, out of the cars' way, within sight of the stop line or far off.
+            Entity* player = w.CreateEntity("Player");
+            player->transform.localPosition = playerNear ? Vector3(20, 0, 40) : Vector3(-150, 0, 40);
+            traffic->player = player;
+            Entity* line = w.CreateEntity("StopCollider");
+            line->transform.localPosition = Vector3(0, 0, 60);
+            auto* box = line->AddComponent<BoxCollider>();
+            box->size = Vector3(8, 3, 1);
+            box->center = Vector3(0, 1.5f, 0);
+            box->isTrigger = true;
+            line->layer = LayerMask::NameToLayer("Player");
+        });
+        h.Frames(1);
+        TrafficCar* car = traffic->SpawnAt(0, 0);
+        h.Tick(14);
+        EXPECT_TRUE(car->blocked);
+        return car->transform().position().z;
+    };
+    const float near = stopAt(true), far = stopAt(false);
+    EXPECT_NEAR(far, near, 0.05f);
+    EXPECT_LT(near, 60.0f - 2.0f) << "short of the line";
+}
+
 TEST_F(TrafficTest, CarsKeepTheirDistanceBehindEachOtherAndBehindThePlayer) {
     StopLine(80, "Player");
     TrafficCar* lead = traffic->SpawnAt(0, 30);
