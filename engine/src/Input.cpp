@@ -7,16 +7,18 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_set>
 
 namespace engine {
 namespace {
 
-const std::set<std::string>& KnownKeys() {
-    static const std::set<std::string> keys = [] {
-        std::set<std::string> k = {"up",       "down",       "left",        "right",     "space",
-                                   "escape",   "return",     "enter",       "tab",       "backspace",
-                                   "delete",   "left shift", "right shift", "left ctrl", "right ctrl",
-                                   "left alt", "right alt"};
+// Asked on every key query of every frame: hashed.
+const std::unordered_set<std::string>& KnownKeys() {
+    static const std::unordered_set<std::string> keys = [] {
+        std::unordered_set<std::string> k = {
+            "up",          "down",      "left",       "right",     "space",    "escape",
+            "return",      "enter",     "tab",        "backspace", "delete",   "left shift",
+            "right shift", "left ctrl", "right ctrl", "left alt",  "right alt"};
         for (char c = 'a'; c <= 'z'; ++c)
             k.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c)
@@ -199,12 +201,10 @@ void Input::UpdateAxes(float dt) {
 // ----------------------------------------------------------------------------------------------
 
 const Input::KeyState* Input::Key(const std::string& name) const {
-    if (!IsKnownKey(name)) {
-        WarnOnce("key name", name);
-        return nullptr;
-    }
-    auto it = keys_.find(name);
-    return it == keys_.end() ? nullptr : &it->second;
+    // Only known keys are ever fed, so a key with a state is known.
+    if (auto it = keys_.find(name); it != keys_.end()) return &it->second;
+    if (!IsKnownKey(name)) WarnOnce("key name", name);
+    return nullptr;
 }
 
 bool Input::KeyHeld(const std::string& name) const {

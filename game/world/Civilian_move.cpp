@@ -13,6 +13,13 @@ namespace {
 // Of the distance from the world origin: far more than a placement's rounding through its parents.
 constexpr float kFarShort = 1e-3f;
 
+// Whether lengths under `e` are world lengths: no level from it up is scaled.
+bool Unscaled(const engine::Entity* e) {
+    for (; e; e = e->Parent())
+        if (e->transform.localScale != engine::Vector3(1)) return false;
+    return true;
+}
+
 } // namespace
 
 void Civilian_move::Start() {
@@ -86,11 +93,24 @@ bool Civilian_move::WalkTowards(const engine::Entity* p) {
     // A missing way point is never reached.
     if (!p) return false;
     engine::Transform& t = entity()->transform;
+    const float step = Speed * engine::Time::deltaTime();
+    if (p->Parent() == entity()->Parent() && Unscaled(entity()->Parent())) {
+        // Walker and way point side by side under parents that keep lengths (the city's walkers):
+        // the same walk in their parent's frame, without going up and down the parents.
+        engine::Vector3& at = t.localPosition;
+        const engine::Vector3 to = p->transform.localPosition;
+        const engine::Vector3 d = to - at;
+        const float length = glm::length(d);
+        if (length <= step || length == 0.0f)
+            at = to;
+        else if (step > 0)
+            at += d / length * step;
+        return glm::length(to - at) < kArrived;
+    }
     const engine::Vector3 from = t.position();
     const engine::Vector3 to = p->transform.position();
     const engine::Vector3 d = to - from;
     const float length = glm::length(d);
-    const float step = Speed * engine::Time::deltaTime();
     const bool landed = length <= step || length == 0.0f;
     if (landed)
         t.SetPosition(to);
@@ -99,9 +119,11 @@ bool Civilian_move::WalkTowards(const engine::Entity* p) {
     // The way point stays where it was unless it moves with the walker, so its place need not be
     // worked out again down its parent chain.
     if (p->IsChildOf(entity())) return At(p);
+    // Put on the point: there, whatever its place reads back as through the parents.
+    if (landed) return true;
     // Still well short of it after the step: the place read back through the parents differs from
     // the one set by rounding only, far less than what is left, so it cannot count as there.
-    if (!landed && length - std::max(step, 0.0f) > kFarShort * (1.0f + glm::length(from) + glm::length(to)))
+    if (length - std::max(step, 0.0f) > kFarShort * (1.0f + glm::length(from) + glm::length(to)))
         return false;
     return glm::length(t.position() - to) < kArrived;
 }

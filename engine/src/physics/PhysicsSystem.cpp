@@ -135,10 +135,18 @@ public:
 
 private:
     // Bit for bit, so that -0 and 0 differ (they can lead to different headings) and NaN never
-    // matches.
+    // matches. Eight bytes at a time, kept inline: this runs for every level of every chain.
     template <class T>
     static bool SameBits(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
+        static_assert(sizeof(T) == 12 || sizeof(T) == 16);
+        const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+        const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+        uint64_t a0, b0, a1 = 0, b1 = 0;
+        std::memcpy(&a0, pa, 8);
+        std::memcpy(&b0, pb, 8);
+        std::memcpy(&a1, pa + 8, sizeof(T) - 8);
+        std::memcpy(&b1, pb + 8, sizeof(T) - 8);
+        return ((a0 ^ b0) | (a1 ^ b1)) == 0;
     }
     struct Level {
         Vector3 position{0};

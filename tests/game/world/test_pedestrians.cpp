@@ -65,6 +65,61 @@ TEST_F(PedestrianTest, APlainPedestrianWalksBetweenAAndB) {
     EXPECT_EQ(agent->triggerSetCount("Talk"), 0) << "no meeting without AnimationSwitch";
 }
 
+// The city keeps its walkers and their way points side by side in a group; the walk in the world is
+// the same wherever the group stands, however it is turned and whatever its scale.
+TEST(PedestrianGroupTest, AWalkUnderAMovedTurnedOrScaledGroupGoesTheSameWayInTheWorld) {
+    struct Case {
+        const char* what;
+        Vector3 at, euler, scale;
+    } cases[] = {
+        {"a plain group", Vector3(0), Vector3(0), Vector3(1)},
+        {"moved and turned", Vector3(30, 2, -40), Vector3(0, 70, 0), Vector3(1)},
+        {"scaled", Vector3(5, 0, 5), Vector3(0, 20, 0), Vector3(2)},
+    };
+    const double times[] = {0.5, 1.5, 2.2};
+    std::vector<Vector3> first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SceneHarness h;
+        Entity* walkerEntity = nullptr;
+        h.Build([&](World& w) {
+            Entity* group = w.CreateEntity("Pedestrians");
+            group->transform.localPosition = c.at;
+            group->transform.SetEulerAngles(c.euler);
+            group->transform.localScale = c.scale;
+            auto place = [&](const char* name, Vector3 world) {
+                Entity* e = w.CreateEntity(name, group);
+                e->transform.SetPosition(world);
+                return e;
+            };
+            // 10.3 m apart: no arrival falls exactly on a step, where rounding could tip it.
+            Entity* a = place("A", Vector3(100, 0, 100));
+            Entity* b = place("B", Vector3(110.3f, 0, 100));
+            walkerEntity = place("pedestrian", Vector3(100, 0, 100));
+            auto* walker = walkerEntity->AddComponent<Civilian_move>();
+            walker->PointA = a;
+            walker->PointB = b;
+        });
+        std::vector<Vector3> seen;
+        for (double t : times) {
+            h.Tick(t - h.world().clock().time);
+            seen.push_back(walkerEntity->transform.position());
+        }
+        if (first.empty()) {
+            // Out to B at 10 m/s, and back.
+            EXPECT_NEAR(seen[0].x, 105.0f, 0.3f);
+            EXPECT_NEAR(seen[1].x, 105.6f, 0.3f);
+            EXPECT_NEAR(seen[2].x, 101.4f, 0.3f);
+            first = seen;
+            continue;
+        }
+        for (size_t i = 0; i < seen.size(); ++i) {
+            EXPECT_NEAR(seen[i].x, first[i].x, 0.01f) << "at " << times[i] << " s";
+            EXPECT_NEAR(seen[i].z, first[i].z, 0.01f) << "at " << times[i] << " s";
+        }
+    }
+}
+
 TEST_F(PedestrianTest, AMeetingAtBTalksForEightSecondsWithPartnerAndSweeper) {
     Walker([&](Civilian_move& c) {
         c.AnimationSwitch = true;
