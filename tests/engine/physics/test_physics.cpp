@@ -662,6 +662,50 @@ TEST(PhysicsStandaloneTest, AStaticColliderFollowsItsParentsMoveAndScale) {
     EXPECT_TRUE(cast()) << "moved into the way";
 }
 
+// Colliders under shared parents: each follows a move of its parent or grandparent, and so do one
+// added later and one moved to another parent.
+TEST(PhysicsStandaloneTest, CollidersUnderSharedParentsFollowEveryMove) {
+    testsupport::SceneHarness h;
+    Entity *city = nullptr, *block = nullptr, *other = nullptr;
+    std::vector<Entity*> posts;
+    auto post = [&](World& w, const std::string& name, Entity* parent, float x) {
+        Entity* e = w.CreateEntity(name, parent);
+        e->transform.localPosition = Vector3(x, 0, 0);
+        e->AddComponent<BoxCollider>()->size = Vector3(0.5f, 2, 0.5f);
+        posts.push_back(e);
+    };
+    h.Build([&](World& w) {
+        city = w.CreateEntity("city");
+        block = w.CreateEntity("block", city);
+        other = w.CreateEntity("other", city);
+        other->transform.localPosition = Vector3(0, 0, 50);
+        for (int i = 0; i < 3; ++i)
+            post(w, "post" + std::to_string(i), block, 3.0f * static_cast<float>(i));
+    });
+    // Which posts stand at world x = 0, 3, 6 on the line z = `z`.
+    auto standing = [&](float z) {
+        h.Tick(0.05);
+        std::string seen;
+        for (float x : {0.0f, 3.0f, 6.0f})
+            for (Collider* c : Physics::OverlapBox(Vector3(x, 1, z), Vector3(0.1f)))
+                seen += c->entity()->name + " ";
+        return seen;
+    };
+    EXPECT_EQ(standing(0), "post0 post1 post2 ");
+    block->transform.localPosition = Vector3(0, 0, 10);
+    EXPECT_EQ(standing(10), "post0 post1 post2 ") << "the parent moved";
+    city->transform.localPosition = Vector3(0, 0, 10);
+    EXPECT_EQ(standing(20), "post0 post1 post2 ") << "the grandparent moved";
+    h.Build([&](World& w) { post(w, "late", block, -3); });
+    EXPECT_EQ(standing(20), "post0 post1 post2 ");
+    EXPECT_EQ(Physics::OverlapBox(Vector3(-3, 1, 20), Vector3(0.1f)).size(), 1u) << "added later";
+    posts[1]->SetParent(other, false); // same local place under a parent 50 m on
+    EXPECT_EQ(standing(20), "post0 post2 ");
+    EXPECT_EQ(standing(60), "post1 ") << "moved to another parent";
+    block->transform.localPosition = Vector3(0, 0, 0);
+    EXPECT_EQ(standing(10), "post0 post2 ");
+}
+
 TEST(PhysicsStandaloneTest, SameInputsGiveTheSameResults) {
     auto run = [] {
         testsupport::SceneHarness h;
