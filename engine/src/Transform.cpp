@@ -7,6 +7,16 @@
 
 namespace engine {
 
+namespace {
+
+// A level that neither turns nor scales (most grouping entities) only shifts what is under it; its
+// rotation and scaling would leave the values as they are.
+bool OnlyShifts(const Transform& t) {
+    return t.localScale == Vector3(1) && t.localRotation == Quaternion(1, 0, 0, 0);
+}
+
+} // namespace
+
 Transform* Transform::parent() const {
     Entity* p = owner_->Parent();
     return p ? &p->transform : nullptr;
@@ -82,13 +92,15 @@ Vector3 Transform::up() const {
 // Points go through each level's scale, rotation and position in turn, which is what the matrix chain
 // does, without building and multiplying 4 x 4 matrices: physics and traffic ask for these every step.
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    const Vector3 inParent = localPosition + localRotation * (localScale * p);
+    const Vector3 inParent =
+        OnlyShifts(*this) ? localPosition + p : localPosition + localRotation * (localScale * p);
     Transform* parentTransform = parent();
     return parentTransform ? parentTransform->TransformPoint(inParent) : inParent;
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Transform* parentTransform = parent();
     const Vector3 inParent = parentTransform ? parentTransform->InverseTransformPoint(p) : p;
+    if (OnlyShifts(*this)) return inParent - localPosition;
     return (glm::inverse(localRotation) * (inParent - localPosition)) / localScale;
 }
 Vector3 Transform::TransformDirection(const Vector3& d) const {

@@ -823,6 +823,7 @@ struct PhysicsSystem::Impl {
     std::vector<std::pair<FixRec*, FixRec*>> looseTouch; // (loose trigger, other) found this step
     std::optional<uint32_t> looseRevision;               // of the settings, for `FixRec::meets`
     uint32_t looseMeet = 0;                              // every layer some loose trigger meets
+    uint32_t looseWideMeet = 0;                          // every layer some wide one meets
     uint32_t looseLayers = 0;                            // the loose triggers' own layers
 
     static void Place(FixRec* f) {
@@ -865,11 +866,12 @@ struct PhysicsSystem::Impl {
         if (looseNarrow.empty() && looseWide.empty()) return;
         if (looseRevision != PhysicsSettings::Revision()) {
             looseRevision = PhysicsSettings::Revision();
-            looseMeet = 0;
+            looseMeet = looseWideMeet = 0;
             for (auto* list : {&looseNarrow, &looseWide})
                 for (FixRec* t : *list) {
                     t->meets = PhysicsSettings::CollisionMask(t->layer);
                     looseMeet |= t->meets;
+                    if (list == &looseWide) looseWideMeet |= t->meets;
                 }
         }
         if (looseMoved) SortLooseNarrow();
@@ -886,9 +888,10 @@ struct PhysicsSystem::Impl {
                 for (; it != looseNarrow.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
                     if (LayerMask::Contains((*it)->meets, f->layer) && LooseOverlaps(*it, fx, box))
                         looseTouch.emplace_back(*it, f);
-                for (FixRec* t : looseWide)
-                    if (LayerMask::Contains(t->meets, f->layer) && LooseOverlaps(t, fx, box))
-                        looseTouch.emplace_back(t, f);
+                if (LayerMask::Contains(looseWideMeet, f->layer))
+                    for (FixRec* t : looseWide)
+                        if (LayerMask::Contains(t->meets, f->layer) && LooseOverlaps(t, fx, box))
+                            looseTouch.emplace_back(t, f);
             }
         }
     }
