@@ -217,6 +217,10 @@ bool TrafficCar::LookAhead(const Vector3& pos, const Vector3& f, float fromPlaye
     Vector3 half(size.x * 0.45f, size.y * 0.4f, 0.1f);
     engine::Quaternion facing = engine::QuaternionLookRotation(f);
     engine::RaycastHit hit;
+    // The car ahead is usually the one of the last look: the way up its parents to its component
+    // need not be gone again.
+    const engine::Entity* lastObstacle = obstacleCarOf_.Get();
+    const TrafficCar* lastCar = obstacleCar_.Get();
     obstacleDistance = -1;
     SetObstacle(nullptr, nullptr);
     // In a turn or a change of lane the look ahead along the heading misses the lane the car swings
@@ -270,7 +274,8 @@ bool TrafficCar::LookAhead(const Vector3& pos, const Vector3& f, float fromPlaye
             obstacleDistance = hit.distance;
         }
         if (obstacleDistance >= 0 && hit.collider) {
-            const TrafficCar* other = CarOf(hit.collider->entity());
+            const engine::Entity* seen = hit.collider->entity();
+            const TrafficCar* other = lastCar && seen == lastObstacle ? lastCar : CarOf(seen);
             SetObstacle(hit.collider->entity(), other);
             if (other && HasWayOver(*other, pos, f)) {
                 obstacleDistance = -1;

@@ -62,6 +62,19 @@ float YawOf(const Quaternion& q) {
     return YawOf(q * Vector3(0, 0, 1), q * Vector3(1, 0, 0));
 }
 
+// Box2D's rotation for a query shape turned by `q`: its heading's sine and cosine straight from the
+// forward axis, without the angle in between (queries are asked every step by every traffic car).
+b2Rot PlaneRotation(const Quaternion& q) {
+    const Vector3 f = q * Vector3(0, 0, 1);
+    const float lengthSquared = f.x * f.x + f.z * f.z;
+    if (!(lengthSquared > 1e-8f)) return b2Rot(-YawOf(q));
+    const float inverse = 1.0f / std::sqrt(lengthSquared);
+    b2Rot r;
+    r.s = -f.x * inverse; // Box2D turns the other way
+    r.c = f.z * inverse;
+    return r;
+}
+
 // World position and heading of an entity, in one pass over its parent chain.
 void ReadWorld(const Entity* e, Vector3* position, float* yaw) {
     const Transform& t = e->transform;
@@ -1337,12 +1350,13 @@ bool PhysicsSystem::BoxCast(const Vector3& center, const Vector3& halfExtents, c
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(halfExtents.x), kMinHalfExtent),
                  std::max(std::fabs(halfExtents.z), kMinHalfExtent));
-    b2Transform start(ToPlane(center), b2Rot(-YawOf(orientation)));
+    b2Transform start(ToPlane(center), PlaneRotation(orientation));
     b2Vec2 travel = b2Vec2(d.x * dist, d.z * dist);
+    // The box's bounds at the start and, shifted by the travel, at the end: what it sweeps over.
     b2AABB from, to;
     box.ComputeAABB(&from, start, 0);
-    b2Transform end(start.p + travel, start.q);
-    box.ComputeAABB(&to, end, 0);
+    to.lowerBound = from.lowerBound + travel;
+    to.upperBound = from.upperBound + travel;
     from.Combine(to);
     float yStart = center.y, yEnd = center.y + d.y * dist;
     float yLow = std::min(yStart, yEnd) - std::fabs(halfExtents.y);
@@ -1400,7 +1414,7 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Ve
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(halfExtents.x), kMinHalfExtent),
                  std::max(std::fabs(halfExtents.z), kMinHalfExtent));
-    b2Transform xf(ToPlane(center), b2Rot(-YawOf(orientation)));
+    b2Transform xf(ToPlane(center), PlaneRotation(orientation));
     b2AABB aabb;
     box.ComputeAABB(&aabb, xf, 0);
     std::vector<FixRec*> hits;
