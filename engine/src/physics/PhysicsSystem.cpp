@@ -1,7 +1,7 @@
 // The physics bridge: entities and components on one side, the Box2D world of the ground plane on the other.
 //
 // Sections: plane mapping · records · Box2D callbacks · registration · building fixtures · the step ·
-// contact collection · event delivery · queries.
+// loose triggers · contact collection · event delivery · queries.
 //
 // Plane mapping: engine (x, z) is Box2D (x, y). The engine's heading (yaw) turns forward (+z) towards +x,
 // Box2D's angle turns +x towards +y, so the Box2D angle is minus the yaw.
@@ -456,7 +456,7 @@ struct PhysicsSystem::Impl {
     Collision scratchCollision;
 
     // The attached fixtures by layer, for queries on a few layers (traffic looking for cars): a walk
-    // over those beats one down Box2D's tree, which holds every static trigger and wall as well.
+    // over those beats one down Box2D's tree, which holds every wall as well.
     // Built again when fixtures come, go or change layer. Their boxes move only in a step, so a
     // layer's boxes are copied side by side once a step, when it is first asked for.
     static constexpr size_t kLayerScanLimit = 64; // more fixtures on the asked layers: the tree
@@ -1116,7 +1116,7 @@ struct PhysicsSystem::Impl {
     }
     void Recycle(std::vector<b2Fixture*>&& found) { scratchFound = std::move(found); }
 
-    // The per-layer lists and the wide triggers, after fixtures came, went or changed layer.
+    // The per-layer lists and the loose triggers, after fixtures came, went or changed layer.
     void RebuildLayers() {
         layersDirty = false;
         for (auto& list : byLayer) {
