@@ -20,6 +20,17 @@ bool Unscaled(const engine::Entity* e) {
     return true;
 }
 
+// Where a walker at `from` stands after a step of `step` towards `to`: on it (`*landed`) when it is
+// no farther, else that far along the way (or where it was, at no speed). `*length`: the way before.
+engine::Vector3 StepTowards(const engine::Vector3& from, const engine::Vector3& to, float step, bool* landed,
+                            float* length) {
+    const engine::Vector3 d = to - from;
+    *length = glm::length(d);
+    *landed = *length <= step || *length == 0.0f;
+    if (*landed) return to;
+    return step > 0 ? from + d / *length * step : from;
+}
+
 } // namespace
 
 void Civilian_move::Start() {
@@ -97,25 +108,18 @@ bool Civilian_move::WalkTowards(const engine::Entity* p) {
     if (p->Parent() == entity()->Parent() && Unscaled(entity()->Parent())) {
         // Walker and way point side by side under parents that keep lengths (the city's walkers):
         // the same walk in their parent's frame, without going up and down the parents.
-        engine::Vector3& at = t.localPosition;
         const engine::Vector3 to = p->transform.localPosition;
-        const engine::Vector3 d = to - at;
-        const float length = glm::length(d);
-        if (length <= step || length == 0.0f)
-            at = to;
-        else if (step > 0)
-            at += d / length * step;
-        return glm::length(to - at) < kArrived;
+        bool landed;
+        float length;
+        t.localPosition = StepTowards(t.localPosition, to, step, &landed, &length);
+        return glm::length(to - t.localPosition) < kArrived;
     }
     const engine::Vector3 from = t.position();
     const engine::Vector3 to = p->transform.position();
-    const engine::Vector3 d = to - from;
-    const float length = glm::length(d);
-    const bool landed = length <= step || length == 0.0f;
-    if (landed)
-        t.SetPosition(to);
-    else if (step > 0)
-        t.SetPosition(from + d / length * step);
+    bool landed;
+    float length;
+    const engine::Vector3 next = StepTowards(from, to, step, &landed, &length);
+    if (landed || step > 0) t.SetPosition(next);
     // The way point stays where it was unless it moves with the walker, so its place need not be
     // worked out again down its parent chain.
     if (p->IsChildOf(entity())) return At(p);

@@ -242,6 +242,22 @@ struct Sweep {
     }
 };
 
+// Puts items with boxes (`BoxOf(item)`) in order of their boxes' lower x and returns the widest
+// box's x extent. The order changes little between calls, which an insertion sort passes through in
+// one sweep.
+template <class T, class BoxOf>
+float SortAlongX(std::vector<T>& items, BoxOf boxOf) {
+    float widest = 0;
+    for (const T& item : items) {
+        const b2AABB& box = boxOf(item);
+        widest = std::max(widest, box.upperBound.x - box.lowerBound.x);
+    }
+    for (size_t i = 1; i < items.size(); ++i)
+        for (size_t j = i; j > 0 && boxOf(items[j]).lowerBound.x < boxOf(items[j - 1]).lowerBound.x; --j)
+            std::swap(items[j], items[j - 1]);
+    return widest;
+}
+
 // The nearest collider first; equal distances in creation order.
 struct QueryHit {
     float distance = 0;
@@ -469,19 +485,12 @@ struct PhysicsSystem::Impl {
         float widest = 0;                // the widest box's x extent, as of `step`
         uint64_t step = 0;
 
-        // Boxes read again and put back in order; the order changes little from step to step, which
-        // an insertion sort passes through in one sweep.
+        // Boxes read again and put back in order.
         void Refresh(uint64_t now) {
             step = now;
-            widest = 0;
-            for (LayerEntry& e : entries) {
+            for (LayerEntry& e : entries)
                 e.box = e.f->loose ? e.f->box : e.f->fixture->GetAABB(0);
-                widest = std::max(widest, e.box.upperBound.x - e.box.lowerBound.x);
-            }
-            for (size_t i = 1; i < entries.size(); ++i)
-                for (size_t j = i; j > 0 && entries[j].box.lowerBound.x < entries[j - 1].box.lowerBound.x;
-                     --j)
-                    std::swap(entries[j], entries[j - 1]);
+            widest = SortAlongX(entries, [](const LayerEntry& e) -> const b2AABB& { return e.box; });
         }
     };
     std::array<LayerList, 32> byLayer;
@@ -859,14 +868,7 @@ struct PhysicsSystem::Impl {
 
     void SortLooseNarrow() {
         looseMoved = false;
-        looseWidest = 0;
-        for (FixRec* t : looseNarrow)
-            looseWidest = std::max(looseWidest, t->box.upperBound.x - t->box.lowerBound.x);
-        // Nearly in order already: an insertion sort passes through in one sweep.
-        for (size_t i = 1; i < looseNarrow.size(); ++i)
-            for (size_t j = i;
-                 j > 0 && looseNarrow[j]->box.lowerBound.x < looseNarrow[j - 1]->box.lowerBound.x; --j)
-                std::swap(looseNarrow[j], looseNarrow[j - 1]);
+        looseWidest = SortAlongX(looseNarrow, [](const FixRec* t) -> const b2AABB& { return t->box; });
     }
 
     // The loose triggers' overlaps, as Box2D finds them for the triggers it holds: a sensor's
@@ -1135,10 +1137,10 @@ struct PhysicsSystem::Impl {
                 const b2Vec2 span = f->box.upperBound - f->box.lowerBound;
                 wide = std::max(span.x, span.y) > kWideTrigger;
                 (wide ? looseWide : looseNarrow).push_back(f.get());
-                if (LayerMask::Contains(LayerMask::kEverything, f->layer)) looseLayers |= 1u << f->layer;
             }
-            if (!wide && f->layer >= 0 && f->layer < 32)
-                byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f.get()});
+            if (f->layer < 0 || f->layer >= 32) continue;
+            if (f->loose) looseLayers |= 1u << f->layer;
+            if (!wide) byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f.get()});
         }
         SortLooseNarrow();
     }

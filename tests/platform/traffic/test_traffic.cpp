@@ -47,31 +47,39 @@ Entity* PlayerRoundTheCorner(World& w) {
     return player;
 }
 
+// Traffic on the test roads, with no cars of its own: the tests place them.
+RoadTraffic* TestTraffic(World& w) {
+    std::string error;
+    auto graph = RoadGraph::FromJson(kRoads, &error);
+    EXPECT_TRUE(graph) << error;
+    auto* traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+    traffic->roadGraph = graph;
+    traffic->carCount = 0;
+    return traffic;
+}
+
+// A stop line across the straight lane at `z`, on `layer`.
+Entity* StopLine(World& w, float z, const char* layer) {
+    Entity* e = w.CreateEntity("StopCollider");
+    e->transform.localPosition = Vector3(0, 0, z);
+    auto* box = e->AddComponent<BoxCollider>();
+    box->size = Vector3(8, 3, 1);
+    box->center = Vector3(0, 1.5f, 0);
+    box->isTrigger = true;
+    e->layer = LayerMask::NameToLayer(layer);
+    return e;
+}
+
 class TrafficTest : public testsupport::SceneFixture {
 protected:
     RoadTraffic* traffic = nullptr;
     void SetUp() override {
-        std::string error;
-        auto graph = RoadGraph::FromJson(kRoads, &error);
-        ASSERT_TRUE(graph) << error;
-        Build([&](World& w) {
-            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
-            traffic->roadGraph = graph;
-            traffic->carCount = 0; // the tests place their cars
-        });
+        Build([&](World& w) { traffic = TestTraffic(w); });
         Frames(1);
     }
     Entity* StopLine(float z, const char* layer) {
         Entity* e = nullptr;
-        Build([&](World& w) {
-            e = w.CreateEntity("StopCollider");
-            e->transform.localPosition = Vector3(0, 0, z);
-            auto* box = e->AddComponent<BoxCollider>();
-            box->size = Vector3(8, 3, 1);
-            box->center = Vector3(0, 1.5f, 0);
-            box->isTrigger = true;
-            e->layer = LayerMask::NameToLayer(layer);
-        });
+        Build([&](World& w) { e = ::StopLine(w, z, layer); });
         return e;
     }
     float Front(TrafficCar* c) { return c->transform().position().z + traffic->carSize.z * 0.5f; }
@@ -110,26 +118,15 @@ TEST_F(TrafficTest, AStopColliderOnPlayerHoldsTheCarsAndOnStopColliderLetsThemPa
 // player, looking every step, does.
 TEST(TrafficLookTest, ACarFarFromThePlayerStopsWhereANearOneDoes) {
     auto stopAt = [](bool playerNear) {
-        std::string error;
-        auto graph = RoadGraph::FromJson(kRoads, &error);
-        EXPECT_TRUE(graph) << error;
         testsupport::SceneHarness h;
         RoadTraffic* traffic = nullptr;
         h.Build([&](World& w) {
-            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
-            traffic->roadGraph = graph;
-            traffic->carCount = 0;
+            traffic = TestTraffic(w);
             // Beside the road, out of the cars' way, within sight of the stop line or far off.
             Entity* player = w.CreateEntity("Player");
             player->transform.localPosition = playerNear ? Vector3(20, 0, 40) : Vector3(-150, 0, 40);
             traffic->player = player;
-            Entity* line = w.CreateEntity("StopCollider");
-            line->transform.localPosition = Vector3(0, 0, 60);
-            auto* box = line->AddComponent<BoxCollider>();
-            box->size = Vector3(8, 3, 1);
-            box->center = Vector3(0, 1.5f, 0);
-            box->isTrigger = true;
-            line->layer = LayerMask::NameToLayer("Player");
+            StopLine(w, 60, "Player");
         });
         h.Frames(1);
         TrafficCar* car = traffic->SpawnAt(0, 0);
