@@ -1,28 +1,58 @@
+# Library helpers: one static library per layer folder, each with an include path of its own, and the
+# layer manifest the include check reads.
+
+# driveschool_include_root(TARGET PREFIX SOURCE_DIR): TARGET's public include path is a folder of its
+# own in the build tree holding one link, PREFIX -> SOURCE_DIR, so headers read "PREFIX/Name.h" and a
+# file sees only the headers of its own library and of the libraries its target links. An include of
+# a library that is not linked fails to build instead of compiling by accident.
+function(driveschool_include_root target prefix srcdir)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${srcdir} ${root}/${prefix} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# driveschool_layer(TARGET PREFIX PREFIX DEPS a b FILES x y): records TARGET for the include check
+# (tools/layercheck): a file in FILES may include "p/..." only for a p of its own PREFIX or of a
+# library named in DEPS, and every library in DEPS must be included somewhere. PREFIX may be empty
+# (a library nobody includes by folder, like the app's).
+function(driveschool_layer target)
+  cmake_parse_arguments(ARG "" "PREFIX" "DEPS;FILES" ${ARGN})
+  list(JOIN ARG_DEPS "," deps)
+  list(JOIN ARG_FILES "," files)
+  set_property(GLOBAL APPEND PROPERTY DRIVESCHOOL_LAYERS "${target}|${ARG_PREFIX}|${deps}|${files}")
+endfunction()
+
+# Writes the manifest of every recorded layer to FILE, one "target|prefix|deps|files" line each.
+function(driveschool_write_layers file)
+  get_property(layers GLOBAL PROPERTY DRIVESCHOOL_LAYERS)
+  list(JOIN layers "\n" text)
+  file(WRITE ${file} "${text}\n")
+endfunction()
+
 # driveschool_add_library(NAME DEPS a b c): one static library from the .cpp files of the current
-# folder; its parent folder is the include root, so headers read "vehicle/CarController.h".
+# folder, included as "<folder>/Name.h". DEPS are exactly the libraries its files include (linked
+# publicly, as headers include headers); PRIVATE_DEPS are linked but not included.
 function(driveschool_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  # A sibling library that does not exist (yet) is left out rather than linked as -lname.
-  set(deps "")
-  foreach(dep ${ARG_DEPS})
-    if(dep MATCHES "^(game|platform)_" AND NOT TARGET ${dep})
-      message(STATUS "${name}: no library ${dep} (yet), not linked")
-    else()
-      list(APPEND deps ${dep})
-    endif()
-  endforeach()
-  set(ARG_DEPS ${deps})
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  get_filename_component(parent ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  driveschool_layer(${name} PREFIX ${folder} DEPS ${ARG_DEPS} FILES ${srcs} ${headers})
   if(NOT srcs)
-    # Headers only (or a folder just started): still a target others can link.
+    # Headers only: still a target others can link.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${parent})
+    driveschool_include_root(${name} ${folder} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${parent})
+  driveschool_include_root(${name} ${folder} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE driveschool_warnings ${ARG_PRIVATE_DEPS})
 endfunction()
 

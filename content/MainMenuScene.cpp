@@ -6,7 +6,6 @@
 #include "content/GameData.h"
 #include "content/Ui.h"
 
-#include "career/ButtonHandler.h"
 #include "core/SpawnerObjects.h"
 #include "dailyrewards/DailyRewards.h"
 #include "dailyrewards/RadialLayout.h"
@@ -27,6 +26,7 @@
 #include "quiz/AnswerScript.h"
 #include "quiz/MiniGameManager.h"
 #include "quiz/MiniGameUiManager.h"
+#include "widgets/ButtonHandler.h"
 
 namespace content {
 

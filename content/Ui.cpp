@@ -1,7 +1,6 @@
 // Widget helpers for the scene builders.
 #include "content/Ui.h"
 
-#include "career/ButtonHandler.h"
 #include "engine/Entity.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "widgets/ButtonHandler.h"
 
 namespace content::ui {
 

@@ -2,8 +2,8 @@
 // from the progress record.
 #include "frontend/SettingPanel.h"
 
-#include "career/ButtonHandler.h"
 #include "core/SaveData.h"
+#include "widgets/ButtonHandler.h"
 
 #include "engine/Log.h"
 #include "vehicle/VehicleSettings.h"

@@ -1,9 +1,9 @@
 // The game's touch controls on top of the vehicle package: the look-around drag, the latching press
 // button, the chosen-button marks of a group and the engine that starts with its scene.
-#include "career/ButtonHandler.h"
 #include "career/CustomBtn.h"
 #include "career/EngineStart.h"
 #include "career/MobileUIDrag.h"
+#include "widgets/ButtonHandler.h"
 
 #include "engine/Device.h"
 #include "engine/Entity.h"

@@ -14,11 +14,11 @@
 #include "frontend/spinItem.h"
 
 #include "audio/SoundManager.h"
-#include "career/ButtonHandler.h"
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
 #include "core/SaveData.h"
 #include "services/adsManager.h"
+#include "widgets/ButtonHandler.h"
 
 #include "ads/AdNetwork.h"
 #include "dailyrewards/DailyRewards.h"

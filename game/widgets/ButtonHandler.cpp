@@ -1,5 +1,5 @@
 // ButtonHandler: the chosen button of a group.
-#include "career/ButtonHandler.h"
+#include "widgets/ButtonHandler.h"
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
