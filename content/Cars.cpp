@@ -90,7 +90,7 @@ bool ReadPositive(const json& j, const char* key, float& out) {
     return true;
 }
 
-bool ReadCar(const json& j, size_t index, CarSpec& car) {
+bool ReadCar(const json& j, size_t index, CarModel& car) {
     const std::string where = "car " + std::to_string(index);
     if (!j.is_object()) return Fault(where + " is not an object");
     auto number = j.find("number");
@@ -132,7 +132,7 @@ std::shared_ptr<CarData> ReadCarData(const std::string& dir) {
         ok = false;
     } else {
         for (size_t i = 0; i < cars->size(); ++i) {
-            CarSpec car;
+            CarModel car;
             if (ReadCar((*cars)[i], i, car))
                 data->cars.push_back(car);
             else
@@ -146,7 +146,7 @@ std::shared_ptr<CarData> ReadCarData(const std::string& dir) {
     } else {
         for (size_t i = 0; i < paints->size(); ++i) {
             const json& p = (*paints)[i];
-            PaintSpec paint;
+            PaintColour paint;
             const bool good = p.is_object() && p.contains("name") && p["name"].is_string() &&
                               p.contains("price") && p["price"].is_number_integer() &&
                               p["price"].get<int>() >= 0 && p.contains("color") &&
@@ -179,19 +179,19 @@ std::shared_ptr<CarData> ReadCarData(const std::string& dir) {
     return ok ? data : nullptr;
 }
 
-float ShellHeight(const CarSpec& s) {
+float ShellHeight(const CarModel& s) {
     return (s.size.y - kClearance) * (1 - s.cabin.y);
 }
 
 // The painted shell: one box over the wheels, in the factory paint.
-Entity* Shell(World& w, const std::string& name, Entity* parent, const CarSpec& s) {
+Entity* Shell(World& w, const std::string& name, Entity* parent, const CarModel& s) {
     const float h = ShellHeight(s);
     return Solid(w, PrimitiveType::Cube, name, parent, {0, kClearance + h / 2, 0}, {s.size.x, h, s.size.z},
                  s.color);
 }
 
 // The cabin and the four wheels, under `parent`.
-void Details(World& w, Entity* parent, const CarSpec& s) {
+void Details(World& w, Entity* parent, const CarModel& s) {
     const float shell = ShellHeight(s);
     const float cabinHeight = (s.size.y - kClearance) * s.cabin.y;
     Solid(w, PrimitiveType::Cube, "Cabin", parent,
@@ -210,7 +210,7 @@ void Details(World& w, Entity* parent, const CarSpec& s) {
 }
 
 // A pair of lamps left and right (or one, for an indicator) at the front or back of the car.
-Entity* Lamps(World& w, const std::string& name, Entity* car, const CarSpec& s, bool front, int side,
+Entity* Lamps(World& w, const std::string& name, Entity* car, const CarModel& s, bool front, int side,
               Color c) {
     Entity* group = w.CreateEntity(name, car);
     const float z = (front ? 1 : -1) * (s.size.z / 2 + 0.01f);
@@ -232,7 +232,7 @@ Entity* Lamps(World& w, const std::string& name, Entity* car, const CarSpec& s, 
 
 // A trigger box inside the body, tagged for the zones that look for one end of the car.
 Entity* Sensor(World& w, const std::string& name, Entity* car, const char* tag, float z, float depth,
-               const CarSpec& s, int layer) {
+               const CarModel& s, int layer) {
     Entity* e = w.CreateEntity(name, car);
     e->tag = tag;
     e->layer = layer;
@@ -249,7 +249,7 @@ std::string CarTemplatePath(int number) {
     return "Cars/Car" + std::to_string(number);
 }
 
-Entity* BuildDrivableCar(World& w, Entity* parent, const CarSpec& s) {
+Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     Entity* car = w.CreateEntity("PlayerCar", parent);
     car->tag = "Player";
     const int playerLayer = engine::LayerMask::NameToLayer("Player");
@@ -339,7 +339,7 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarSpec& s) {
     return car;
 }
 
-Entity* BuildCarModel(World& w, const std::string& name, Entity* parent, const CarSpec& s) {
+Entity* BuildCarModel(World& w, const std::string& name, Entity* parent, const CarModel& s) {
     Entity* car = w.CreateEntity(name, parent);
     Shell(w, "Body", car, s);
     Details(w, car, s);
@@ -349,7 +349,7 @@ Entity* BuildCarModel(World& w, const std::string& name, Entity* parent, const C
 bool RegisterCarAssets(const std::string& dir) {
     std::shared_ptr<CarData> data = ReadCarData(dir);
     if (!data) return false;
-    for (const CarSpec& model : data->cars)
+    for (const CarModel& model : data->cars)
         engine::Assets::RegisterTemplate(CarTemplatePath(model.number), [model](World& w, Entity* parent) {
             return BuildDrivableCar(w, parent, model);
         });

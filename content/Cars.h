@@ -14,7 +14,7 @@ class World;
 
 namespace content {
 
-struct CarSpec {
+struct CarModel {
     int number = 0; // showroom position, catalogue index and CarInfo::carNumber alike
     std::string name;
     int price = 0;                           // coins
@@ -26,15 +26,15 @@ struct CarSpec {
     float torque = 300;                      // N m at the peak
 };
 
-struct PaintSpec {
+struct PaintColour {
     std::string name;
     engine::Color color{};
     int price = 0; // coins; colour 0 is every car's own from the first start
 };
 
 struct CarData {
-    std::vector<CarSpec> cars;           // by car number
-    std::vector<PaintSpec> paints;       // by colour number
+    std::vector<CarModel> cars;          // by car number
+    std::vector<PaintColour> paints;     // by colour number
     std::vector<engine::Color> swatches; // the free paint swatches of the showroom
 
     static constexpr const char* kAssetPath = "Data/Cars";
@@ -53,11 +53,11 @@ std::string CarTemplatePath(int number);
 //   8 FinalCamera (off), 9 DriverHand, 10 DriverFullBody
 //   11 FrontCollider ("PlayerColliderF"), 12 BackCollider ("PlayerColliderB"),
 //   13 PedestrianHit ("AiHumanDead"): triggers inside the body
-engine::Entity* BuildDrivableCar(engine::World& w, engine::Entity* parent, const CarSpec& model);
+engine::Entity* BuildDrivableCar(engine::World& w, engine::Entity* parent, const CarModel& model);
 
 // A car to look at (showroom and preview stage): child 0 "Body" carries the painted shell renderer
 // itself, as the garage's paint code expects; cabin and wheels follow. No physics, no behaviour.
 engine::Entity* BuildCarModel(engine::World& w, const std::string& name, engine::Entity* parent,
-                              const CarSpec& model);
+                              const CarModel& model);
 
 } // namespace content

@@ -48,7 +48,7 @@ const engine::Color kDayAmbient(0.212f, 0.227f, 0.259f, 1);
 
 // --- the data of cutscenes.json ---
 
-struct RowSpec {
+struct ObjectiveRowLayout {
     std::string path;
     Vector2 pictureSize{72, 72};
     float pitch = 84;
@@ -56,7 +56,7 @@ struct RowSpec {
     int fontSize = 24;
 };
 
-struct VehicleSpec {
+struct SequenceVehicle {
     std::string name;
     engine::Color color = engine::Color::White();
     float speed = 8;
@@ -66,7 +66,7 @@ struct VehicleSpec {
     Vector3 size{1.9f, 1.5f, 4.4f};
 };
 
-struct PropSpec {
+struct SequenceProp {
     std::string name;
     engine::PrimitiveType shape = engine::PrimitiveType::Cube;
     Vector3 position{0, 0, 0};
@@ -74,7 +74,7 @@ struct PropSpec {
     engine::Color color = engine::Color::White();
 };
 
-struct CameraSpec {
+struct SequenceCamera {
     enum class Mode { Fixed, Follow };
     std::string name;
     Mode mode = Mode::Fixed;
@@ -88,12 +88,12 @@ struct CameraSpec {
     float fieldOfView = 60;
 };
 
-struct SequenceSpec {
+struct LessonSequence {
     int level = 0;
     float cutSceneTime = 0;
-    std::vector<VehicleSpec> vehicles;
-    std::vector<PropSpec> props;
-    std::vector<CameraSpec> cameras;
+    std::vector<SequenceVehicle> vehicles;
+    std::vector<SequenceProp> props;
+    std::vector<SequenceCamera> cameras;
 };
 
 // Reads the file's values, remembering the first fault with where it was found.
@@ -196,14 +196,14 @@ public:
         return true;
     }
 
-    bool Row(const Json& j, RowSpec& row) {
+    bool Row(const Json& j, ObjectiveRowLayout& row) {
         const std::string at = "objectiveRow";
         return String(j, "path", row.path, at, true) && Vec2(j, "pictureSize", row.pictureSize, at) &&
                Number(j, "pitch", row.pitch, at, false) && Number(j, "textWidth", row.textWidth, at, false) &&
                Int(j, "fontSize", row.fontSize, at);
     }
 
-    bool Vehicle(const Json& j, const std::string& at, VehicleSpec& v) {
+    bool Vehicle(const Json& j, const std::string& at, SequenceVehicle& v) {
         if (!String(j, "name", v.name, at, true) || !Colour(j, v.color, at) ||
             !Number(j, "speed", v.speed, at, true) || !Points(j, "points", v.points, at, true) ||
             !Bool(j, "smooth", v.smooth, at) || !Bool(j, "delayed", v.delayed, at) ||
@@ -213,7 +213,7 @@ public:
         return true;
     }
 
-    bool Prop(const Json& j, const std::string& at, PropSpec& p) {
+    bool Prop(const Json& j, const std::string& at, SequenceProp& p) {
         std::string shape = "cube";
         if (!String(j, "name", p.name, at, true) || !String(j, "shape", shape, at, false) ||
             !Vec3(j, "position", p.position, at, true) || !Vec3(j, "size", p.size, at, false) ||
@@ -230,13 +230,14 @@ public:
         return true;
     }
 
-    bool Camera(const Json& j, const std::string& at, const std::set<std::string>& vehicles, CameraSpec& c) {
+    bool Camera(const Json& j, const std::string& at, const std::set<std::string>& vehicles,
+                SequenceCamera& c) {
         std::string mode;
         if (!String(j, "name", c.name, at, true) || !String(j, "mode", mode, at, true) ||
             !Number(j, "fieldOfView", c.fieldOfView, at, false))
             return false;
         if (mode == "follow") {
-            c.mode = CameraSpec::Mode::Follow;
+            c.mode = SequenceCamera::Mode::Follow;
             if (!String(j, "target", c.target, at, true) || !Number(j, "distance", c.distance, at, false) ||
                 !Number(j, "height", c.height, at, false))
                 return false;
@@ -245,7 +246,7 @@ public:
             return true;
         }
         if (mode != "fixed") return Fail(at, "\"mode\" '" + mode + "' is not fixed or follow");
-        c.mode = CameraSpec::Mode::Fixed;
+        c.mode = SequenceCamera::Mode::Fixed;
         if (!Vec3(j, "position", c.position, at, true) || !Vec3(j, "lookAt", c.lookAt, at, true) ||
             !Points(j, "path", c.path, at, false))
             return false;
@@ -254,7 +255,7 @@ public:
         return true;
     }
 
-    bool Sequence(const Json& j, const std::string& at, SequenceSpec& s) {
+    bool Sequence(const Json& j, const std::string& at, LessonSequence& s) {
         auto level = j.find("level");
         if (level == j.end() || !level->is_number_integer() || level->get<int>() < 0)
             return Fail(at, "\"level\" is not a lesson number");
@@ -266,14 +267,14 @@ public:
             return names.insert(name).second || Fail(where, "a second entity is named '" + name + "'");
         };
         if (!List(j, "vehicles", at, [&](const Json& v, const std::string& where) {
-                VehicleSpec vehicle;
+                SequenceVehicle vehicle;
                 if (!Vehicle(v, where, vehicle) || !unique(vehicle.name, where)) return false;
                 s.vehicles.push_back(std::move(vehicle));
                 return true;
             }))
             return false;
         if (!List(j, "props", at, [&](const Json& p, const std::string& where) {
-                PropSpec prop;
+                SequenceProp prop;
                 if (!Prop(p, where, prop) || !unique(prop.name, where)) return false;
                 s.props.push_back(std::move(prop));
                 return true;
@@ -283,7 +284,7 @@ public:
         for (const auto& v : s.vehicles)
             vehicles.insert(v.name);
         if (!List(j, "cameras", at, [&](const Json& c, const std::string& where) {
-                CameraSpec camera;
+                SequenceCamera camera;
                 if (!Camera(c, where, vehicles, camera) || !unique(camera.name, where)) return false;
                 s.cameras.push_back(std::move(camera));
                 return true;
@@ -313,7 +314,7 @@ Entity* Block(World& w, const std::string& name, Entity* parent, engine::Primiti
 
 // A vehicle of the sequence: a body and a cabin on its own path, set off by DelayInCarCutScene a
 // second after OK unless it is already under way when the sequence starts.
-void BuildVehicle(World& w, Entity* timeline, const VehicleSpec& v) {
+void BuildVehicle(World& w, Entity* timeline, const SequenceVehicle& v) {
     auto* path = w.CreateEntity(v.name + "Path", timeline)->AddComponent<spline::SplinePath>();
     path->points = v.points;
     path->pathType = v.smooth ? spline::PathType::Smooth : spline::PathType::Linear;
@@ -339,15 +340,15 @@ void BuildVehicle(World& w, Entity* timeline, const VehicleSpec& v) {
     }
 }
 
-void BuildCamera(World& w, Entity* timeline, const CameraSpec& c, int depth,
-                 const std::vector<VehicleSpec>& vehicles) {
+void BuildCamera(World& w, Entity* timeline, const SequenceCamera& c, int depth,
+                 const std::vector<SequenceVehicle>& vehicles) {
     Entity* e = w.CreateEntity(c.name, timeline);
     auto* camera = e->AddComponent<engine::Camera>();
     camera->fieldOfView = c.fieldOfView;
     camera->depth = static_cast<float>(depth); // over the scene's own camera while the sequence plays
-    if (c.mode == CameraSpec::Mode::Follow) {
+    if (c.mode == SequenceCamera::Mode::Follow) {
         Entity* target = timeline->Find(c.target);
-        const VehicleSpec* followed = nullptr;
+        const SequenceVehicle* followed = nullptr;
         for (const auto& v : vehicles)
             if (v.name == c.target) followed = &v;
         if (followed) {
@@ -380,7 +381,7 @@ void BuildCamera(World& w, Entity* timeline, const CameraSpec& c, int depth,
 
 // The lesson's sequence asset: CutScene on the root; its inactive "TimeLine" child holds the vehicles,
 // props, cameras and a skip control, and plays while active.
-Entity* BuildSequence(World& w, Entity* parent, const SequenceSpec& s, const std::string& skipLabel) {
+Entity* BuildSequence(World& w, Entity* parent, const LessonSequence& s, const std::string& skipLabel) {
     Entity* root = w.CreateEntity("CutScene", parent);
     auto* sequence = root->AddComponent<CutScene>();
     sequence->cutSceneTime = s.cutSceneTime;
@@ -411,7 +412,7 @@ Entity* BuildSequence(World& w, Entity* parent, const SequenceSpec& s, const std
 
 // The objective row: the picture, and beside it a frame whose first child carries the guide text.
 // Rows stack downwards in the order the panel receives them.
-Entity* BuildObjectiveRow(World& w, Entity* parent, const RowSpec& row) {
+Entity* BuildObjectiveRow(World& w, Entity* parent, const ObjectiveRowLayout& row) {
     int index = 0;
     if (CutSceneController* c = CutSceneController::ins.Get())
         if (Entity* panel = c->objtivePanel.Get(); panel && panel->ChildCount() > 0)
@@ -481,7 +482,7 @@ bool RegisterCutSceneAssets(const std::string& dir) {
     const Json j = ReadDataJson(dir, "cutscenes.json", &path);
     if (j.is_null()) return false;
     Reader reader;
-    RowSpec row;
+    ObjectiveRowLayout row;
     auto rowIt = j.find("objectiveRow");
     if (rowIt == j.end() || !rowIt->is_object())
         reader.Fail("objectiveRow", "missing");
@@ -489,10 +490,10 @@ bool RegisterCutSceneAssets(const std::string& dir) {
         reader.Row(*rowIt, row);
     std::string skipLabel;
     reader.String(j, "skipLabel", skipLabel, "skipLabel", false);
-    std::vector<SequenceSpec> sequences;
+    std::vector<LessonSequence> sequences;
     std::set<int> levels;
     reader.List(j, "sequences", "cutscenes.json", [&](const Json& s, const std::string& at) {
-        SequenceSpec sequence;
+        LessonSequence sequence;
         if (!reader.Sequence(s, at, sequence)) return false;
         if (!levels.insert(sequence.level).second)
             return reader.Fail(at, "a second sequence for lesson " + std::to_string(sequence.level));
@@ -506,7 +507,7 @@ bool RegisterCutSceneAssets(const std::string& dir) {
 
     engine::Assets::RegisterTemplate(
         row.path, [row](World& w, Entity* parent) { return BuildObjectiveRow(w, parent, row); });
-    for (const SequenceSpec& s : sequences)
+    for (const LessonSequence& s : sequences)
         engine::Assets::RegisterTemplate(
             CutSceneController::CutScenePath(s.level),
             [s, skipLabel](World& w, Entity* parent) { return BuildSequence(w, parent, s, skipLabel); });

@@ -88,7 +88,7 @@ Stage BuildWorld(World& w, const CarData& data) {
     Solid(w, PrimitiveType::Cube, "Floor", showroom, {length / 2 - kCarSpacing / 2, -0.05f, 0},
           {length + 20, 0.1f, 30}, kFloor);
     Entity* cameras = w.CreateEntity("CarCameras");
-    for (const CarSpec& model : data.cars) {
+    for (const CarModel& model : data.cars) {
         const float x = kCarSpacing * static_cast<float>(model.number);
         Solid(w, PrimitiveType::Cylinder, "Podium" + std::to_string(model.number), showroom, {x, 0.05f, 0},
               {model.size.z + 1.5f, 0.05f, model.size.z + 1.5f}, kPodium);
@@ -107,7 +107,7 @@ Stage BuildWorld(World& w, const CarData& data) {
 
     Entity* stage = w.CreateEntity("PreviewStage");
     stage->transform.SetPosition(kStage);
-    for (const CarSpec& model : data.cars) {
+    for (const CarModel& model : data.cars) {
         Entity* copy = BuildCarModel(w, "PreviewCar" + std::to_string(model.number), stage, model);
         copy->transform.localPosition = {0, 0.1f, 0};
         copy->SetActive(false);
@@ -225,7 +225,7 @@ std::vector<engine::Ref<ColorInfo>> BuildColorPanel(World& w, Entity* screen, Ga
     ui::Label(w, "colorTitle", backdrop, "Paint", {0.5f, 1}, {0, -40}, {300, 60}, 36);
     std::vector<engine::Ref<ColorInfo>> buttons;
     for (size_t j = 0; j < data.paints.size(); ++j) {
-        const PaintSpec& paint = data.paints[j];
+        const PaintColour& paint = data.paints[j];
         const float x = -90 + 180 * static_cast<float>(j % 2);
         const float y = 140 - 120 * static_cast<float>(j / 2);
         engine::Button* b =
@@ -327,9 +327,9 @@ void BuildGarage(World& w) {
     blend->previewCam = stage.previewCam;
     blend->customizationCam = stage.customizationCam;
     blend->blendBrain = stage.brain;
-    for (const PaintSpec& paint : data->paints)
+    for (const PaintColour& paint : data->paints)
         blend->Mycolors.push_back(paint.color);
-    for (const CarSpec& model : data->cars)
+    for (const CarModel& model : data->cars)
         blend->defaultCarColors.push_back(model.color);
     blend->objectsInGarage = stage.objectsInGarage;
     blend->PreviewRotationCam = stage.rotationCam;

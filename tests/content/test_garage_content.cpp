@@ -272,7 +272,7 @@ TEST_F(GarageContent, TheGarageHoldsEveryWidgetAndOneShowroomSpotPerCar) {
     ASSERT_EQ(b.previewCars.size(), cars->cars.size());
     for (size_t i = 0; i < cars->cars.size(); ++i) {
         SCOPED_TRACE("car " + std::to_string(i));
-        const content::CarSpec& model = cars->cars[i];
+        const content::CarModel& model = cars->cars[i];
         ASSERT_TRUE(b.allCars[i] && b.carCameras[i] && b.previewCars[i]);
         EXPECT_EQ(b.allCars[i]->carNumber, static_cast<int>(i));
         EXPECT_EQ(b.allCars[i]->carPrice, model.price);
@@ -356,7 +356,7 @@ TEST_F(GarageContent, PlayAndBackLeadWhereTheModeAndLessonSay) {
 }
 
 TEST_F(GarageContent, APaintButtonTriesSellsAndAppliesItsColour) {
-    const content::PaintSpec& red = cars->paints[1];
+    const content::PaintColour& red = cars->paints[1];
     save().TotalCash = red.price;
     EnterGarage();
     Click(kCustomize);
