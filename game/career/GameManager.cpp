@@ -143,12 +143,12 @@ void GameManager::Start() {
     UIManager* ui = uiManager.Get();
     if (!ui) engine::Log::Error("GameManager: the heads-up display (uiManager) is not set");
 
-    // 1.
+    // The car starts out of reverse, with the results canvas and the extra buttons hidden.
     if (SoundManager* sound = Sound()) sound->isReverseGear = false;
     SetActive(completionCanvas, false);
     if (ui) ui->HideUI(ui->extraButtons.Get());
 
-    // 2.
+    // Earnings and followed rules start at zero; the seat-belt and camera buttons stay locked.
     GlobalManager& global = GlobalManager::Instance();
     global.cashValue = 0;
     global.ruleFollowed = 0;
@@ -158,7 +158,8 @@ void GameManager::Start() {
         SetText(ui->cashAmount, "0");
     }
 
-    // 3. A level index from the save file that the catalogue does not know plays level 0.
+    // The level's route, population and starting point. A level index from the save file that the
+    // catalogue does not know plays level 0.
     int level = save.Level;
     if (!scriptableObjects) {
         engine::Log::Error("GameManager: the level catalogue (scriptableObjects) is not set");
@@ -184,20 +185,20 @@ void GameManager::Start() {
     if (LevelInfo* route = currentLevelOn.Get())
         route->startPoint = PerLevel(startingPoints, currentLevel, "starting point");
 
-    // 4.
+    // The driving camera becomes the player's camera.
     if (vehicleCam)
         vehicle::VehicleSceneRegistry::SetActivePlayerCamera(vehicleCam.Get());
     else
         engine::Log::Error("GameManager: the driving camera (vehicleCam) is not set");
 
-    // 5. - 9.
+    // The level's patch and weather, the chosen car at its start, the clock, the controls and sound.
     LevelInitializier();
     SelectedCarAndPosition();
     timerStart = true;
     ControlSelections();
     SoundChecks();
 
-    // 10. AI traffic and the level's population; small devices get neither, except level 25.
+    // AI traffic and the level's population; small devices get neither, except level 25.
     traffic::RoadTraffic* traffic = trafficComponenet.Get();
     if (currentLevel == kNoTrafficLevel) {
         if (traffic) traffic->entity()->SetActive(false);
@@ -219,14 +220,14 @@ void GameManager::Update() {
     const float speed = controller ? controller->speed : 0.0f;
     UIManager* ui = uiManager.Get();
 
-    // 1. The level clock; the frame that ends it still counts.
+    // The level clock; the frame that ends it still counts.
     if (timerStart) {
         if (ui) SetText(ui->speedTxt, TextFormats::Speed(speed));
         timer += engine::Time::deltaTime();
         if (isGameOver) timerStart = false;
     }
 
-    // 2. Speeding, fined once per time over the limit from level index 4 on.
+    // Speeding, fined once per time over the limit from level index 4 on.
     if (timerStart && currentLevel > kLastLevelWithoutSpeedLimit && currentLevelOn) {
         if (speed >= static_cast<float>(currentLevelOn->levelSpeed) && !speedLimit) {
             speedLimit = true;
@@ -256,7 +257,7 @@ void GameManager::Update() {
         }
     }
 
-    // 3.
+    // A camera view asked for since the last frame.
     if (isCamChange) {
         ApplyCameraView();
         isCamChange = false;
@@ -602,13 +603,13 @@ void GameManager::SuccessPanel() {
     GlobalManager& global = GlobalManager::Instance();
     UIManager* ui = uiManager.Get();
 
-    // 1.
+    // The congratulations give way to the results canvas and its stars; the route's traffic car goes.
     if (ui) ui->HideUI(ui->congratsPanel.Get());
     SetActive(completionCanvas, true);
     SetActive(starsOnCompletion, true);
     if (LevelInfo* route = currentLevelOn.Get()) SetActive(route->trafficCar, false);
 
-    // 2. - 3.
+    // The results: time, rules followed, fines and the new total, which the save keeps.
     global.totalCashEarned = save.TotalCash + global.cashValue;
     if (ui) {
         SetText(ui->levelTime, TextFormats::LevelTime(timer));
@@ -618,12 +619,12 @@ void GameManager::SuccessPanel() {
     }
     save.TotalCash = global.totalCashEarned;
 
-    // 4.
+    // The finish camera and the level's patch are done with; a gifted mode is checked a little later.
     if (CarBehavior* car = currentCar.Get()) car->isFinalCamOn = false;
     SetActive(patchParent, false);
     Invoke("GiftModeUnlock", kGiftDelay, [this] { GiftModeUnlock(); });
 
-    // 5. The first completion of a level that is not the last unlocks the next one, and maybe a car.
+    // The first completion of a level that is not the last unlocks the next one, and maybe a car.
     const int next = currentLevel + 1;
     const int levelCount = scriptableObjects ? static_cast<int>(scriptableObjects->levelData.size()) : 0;
     if (!Contains(save.Mode1_UnlockedLevel, next) && next != levelCount) {
@@ -645,13 +646,13 @@ void GameManager::SuccessPanel() {
         }
     }
 
-    // 6. Cars owned are no longer waiting to be owned. Every owned number goes, not only those
+    // Cars owned are no longer waiting to be owned. Every owned number goes, not only those
     // below the count of owned cars: a won car 9 must leave the list as well as a car 0.
     for (int n : save.PlayerUnlockNumber)
         std::erase(save.TempPlayerNumbers, n);
     std::sort(save.TempPlayerNumbers.begin(), save.TempPlayerNumbers.end());
 
-    // 7. - 8.
+    // The completion event for analytics, then the save.
     const std::string event = "Level " + std::to_string(currentLevel) + " Completed";
     if (adsManager* ads = adsManager::Instance.Get())
         ads->LogEvent(event);

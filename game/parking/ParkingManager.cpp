@@ -79,20 +79,20 @@ void StopFinishMusic(CarBehavior* car) {
 // --- hooks ---
 
 void ParkingManager::Awake() {
-    // 1.
+    // This manager answers the scene's links and reward screens, for the mode chosen in the menu.
     ins = this;
     ParkingSceneLink::Register(this);
     RewardScreens::Register<ParkingRewardHook>(this);
     parentSelection = GlobalManager::Instance().isValetParking;
 
-    // 2.
+    // The mode's environment and its spawn points.
     spawnPoints.clear();
     parentSelected = parentSelection ? parentSpawnPoints_valetParking : parentSpawnPoints_easeParking;
     const std::string envPath = parentSelection ? kValetEnvPath : kEaseEnvPath;
     if (!world().Instantiate(envPath)) engine::Log::Error("ParkingManager: no environment '" + envPath + "'");
     PopulatePoints();
 
-    // 3.
+    // Nothing earned yet.
     cashEarned = 0;
 }
 
@@ -117,7 +117,7 @@ void ParkingManager::Start() {
     if (!scriptableObjects)
         engine::Log::Error("ParkingManager: the level catalogue (scriptableObjects) is not set");
 
-    // 1. - 2.
+    // Time runs, the clock starts, the car starts out of reverse and the parking music plays.
     engine::Time::SetTimeScale(1);
     timerStart = true;
     if (SoundManager* sound = Sound()) {
@@ -125,7 +125,8 @@ void ParkingManager::Start() {
         sound->ParkingStartMusic();
     }
 
-    // 3. - 4. A saved level number the catalogue does not know plays the last level it does know.
+    // The level's layout and the mode's extras. A saved level number the catalogue does not know
+    // plays the last level it does know.
     std::string layout;
     if (parentSelection) {
         const int count =
@@ -162,7 +163,8 @@ void ParkingManager::Start() {
         SetActive(peopleForMode2, false);
     }
 
-    // 5. A spawn-point list shorter than the catalogue starts the car at its last point.
+    // The car's start point. A spawn-point list shorter than the catalogue starts the car at its
+    // last point.
     const int points = static_cast<int>(spawnPoints.size());
     if (currentLevelNumber < points) {
         currentPos = spawnPoints[static_cast<size_t>(currentLevelNumber)];
@@ -175,7 +177,7 @@ void ParkingManager::Start() {
         engine::Log::Error("ParkingManager: the mode has no spawn points");
     }
 
-    // 6. - 9.
+    // The chosen car at its start, the camera preset, the parking handling and the sound settings.
     SelectCarAndPosition();
     SetDefaultCam();
     CarSettings();

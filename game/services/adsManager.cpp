@@ -86,7 +86,7 @@ bool adsManager::LoadAdUnitSettings(const nlohmann::json& settings) {
 }
 
 void adsManager::Awake() {
-    // The desktop engine has no screen-sleep timer to switch off; nothing to do for step one.
+    // Keeping the screen awake needs nothing here: the desktop engine has no screen-sleep timer.
     adsManager* live = Instance.Get();
     if (live && live != this) {
         // A later scene's copy: the first instance keeps serving, and this one asks for nothing.
