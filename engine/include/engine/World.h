@@ -23,10 +23,10 @@ namespace engine {
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    virtual void FixedStep(float) {}           // step 1: advance a simulation by one fixed step
-    virtual void AfterFixedStep() {}           // step 1: raise trigger and contact events
-    virtual void ProcessInput() {}             // step 2: input and pointer events
-    virtual void Render() {}                   // step 9: drawing and post-render hooks
+    virtual void FixedStep(float) {}           // each fixed step: advance a simulation by one step
+    virtual void AfterFixedStep() {}           // after each fixed step: raise trigger and contact events
+    virtual void ProcessInput() {}             // after the fixed steps: input and pointer events
+    virtual void Render() {}                   // last in the frame: drawing and post-render hooks
     virtual void OnEntityDestroyed(Entity*) {} // before an entity's memory goes
     virtual void OnSceneLoaded() {}            // after a scene was built and its hooks ran
 };
@@ -113,7 +113,7 @@ public:
     int SceneCountInBuildSettings() const { return static_cast<int>(scenes_.size()); }
     int SceneIndexOf(const std::string& name) const;
     std::string SceneNameAt(int buildIndex) const;
-    // Takes effect at the end of this frame (step 7).
+    // Takes effect at the end of this frame, after the after-every-frame hooks.
     void LoadScene(const std::string& name);
     void LoadScene(int buildIndex);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);

@@ -13,8 +13,9 @@ class AudioClip;
 // Playback follows unscaled time, so sound goes on while the game is paused with time scale 0;
 // only AudioListener::pause holds it. A non-looping clip ends by itself after length / |pitch|
 // seconds (pitch 0 never ends); a looping one wraps. The position catches up with the world's clock
-// whenever it is read, and the AudioSystem settles every enabled source once a frame (frame step 2),
-// which is what sees a pause that starts and ends between two reads.
+// whenever it is read, and the AudioSystem settles every enabled source once a frame (with the
+// input, before any hook of the frame), which is what sees a pause that starts and ends between two
+// reads.
 //
 // Play restarts the clip from its start. Changing `clip` while it plays stops the source. Disabling
 // the component or its entity stops it; enabling it plays the clip when playOnAwake is set. A source

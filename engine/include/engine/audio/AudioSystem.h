@@ -10,7 +10,7 @@ namespace engine {
 class AudioBackend;
 
 // Added with world.GetOrAddSystem<AudioSystem>() when the world is set up (systems are not added from
-// hooks). At frame step 2 (before any hook of the frame reads a source) it advances each enabled
+// hooks). With the frame's input (before any hook of the frame reads a source) it advances each enabled
 // source to the frame's unscaled time, and reports volume, pitch and loop changes and listener pause
 // changes to the backend.
 class AudioSystem : public WorldSystem {

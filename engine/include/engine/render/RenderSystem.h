@@ -13,7 +13,7 @@ class RenderBackend;
 class RenderTexture;
 
 // Added with world.GetOrAddSystem<RenderSystem>() when the world is set up (systems are not added
-// from hooks). At frame step 9, for each enabled camera in depth order:
+// from hooks). Last in the frame, for each enabled camera in depth order:
 //  - the backend draws the scene into a source picture: a temporary like the camera's target when the
 //    camera's entity carries post-render hooks, else straight into the target;
 //  - the hooks (enabled components of that entity overriding OnRenderImage, in component order)
