@@ -376,7 +376,8 @@ void BuildSky(World& w, bool night, bool rain, GameManager* gm) {
 } // namespace
 
 void BuildCareerMode(World& w) {
-    const int lesson = SaveData::Instance ? SaveData::Instance->Level : 0;
+    const SaveData* record = SaveData::Live();
+    const int lesson = record ? record->Level : 0;
     auto lessons = CareerLessons::Get();
     if (!lessons) engine::Log::Error("Content: no career lessons registered (lessons.json)");
     const CareerLessons::Lesson* current =

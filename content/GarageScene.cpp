@@ -341,7 +341,7 @@ void BuildGarage(World& w) {
             if (CameraBlend* b = blendRef.Get()) b->CheckColorAtStart();
         });
     // The showroom cars wear the paints bought for them (the record exists once the game has started).
-    if (SaveData::Instance) blend->CheckGarageCarColor();
+    if (SaveData::Live()) blend->CheckGarageCarColor();
 }
 
 } // namespace content

@@ -144,11 +144,13 @@ void SoundManager::ShuffleGamePlayMusic() {
 }
 
 bool SoundManager::IsMusicOn() {
-    return !SaveData::Instance || SaveData::Instance->GameVolume != 0.0f;
+    const SaveData* record = SaveData::Live();
+    return !record || record->GameVolume != 0.0f;
 }
 
 bool SoundManager::IsSoundEffectOn() {
-    return !SaveData::Instance || SaveData::Instance->isSoundEffectOn;
+    const SaveData* record = SaveData::Live();
+    return !record || record->isSoundEffectOn;
 }
 
 // --- music by scene and event ---

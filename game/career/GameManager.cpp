@@ -37,6 +37,7 @@
 namespace {
 [[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] { GameManager::ins.Reset(); });
 
+constexpr const char* kWho = "GameManager";
 constexpr int kRuleReward = 500;
 constexpr int kFine = 100;
 constexpr float kHintDelay = 1.5f;
@@ -139,7 +140,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     UIManager* ui = uiManager.Get();
     if (!ui) engine::Log::Error("GameManager: the heads-up display (uiManager) is not set");
 
@@ -279,7 +280,7 @@ void GameManager::Inspect(engine::Inspector& in) const {
 
 void GameManager::setDefaultCam() {
     // Runs on creation, before the first frame sets currentLevel: it sees the authored value.
-    switchCamIndex = currentLevel == kFirstLesson ? 2 : Progress().currentCamera;
+    switchCamIndex = currentLevel == kFirstLesson ? 2 : SaveData::LiveOrNew(kWho).currentCamera;
     isCamChange = true;
 }
 
@@ -296,7 +297,7 @@ void GameManager::LevelInitializier() {
 }
 
 void GameManager::SelectedCarAndPosition() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     UIManager* ui = uiManager.Get();
     const int carCount = scriptableObjects ? static_cast<int>(scriptableObjects->cars.size()) : 0;
     // An unknown car number from the save file drives car 0 (SelectedCarIndex warns).
@@ -373,7 +374,7 @@ void GameManager::ControlSelections() {
 }
 
 void GameManager::SoundChecks() {
-    const SaveData& save = Progress();
+    const SaveData& save = SaveData::LiveOrNew(kWho);
     UIManager* ui = uiManager.Get();
     SoundManager* sound = Sound();
     const bool musicOn = save.GameVolume != 0.0f;
@@ -481,7 +482,7 @@ void GameManager::CamChanger() {
         if (engine::Rigidbody* rb = CarBody()) rb->isKinematic = false;
     }
     switchCamIndex = switchCamIndex == 2 ? 0 : switchCamIndex + 1;
-    Progress().currentCamera = switchCamIndex; // written with the next save
+    SaveData::LiveOrNew(kWho).currentCamera = switchCamIndex; // written with the next save
     isCamChange = true;
 }
 
@@ -599,7 +600,7 @@ engine::Coroutine GameManager::CongratsPanel() {
 }
 
 void GameManager::SuccessPanel() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     GlobalManager& global = GlobalManager::Instance();
     UIManager* ui = uiManager.Get();
 
@@ -664,7 +665,7 @@ void GameManager::SuccessPanel() {
 void GameManager::GiftModeUnlock() {
     adsManager* ads = adsManager::Instance.Get();
     const bool remoteOpen = ads && ads->RemoteSwitch(0);
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     if (!remoteOpen && currentLevel == kValetGiftLevel && !save.valetModeUnlock) {
         save.valetModeUnlock = true;
         if (UIManager* ui = uiManager.Get()) ui->ShowUI(ui->congoPanel.Get());
@@ -684,9 +685,9 @@ void GameManager::NextLevel() {
 engine::Coroutine GameManager::NextLevel_routine() {
     if (CarBehavior* car = currentCar.Get())
         if (engine::AudioSource* music = car->gameFinishMusic.Get()) music->Stop();
-    Progress().Level += 1; // in memory; written with the next save
+    SaveData::LiveOrNew(kWho).Level += 1; // in memory; written with the next save
     co_await engine::WaitForSeconds(kLeaveDelay);
-    GlobalManager::Instance().careerlevelNumber = Progress().Level;
+    GlobalManager::Instance().careerlevelNumber = SaveData::LiveOrNew(kWho).Level;
     LoadSceneBeforeCareer();
 }
 
@@ -704,7 +705,7 @@ void GameManager::DriveNowCarReference() {
     if (UIManager* ui = uiManager.Get()) ui->HideUI(ui->rewardedPanel.Get());
     NextLevel();
     for (const RewardCar& reward : kRewardCars)
-        if (reward.level == currentLevel) Progress().selectedCar = reward.carNumber;
+        if (reward.level == currentLevel) SaveData::LiveOrNew(kWho).selectedCar = reward.carNumber;
     QX_SaveLoad::SaveProgress();
 }
 
@@ -746,7 +747,7 @@ void GameManager::PauseButtonReference() {
         sound->StopAllSFX();
         sound->StopMusic();
         if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = false;
-        if (Progress().GameVolume == 1.0f) sound->PlayMusic(sound->CurrentMenuTrack());
+        if (SaveData::LiveOrNew(kWho).GameVolume == 1.0f) sound->PlayMusic(sound->CurrentMenuTrack());
         sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
     }
     engine::Time::SetTimeScale(0);
@@ -758,7 +759,7 @@ void GameManager::ResumeButtonReference() {
     SoundManager* sound = Sound();
     if (sound) {
         sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
-        if (Progress().GameVolume == 1.0f) sound->PlayMusic(sound->CurrentGamePlayTrack());
+        if (SaveData::LiveOrNew(kWho).GameVolume == 1.0f) sound->PlayMusic(sound->CurrentGamePlayTrack());
         if (CarBehavior* car = currentCar.Get(); car && car->isOn) {
             sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::indicatorSound));
             if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = true;
@@ -788,7 +789,7 @@ void GameManager::ArrowButtonReference() {
 void GameManager::ChooseQuality(int engineLevel, int setting) {
     SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     engine::QualitySettings::SetQualityLevel(engineLevel);
-    Progress().QualitySetting = setting;
+    SaveData::LiveOrNew(kWho).QualitySetting = setting;
     QX_SaveLoad::SaveProgress();
 }
 
@@ -803,7 +804,7 @@ void GameManager::QualityLow() {
 }
 
 void GameManager::MusicOn() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     save.isMusicOn = !save.isMusicOn;
     save.GameVolume = save.isMusicOn ? 1.0f : 0.0f;
     UIManager* ui = uiManager.Get();
@@ -822,7 +823,7 @@ void GameManager::MusicOn() {
 }
 
 void GameManager::SoundOn() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     save.isSoundEffectOn = !save.isSoundEffectOn; // written with the next save
     const bool on = save.isSoundEffectOn;
     UIManager* ui = uiManager.Get();
@@ -844,14 +845,6 @@ void GameManager::SoundOn() {
 }
 
 // --- helpers ---
-
-SaveData& GameManager::Progress() {
-    if (!SaveData::Instance) {
-        engine::Log::Warning("GameManager: no progress record loaded, using a new one");
-        SaveData::Instance = std::make_unique<SaveData>();
-    }
-    return *SaveData::Instance;
-}
 
 vehicle::CarController* GameManager::CarController() const {
     CarBehavior* car = currentCar.Get();

@@ -30,7 +30,6 @@ class RoadTraffic;
 
 class CarBehavior;
 class LevelInfo;
-class SaveData;
 class SpawnerObjects;
 class UIManager;
 
@@ -157,8 +156,6 @@ public:
     int SwitchCamIndex() const { return switchCamIndex; }
 
 private:
-    // The live progress record; a default one (with a warning) if none was loaded.
-    static SaveData& Progress();
     vehicle::CarController* CarController() const;
     engine::Rigidbody* CarBody() const;
     // The car is held still (kinematic) or let go (drag 0.01, not kinematic).

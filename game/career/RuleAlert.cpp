@@ -7,18 +7,10 @@
 #include "core/SaveData.h"
 
 #include "engine/Inspector.h"
-#include "engine/Log.h"
-
-namespace {
-SaveData* Progress() {
-    if (!SaveData::Instance) engine::Log::Warning("RuleAlert: no progress record loaded");
-    return SaveData::Instance.get();
-}
-} // namespace
 
 void RuleAlert::Start() {
     // Every zone of a level starts together, so the first one entered in this attempt shows its text.
-    if (SaveData* save = Progress()) {
+    if (SaveData* save = SaveData::Live("RuleAlert")) {
         save->ruleAlert = false;
         QX_SaveLoad::SaveProgress();
     }
@@ -26,7 +18,7 @@ void RuleAlert::Start() {
 
 void RuleAlert::OnTriggerEnter(engine::Collider* other) {
     if (!RuleFeedback::IsPlayer(other)) return;
-    SaveData* save = Progress();
+    SaveData* save = SaveData::Live("RuleAlert");
     if (!save || save->ruleAlert) return;
     RuleFeedback::ShowInstruction(instructionTxt);
     RuleFeedback::HoldCar();

@@ -20,8 +20,9 @@ void GameStart::InitializeGame() {
 }
 
 void GameStart::SetupCarColors() {
-    if (!SaveData::Instance) return;
-    for (CarColors& car : SaveData::Instance->allCarsColors) {
+    SaveData* record = SaveData::Live();
+    if (!record) return;
+    for (CarColors& car : record->allCarsColors) {
         auto& owned = car.carUnlockColors;
         if (std::find(owned.begin(), owned.end(), 0) != owned.end()) continue;
         owned.push_back(0);

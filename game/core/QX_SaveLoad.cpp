@@ -228,8 +228,9 @@ std::string QX_SaveLoad::GetSavePath() {
 
 SaveData QX_SaveLoad::SaveObjectCreator() {
     SaveData copy;
-    if (!SaveData::Instance) return copy;
-    copy = *SaveData::Instance;
+    const SaveData* live = SaveData::Live();
+    if (!live) return copy;
+    copy = *live;
     copy.hashOfSaveData.clear();
     copy.LevelPlayed.clear();
     copy.LastRewardTime = SaveData().LastRewardTime;
@@ -277,7 +278,7 @@ bool QX_SaveLoad::FromJson(const std::string& text, SaveData& data, std::string*
 }
 
 bool QX_SaveLoad::SaveProgress() {
-    SaveData* live = SaveData::Instance.get();
+    SaveData* live = SaveData::Live();
     if (!live) {
         engine::Log::Error("SaveProgress: there is no save record to write");
         return false;

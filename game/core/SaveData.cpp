@@ -16,6 +16,20 @@ namespace {
 
 SaveData::SaveData() : allCarsColors(kCarCount) {}
 
+SaveData* SaveData::Live(const char* who, engine::LogLevel level) {
+    SaveData* live = Instance.get();
+    if (!live && who) engine::Log::Write(level, std::string(who) + ": no progress record loaded");
+    return live;
+}
+
+SaveData& SaveData::LiveOrNew(const char* who) {
+    if (!Instance) {
+        engine::Log::Warning(std::string(who) + ": no progress record loaded, using a new one");
+        Instance = std::make_unique<SaveData>();
+    }
+    return *Instance;
+}
+
 int SaveData::CheckedIndex(int index, int count, const char* what) {
     if (index >= 0 && index < count) return index;
     engine::Log::Warning(std::string(what) + " " + std::to_string(index) + " is out of range (0 to " +

@@ -3,6 +3,8 @@
 
 #include "core/CarColors.h"
 
+#include "engine/Log.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -13,9 +15,17 @@ public:
     // Cars in the game; allCarsColors holds one record per car number.
     static constexpr int kCarCount = 10;
 
-    // The live record. Made by GameStart at start-up (null before that in a fresh process) and
-    // replaced whole when a damaged save file resets the progress, so always reach it through here.
+    // The owner of the live record: made by GameStart at start-up (null before that in a fresh
+    // process) and replaced whole when a damaged save file resets the progress. Read it through Live.
     static std::unique_ptr<SaveData> Instance;
+
+    // The live record, or nullptr when no save is loaded. It may be replaced by the next load, so
+    // keep the pointer only for the current call. A caller that cannot do its work without a record
+    // names itself in `who`, and a missing one is logged at `level` as "who: no progress record loaded".
+    static SaveData* Live(const char* who = nullptr, engine::LogLevel level = engine::LogLevel::Warning);
+    // For the level controllers, which keep a level playable without a loaded save: the live record,
+    // or a new default one put in its place (a warning naming `who`) when there is none.
+    static SaveData& LiveOrNew(const char* who);
 
     SaveData();
 

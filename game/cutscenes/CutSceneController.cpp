@@ -40,7 +40,7 @@ void CutSceneController::Awake() {
 void CutSceneController::Start() {
     engine::Time::SetTimeScale(1);
     levelNumber_ = GlobalManager::Instance().careerlevelNumber;
-    const SaveData* record = SaveData::Instance.get();
+    const SaveData* record = SaveData::Live();
     if (!record)
         engine::Log::Warning("CutSceneController: no progress record is loaded; only level 0 is open");
     const int lastUnlocked =

@@ -28,7 +28,7 @@ void InitLoadingManager::Awake() {
 }
 
 void InitLoadingManager::Start() {
-    SaveData* record = MenuCommon::Record(kWho);
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!record) return;
     if (record->FirstStart) {
         // Runs on every start until the player accepts, so each step must be safe to repeat.
@@ -57,7 +57,7 @@ void InitLoadingManager::Start() {
 void InitLoadingManager::AcceptBtnReference() {
     MenuCommon::PlayButtonClick();
     isAllow = true;
-    if (SaveData* record = MenuCommon::Record(kWho)) record->FirstStart = false;
+    if (SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error)) record->FirstStart = false;
     MenuCommon::Save();
     MenuCommon::SetActive(privacyPanel, false);
     MenuCommon::SetActive(loadingPanel, true);

@@ -3,18 +3,13 @@
 
 #include "audio/SoundManager.h"
 #include "core/QX_SaveLoad.h"
+#include "core/SaveData.h"
 #include "services/adsManager.h"
 
 #include "engine/Log.h"
 
-SaveData* MenuCommon::Record(const char* who) {
-    SaveData* record = SaveData::Instance.get();
-    if (!record) engine::Log::Error(std::string(who) + ": no progress record loaded");
-    return record;
-}
-
 void MenuCommon::Save() {
-    if (SaveData::Instance) QX_SaveLoad::SaveProgress();
+    if (SaveData::Live()) QX_SaveLoad::SaveProgress();
 }
 
 adsManager* MenuCommon::Ads(const char* who) {

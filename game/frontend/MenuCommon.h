@@ -1,9 +1,8 @@
-// MenuCommon: the small steps every front-end screen repeats: the progress record and its save, the
+// MenuCommon: the small steps every front-end screen repeats: saving the progress record, the
 // click and effect sounds, and showing, hiding and labelling widgets that may not be wired.
 #pragma once
 
 #include "audio/SfxSound.h"
-#include "core/SaveData.h"
 
 #include "engine/Component.h"
 #include "engine/Entity.h"
@@ -17,8 +16,6 @@ class adsManager;
 
 class MenuCommon {
 public:
-    // The live progress record, or nullptr with an error naming `who` (no record loaded yet).
-    static SaveData* Record(const char* who);
     // Writes the whole record to the save file (nothing without a record).
     static void Save();
 

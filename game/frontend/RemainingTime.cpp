@@ -5,6 +5,8 @@
 #include "frontend/SplashScreenSetting.h"
 #include "frontend/WallClock.h"
 
+#include "core/SaveData.h"
+
 #include "engine/Inspector.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
@@ -32,7 +34,7 @@ std::chrono::system_clock::duration RemainingTime::Period() const {
 
 void RemainingTime::Start() {
     _instance = this;
-    SaveData* record = MenuCommon::Record("RemainingTime");
+    SaveData* record = SaveData::Live("RemainingTime", engine::LogLevel::Error);
     if (!record) return;
     if (record->lastSpinTime.empty()) {
         current_date = WallClock::Now();
@@ -58,7 +60,7 @@ void RemainingTime::Start() {
 }
 
 void RemainingTime::Update() {
-    SaveData* record = SaveData::Instance.get();
+    SaveData* record = SaveData::Live();
     if (!record) return;
     if (isDisplayCountdown)
         CheckAndShowRemainingTime();
@@ -89,7 +91,7 @@ void RemainingTime::CheckAndShowRemainingTime() {
 }
 
 void RemainingTime::GiveReward() {
-    SaveData* record = SaveData::Instance.get();
+    SaveData* record = SaveData::Live();
     if (!record || !isAllow || record->spinAvailable != 0) return;
     engine::Log::Info("Reward Given");
     record->spinAvailable += 1;
@@ -99,7 +101,7 @@ void RemainingTime::GiveReward() {
 
 void RemainingTime::OnBtnRewardClick() {
     target_date = WallClock::Now() + Period();
-    if (SaveData* record = MenuCommon::Record("RemainingTime"))
+    if (SaveData* record = SaveData::Live("RemainingTime", engine::LogLevel::Error))
         record->lastSpinTime = WallClock::ToText(target_date);
 }
 

@@ -63,7 +63,7 @@ void ScrollChecker::OnEnable() {
     initialPos = content->anchoredPosition;
 
     GlobalManager& global = GlobalManager::Instance();
-    const SaveData* save = SaveData::Instance.get();
+    const SaveData* save = SaveData::Live();
     int mode = 0;
     int last = 0;
     if (global.isCareerMode) {

@@ -31,8 +31,9 @@ void SettingPanel::OnEnable() {
         Mark(steerBtn.Get());
         break;
     }
-    if (!SaveData::Instance) return;
-    switch (SaveData::Instance->QualitySetting) {
+    const SaveData* record = SaveData::Live();
+    if (!record) return;
+    switch (record->QualitySetting) {
     case 0:
         Mark(qualityLowBtn.Get());
         break;

@@ -9,6 +9,7 @@
 #include "frontend/spinItem.h"
 
 #include "core/GlobalManager.h"
+#include "core/SaveData.h"
 #include "services/RewardScreens.h"
 #include "services/adsManager.h"
 
@@ -37,7 +38,7 @@ void SimpleSpin::Start() {
     MenuCommon::Wire(TurnButton, this, &SimpleSpin::TurnWheel);
     MenuCommon::Wire(closeButton, this, &SimpleSpin::CloseSpinPanelReference);
     MenuCommon::Wire(watchVideoToSpin, this, &SimpleSpin::ClaimButtonReference);
-    if (SaveData* record = MenuCommon::Record("SimpleSpin"))
+    if (SaveData* record = SaveData::Live("SimpleSpin", engine::LogLevel::Error))
         MenuCommon::SetText(availableSpin, MenuCommon::AvailableText(record->spinAvailable));
 }
 
@@ -91,7 +92,7 @@ void SimpleSpin::TurnWheel() {
         if (!menu || !menu->spinThroughVideo) {
             if (RemainingTime* timer = RemainingTime::_instance.Get()) timer->OnBtnRewardClick();
         }
-        if (SaveData* record = MenuCommon::Record("SimpleSpin")) {
+        if (SaveData* record = SaveData::Live("SimpleSpin", engine::LogLevel::Error)) {
             record->spinAvailable -= 1;
             MenuCommon::SetText(availableSpin, MenuCommon::AvailableSpacedText(record->spinAvailable));
         }
@@ -164,7 +165,7 @@ void SimpleSpin::ShowRewardIcon(int index, float scale) {
 void SimpleSpin::calculateReward() {
     SplashScreenSetting* menu = SplashScreenSetting::ins.Get();
     if (menu) menu->spinThroughVideo = false;
-    SaveData* record = MenuCommon::Record("SimpleSpin");
+    SaveData* record = SaveData::Live("SimpleSpin", engine::LogLevel::Error);
     if (!record) return;
     switch (rewardNumber) {
     case 0:
@@ -215,7 +216,7 @@ void SimpleSpin::calculateReward() {
 }
 
 void SimpleSpin::SpinNowBtnReference() {
-    if (SaveData* record = MenuCommon::Record("SimpleSpin"))
+    if (SaveData* record = SaveData::Live("SimpleSpin", engine::LogLevel::Error))
         MenuCommon::SetText(availableSpin, MenuCommon::AvailableSpacedText(record->spinAvailable));
     MenuCommon::SetActive(congratulationsPanel, false);
     MenuCommon::SetActive(TurnButton, true);
@@ -225,7 +226,7 @@ void SimpleSpin::SpinNowBtnReference() {
 void SimpleSpin::ClosePopupReference() {
     MenuCommon::PlayButtonClick();
     MenuCommon::SetActive(congratulationsPanel, false);
-    SaveData* record = MenuCommon::Record("SimpleSpin");
+    SaveData* record = SaveData::Live("SimpleSpin", engine::LogLevel::Error);
     if (!record) return;
     if (SplashScreenSetting* menu = SplashScreenSetting::ins.Get())
         MenuCommon::SetText(menu->availableSpin, MenuCommon::AvailableSpacedText(record->spinAvailable));
@@ -259,7 +260,7 @@ void SimpleSpin::GiftedReward() {
     if (SplashScreenSetting* menu = SplashScreenSetting::ins.Get()) menu->spinThroughVideo = true;
     MenuCommon::PlayEffect(&SfxSound::bonusSound);
     MenuCommon::SetActive(watchVideoToSpin, false);
-    SaveData* record = MenuCommon::Record("SimpleSpin");
+    SaveData* record = SaveData::Live("SimpleSpin", engine::LogLevel::Error);
     if (!record) return;
     record->spinAvailable += 1; // written by the next save (the next turn saves)
     MenuCommon::SetActive(TurnButton, true);

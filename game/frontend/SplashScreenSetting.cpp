@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
+#include "core/SaveData.h"
 #include "services/RewardScreens.h"
 #include "services/adsManager.h"
 
@@ -65,7 +66,7 @@ void SplashScreenSetting::Start() {
     // selection, and starts the menu track unless it still plays (so coming back does not restart it).
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->MainMenuStartMusic();
     MenuCommon::SetInteractable(addCashBtn, true);
-    SaveData* record = MenuCommon::Record(kWho);
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (record) MenuCommon::SetText(availableSpin, MenuCommon::AvailableSpacedText(record->spinAvailable));
     if (adsManager* ads = MenuCommon::Ads(kWho)) ads->ShowBannerAd();
     ShowToggle(musicOn, SoundManager::IsMusicOn());
@@ -170,7 +171,7 @@ void SplashScreenSetting::GyroButtonReference() {
 
 void SplashScreenSetting::SetQuality(int level) {
     engine::QualitySettings::SetQualityLevel(level);
-    if (SaveData* record = MenuCommon::Record(kWho)) record->QualitySetting = level;
+    if (SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error)) record->QualitySetting = level;
     MenuCommon::PlayButtonClick();
     MenuCommon::Save();
 }
@@ -186,7 +187,7 @@ void SplashScreenSetting::QualityHigh() {
 }
 
 void SplashScreenSetting::MusicOn() {
-    SaveData* record = MenuCommon::Record(kWho);
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!record) return;
     record->isMusicOn = !record->isMusicOn;
     record->GameVolume = record->isMusicOn ? 1.0f : 0.0f;
@@ -196,7 +197,7 @@ void SplashScreenSetting::MusicOn() {
 }
 
 void SplashScreenSetting::SoundOn() {
-    SaveData* record = MenuCommon::Record(kWho);
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!record) return;
     record->isSoundEffectOn = !record->isSoundEffectOn;
     ShowToggle(soundBtn, record->isSoundEffectOn);
@@ -292,7 +293,7 @@ void SplashScreenSetting::ShowGetCoinsPanel() {
 void SplashScreenSetting::GetCoinPanelCloseReference() {
     MenuCommon::PlayButtonClick();
     MenuCommon::SetActive(getCoinsPanel, false);
-    if (SaveData* record = MenuCommon::Record(kWho))
+    if (SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error))
         record->TotalCash += kStoreCoins; // saved by the next save
     if (UpdateCash* cash = UpdateCash::inst.Get()) cash->CheckCashTxt();
 }
@@ -305,7 +306,7 @@ void SplashScreenSetting::HideLoadingScreen() {
 
 void SplashScreenSetting::SpinWheelBtnReference() {
     MenuCommon::PlayButtonClick();
-    SaveData* record = MenuCommon::Record(kWho);
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!record) return;
     if (record->spinAvailable <= 0) {
         MenuCommon::SetActive(watchSpinWheelVideo, true);
@@ -334,7 +335,7 @@ void SplashScreenSetting::ClaimSpinWheelReward() {
     MenuCommon::PlayEffect(&SfxSound::bonusSound);
     spinThroughVideo = true;
     MenuCommon::SetActive(watchSpinWheelVideo, false);
-    SaveData* record = MenuCommon::Record(kWho);
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!record) return;
     record->spinAvailable += 1;
     if (SimpleSpin* wheel = spinWheelBtnRef.Get()) {
@@ -372,7 +373,7 @@ void SplashScreenSetting::DailyRewardReference() {
 
 void SplashScreenSetting::OnClaimDailyPrize(int day) {
     dailyrewards::DailyRewards* rewards = dailyrewards::DailyRewards::Instance();
-    SaveData* record = MenuCommon::Record(kWho);
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!rewards || !record) {
         engine::Log::Warning(std::string(kWho) + ": a daily reward was claimed with no reward table here");
         return;

@@ -26,8 +26,9 @@ void UpdateCash::Start() {
 }
 
 void UpdateCash::CheckCashTxt() {
-    if (engine::Text* text = CashTxt.Get(); text && SaveData::Instance)
-        text->text = Format(SaveData::Instance->TotalCash);
+    engine::Text* text = CashTxt.Get();
+    const SaveData* record = SaveData::Live();
+    if (text && record) text->text = Format(record->TotalCash);
 }
 
 std::string UpdateCash::Format(int coins) {

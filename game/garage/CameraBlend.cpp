@@ -25,6 +25,9 @@ namespace {
 
 [[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] { CameraBlend::ins.Reset(); });
 
+// The garage needs the record GameStart loads; without one its steps warn under this name and stop.
+constexpr const char* kWho = "CameraBlend";
+
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -84,7 +87,7 @@ void CameraBlend::Start() {
     currentCam = CameraAt(0);
     nextCam = CameraAt(1);
     if (unlockAllCars) UnlockAllCars();
-    if (SaveData* record = Record(); record && !Contains(record->colorUnlocked, 0)) {
+    if (SaveData* record = SaveData::Live(kWho); record && !Contains(record->colorUnlocked, 0)) {
         record->colorUnlocked.push_back(0);
         Save();
     }
@@ -113,7 +116,7 @@ int CameraBlend::ShowroomCount() const {
 }
 
 void CameraBlend::UnlockAllCars() {
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     if (!record) return;
     for (auto& car : allCars) {
         CarInfo* info = car.Get();
@@ -132,7 +135,7 @@ void CameraBlend::AllCamerasOnOff() {
 
 void CameraBlend::CheckUnlockCar() {
     PlayUnlockSound();
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     CarInfo* first = CarAt(0);
     if (!record || !first) return;
     // The first car of the showroom is always owned.
@@ -144,7 +147,7 @@ void CameraBlend::CheckUnlockCar() {
 
 void CameraBlend::CarPriceReference() {
     GarageUI* ui = garageUi.Get();
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     CarInfo* car = selectedCar.Get();
     if (!ui || !record || !car) return;
     if (Contains(record->PlayerUnlockNumber, car->carNumber)) {
@@ -231,7 +234,7 @@ engine::Coroutine CameraBlend::CameraBlendBackward() {
 
 void CameraBlend::BuyCarReference() {
     PlayButtonClick();
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     CarInfo* car = selectedCar.Get();
     if (!record || !car) return;
     if (record->TotalCash < car->carPrice) {
@@ -249,7 +252,7 @@ void CameraBlend::OkBtnReference() {
     GarageUI* ui = garageUi.Get();
     if (ui) ui->HideEntity(ui->congratsPanel);
     if (!isCarUnlocked) return;
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     CarInfo* car = selectedCar.Get();
     if (!record || !car) return;
     if (ui) {
@@ -329,7 +332,7 @@ void CameraBlend::PlayButtonReference() {
     if (global.isColorBtnPressed) {
         if (engine::Image* swatch = SwatchImage(colorNum)) global.newColorSelected = swatch->color;
     }
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     if (record) record->selectedCar = camIndex;
     const int here = world().ActiveScene().buildIndex;
     if (global.isCareerMode) {
@@ -346,7 +349,7 @@ void CameraBlend::PlayButtonReference() {
 }
 
 void CameraBlend::CheckList() {
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     if (!record || !Contains(record->PlayerUnlockNumber, camIndex)) return;
     auto& locked = record->TempPlayerNumbers;
     locked.erase(std::remove(locked.begin(), locked.end(), camIndex), locked.end());
@@ -369,7 +372,7 @@ void CameraBlend::GetCoinOnVideo() {
 
 void CameraBlend::GetCoinPanelCloseReference() {
     if (GarageUI* ui = garageUi.Get()) ui->HideEntity(ui->getCoinsPanel);
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     if (!record) return;
     record->TotalCash += kGiftCoins; // written by the next save
     RefreshCash();
@@ -487,7 +490,7 @@ void CameraBlend::CheckColorAtStart() {
 }
 
 void CameraBlend::BuyColorReference() {
-    SaveData* save = Record();
+    SaveData* save = SaveData::Live(kWho);
     CarColors* record = ShownCarColors();
     GarageUI* ui = garageUi.Get();
     if (!save || !record) return;
@@ -546,7 +549,7 @@ void CameraBlend::ResetLockImages() {
 }
 
 void CameraBlend::CheckGarageCarColor() {
-    SaveData* save = Record();
+    SaveData* save = SaveData::Live(kWho);
     if (!save) return;
     for (auto& ref : allCars) {
         CarInfo* car = ref.Get();
@@ -582,14 +585,8 @@ void CameraBlend::ColorByPass(int value) {
 // Helpers
 // ----------------------------------------------------------------------------------------------
 
-SaveData* CameraBlend::Record() const {
-    SaveData* record = SaveData::Instance.get();
-    if (!record) engine::Log::Warning("CameraBlend: no progress record is loaded");
-    return record;
-}
-
 CarColors* CameraBlend::ShownCarColors() const {
-    SaveData* record = Record();
+    SaveData* record = SaveData::Live(kWho);
     return record ? record->CarColorsFor(camIndex) : nullptr;
 }
 

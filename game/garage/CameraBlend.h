@@ -25,7 +25,6 @@
 #include <vector>
 
 class CarColors;
-class SaveData;
 
 class CameraBlend : public engine::Component {
 public:
@@ -128,8 +127,6 @@ public:
     void Inspect(engine::Inspector& in) const override;
 
 private:
-    // The live record, or nullptr with a warning (the garage needs one loaded by GameStart).
-    SaveData* Record() const;
     // The paint record of the car shown, or nullptr (warning logged) when camIndex has none.
     CarColors* ShownCarColors() const;
     CarInfo* CarAt(int position) const;

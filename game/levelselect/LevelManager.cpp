@@ -26,6 +26,7 @@ namespace {
 [[maybe_unused]] const bool kRegistered =
     engine::RegisterProcessStateReset([] { LevelManager::ins.Reset(); });
 
+constexpr const char* kWho = "LevelManager";
 constexpr const char* kModeHeading = "SELECT GAME MODE";
 constexpr const char* kLevelHeading = "SELECT GAME LEVEL";
 
@@ -57,14 +58,8 @@ void SetTextColor(engine::Entity* e, engine::Color c) {
     if (engine::Text* t = TextOf(e)) t->color = c;
 }
 
-SaveData* Save() {
-    SaveData* save = SaveData::Instance.get();
-    if (!save) engine::Log::Error("LevelManager: no progress record is loaded");
-    return save;
-}
-
 void Persist() {
-    if (SaveData::Instance) QX_SaveLoad::SaveProgress();
+    if (SaveData::Live()) QX_SaveLoad::SaveProgress();
 }
 
 void ButtonClick() {
@@ -277,7 +272,7 @@ void LevelManager::AddListenerToBtns() {
 }
 
 void LevelManager::CheckModeLockUnlock() {
-    SaveData* save = Save();
+    SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!save) return;
 
     // Career is always open.
@@ -361,7 +356,7 @@ void LevelManager::CheckModeLockUnlock() {
 void LevelManager::CareerModeReference() {
     GlobalManager::Instance().isCareerMode = true;
     ButtonClick();
-    if (SaveData* save = Save())
+    if (SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error))
         save->Level = save->Mode1_UnlockedLevel.empty() ? 0 : save->Mode1_UnlockedLevel.back();
     SetActive(modeSelectionPanel.Get(), false);
     SetActive(careerModeLevels.Get(), true);
@@ -371,7 +366,7 @@ void LevelManager::CareerModeReference() {
 
 void LevelManager::ValetModeReference() {
     SetText(gameHeading, kLevelHeading);
-    SaveData* save = Save();
+    SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!RemoteOpen(0) && !(save && save->valetModeUnlock)) {
         SetActive(unlockPopUp.Get(), true);
         SetText(descriptionTxt, "Complete 6 Levels of Learning Mode to Unlock this mode");
@@ -386,7 +381,7 @@ void LevelManager::ValetModeReference() {
 
 void LevelManager::EaseParkingReference() {
     SetText(gameHeading, kLevelHeading);
-    SaveData* save = Save();
+    SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!RemoteOpen(1) && !(save && save->EaseModeUnlocked)) {
         SetActive(unlockPopUp.Get(), true);
         SetText(descriptionTxt, "Complete 6 Levels of Modern Mode to Unlock this mode");
@@ -429,7 +424,7 @@ void LevelManager::BackButtonReference() {
 }
 
 void LevelManager::UnlockAllLevelReference() {
-    SaveData* save = Save();
+    SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!save) return;
     if (unlockAllLevel) {
         auto addAll = [](const std::vector<engine::Ref<engine::Button>>& buttons, std::vector<int>& list) {
@@ -449,17 +444,17 @@ void LevelManager::UnlockAllLevelReference() {
 }
 
 void LevelManager::CheckCareerLevelsUnlock() {
-    if (SaveData* save = Save())
+    if (SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error))
         RefreshGrid(careerModeBtns, save->Mode1_UnlockedLevel, Grid::Career, completionColor);
 }
 
 void LevelManager::CheckValetParkingLocked() {
-    if (SaveData* save = Save())
+    if (SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error))
         RefreshGrid(valetModeBtns, save->Mode2_UnlockedLevel, Grid::Valet, completionColor);
 }
 
 void LevelManager::CheckEaseParkingLevels() {
-    if (SaveData* save = Save())
+    if (SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error))
         RefreshGrid(easeParkingBtns, save->Mode3_UnlockedLevel, Grid::Ease, completionColor);
 }
 
@@ -480,7 +475,7 @@ std::optional<int> LevelManager::SelectedLevelNumber() const {
 void LevelManager::LoadLevel() {
     ButtonClick();
     std::optional<int> n = SelectedLevelNumber();
-    SaveData* save = Save();
+    SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!n || !save) return;
     number = *n;
     save->Level = number;
@@ -492,7 +487,7 @@ void LevelManager::LoadLevel() {
 void LevelManager::LoadLevelParking() {
     ButtonClick();
     std::optional<int> n = SelectedLevelNumber();
-    SaveData* save = Save();
+    SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!n || !save) return;
     number = *n;
     // Only the mode that was opened gets the level.

@@ -37,6 +37,7 @@ namespace {
 [[maybe_unused]] const bool kRegistered =
     engine::RegisterProcessStateReset([] { ParkingManager::ins.Reset(); });
 
+constexpr const char* kWho = "ParkingManager";
 constexpr float kCongratsDelay = 3.5f;
 constexpr float kGiftDelay = 1.0f;
 constexpr float kLeaveDelay = 2.0f;
@@ -111,7 +112,7 @@ void ParkingManager::OnDisable() {
 }
 
 void ParkingManager::Start() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     ParkingUI* ui = parkingUi.Get();
     if (!ui) engine::Log::Error("ParkingManager: the heads-up display (parkingUi) is not set");
     if (!scriptableObjects)
@@ -229,7 +230,7 @@ void ParkingManager::PopulatePoints() {
 }
 
 void ParkingManager::SelectCarAndPosition() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     const int carCount = scriptableObjects ? static_cast<int>(scriptableObjects->cars.size()) : 0;
     const int carIndex = save.SelectedCarIndex(carCount);
     engine::Entity* car = nullptr;
@@ -317,7 +318,7 @@ void ParkingManager::LevelInc() {
 }
 
 void ParkingManager::SuccessPanel() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     ParkingUI* ui = parkingUi.Get();
     if (ui) ui->ShowUI(ui->successPanel.Get());
     SetActive(completionCanvas, false);
@@ -342,7 +343,7 @@ void ParkingManager::GiftModeUnlock() {
     if (!parentSelection) return;
     adsManager* ads = adsManager::Instance.Get();
     const bool remoteOpen = ads && ads->RemoteSwitch(0);
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     if (remoteOpen && save.EaseModeUnlocked) return;
     // ValetLevelNumber still holds the level just won. Written by the next save.
     if (save.ValetLevelNumber == kEaseGiftLevel) {
@@ -374,7 +375,7 @@ engine::Coroutine ParkingManager::levelFail_Routine() {
     }
     if (ui) {
         SetText(ui->levelFailTimeSpend, TextFormats::LevelTime(timer));
-        SetText(ui->levelFailTotalCoin, TextFormats::Coins(Progress().TotalCash));
+        SetText(ui->levelFailTotalCoin, TextFormats::Coins(SaveData::LiveOrNew(kWho).TotalCash));
         ui->HideUI(ui->carAllButtons.Get());
         HideIfShown(ui->rearViewCam);
     }
@@ -403,7 +404,7 @@ engine::Coroutine ParkingManager::NextLevel_routine() {
     if (currentLevelNumber < furthest) {
         LoadNextLevel();
     } else {
-        SaveData& save = Progress();
+        SaveData& save = SaveData::LiveOrNew(kWho);
         (parentSelection ? save.isLastLevelPlayed_mode2 : save.isLastLevelPlayed_mode3) = true;
         world().LoadScene(kLevelMenuScene);
     }
@@ -515,14 +516,6 @@ engine::Entity* ParkingManager::EaseElevator() {
 
 // --- helpers ---
 
-SaveData& ParkingManager::Progress() {
-    if (!SaveData::Instance) {
-        engine::Log::Warning("ParkingManager: no progress record loaded, using a new one");
-        SaveData::Instance = std::make_unique<SaveData>();
-    }
-    return *SaveData::Instance;
-}
-
 engine::Rigidbody* ParkingManager::CarBody() const {
     CarBehavior* car = currentCar.Get();
     return car ? car->entity()->GetComponentInChildren<engine::Rigidbody>(true) : nullptr;
@@ -534,12 +527,12 @@ std::string ParkingManager::RandomRemark() const {
 }
 
 int& ParkingManager::SavedLevelNumber() const {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     return parentSelection ? save.ValetLevelNumber : save.easeParkingLevelNumber;
 }
 
 std::vector<int>& ParkingManager::UnlockedLevels() const {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     return parentSelection ? save.Mode2_UnlockedLevel : save.Mode3_UnlockedLevel;
 }
 

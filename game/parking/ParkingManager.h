@@ -35,7 +35,6 @@ class VehicleCamera;
 class CameraControlScript;
 class CarBehavior;
 class ParkingUI;
-class SaveData;
 class SpawnerObjects;
 class ValetEnv;
 class rewardSlider;
@@ -167,8 +166,6 @@ public:
     std::vector<engine::Ref<engine::Entity>> ParkingPaths() override;
     engine::Entity* EaseElevator() override;
 
-    // The live progress record; a default one (with a warning) if none was loaded.
-    static SaveData& Progress();
     engine::Rigidbody* CarBody() const;
     // A remark drawn uniformly from remarksTxt; "" when there are none.
     std::string RandomRemark() const;

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr const char* kWho = "ParkingManager";
+
 // One third-person framing of the follow camera, and the orbit height limit that goes with it.
 struct CameraPreset {
     float sidewaysOffset;
@@ -83,7 +85,7 @@ void ChooseControl(int control, vehicle::MobileInputMode mode) {
 
 void ChooseQuality(int engineLevel, int setting) {
     engine::QualitySettings::SetQualityLevel(engineLevel);
-    ParkingManager::Progress().QualitySetting = setting;
+    SaveData::LiveOrNew(kWho).QualitySetting = setting;
     QX_SaveLoad::SaveProgress();
 }
 
@@ -92,7 +94,7 @@ void ChooseQuality(int engineLevel, int setting) {
 // --- camera presets ---
 
 void ParkingManager::SetDefaultCam() {
-    int preset = currentLevelNumber == 0 ? 0 : Progress().currentCamera;
+    int preset = currentLevelNumber == 0 ? 0 : SaveData::LiveOrNew(kWho).currentCamera;
     if (preset < 0 || preset >= kPresetCount) {
         engine::Log::Warning("ParkingManager: saved camera " + std::to_string(preset) +
                              " has no preset, using 0");
@@ -114,7 +116,7 @@ void ParkingManager::CamChanger() {
         if (engine::Rigidbody* rb = CarBody()) rb->isKinematic = false;
     }
     switchCamIndex = (switchCamIndex + 1) % kPresetCount;
-    Progress().currentCamera = switchCamIndex; // written with the next save
+    SaveData::LiveOrNew(kWho).currentCamera = switchCamIndex; // written with the next save
     if (ui)
         if (engine::Text* t = ui->camNumberText.Get()) t->text = std::to_string(switchCamIndex);
     isCamChange = true;
@@ -219,7 +221,7 @@ void ParkingManager::QualityLow() {
 }
 
 void ParkingManager::MusicOn() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     save.isMusicOn = !save.isMusicOn;
     SoundManager* sound = Sound();
     if (save.isMusicOn) {
@@ -235,7 +237,7 @@ void ParkingManager::MusicOn() {
 }
 
 void ParkingManager::SoundOn() {
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     save.isSoundEffectOn = !save.isSoundEffectOn; // written with the next save
     const bool on = save.isSoundEffectOn;
     if (ParkingUI* ui = parkingUi.Get()) ShowToggle(ui->p_soundOn, on);
@@ -250,7 +252,7 @@ void ParkingManager::SoundOn() {
 }
 
 void ParkingManager::SoundChecks() {
-    const SaveData& save = Progress();
+    const SaveData& save = SaveData::LiveOrNew(kWho);
     if (ParkingUI* ui = parkingUi.Get()) {
         ShowToggle(ui->p_musicOn, save.GameVolume != 0.0f);
         ShowToggle(ui->p_soundOn, save.isSoundEffectOn);

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr const char* kWho = "ParkingManager";
+
 // The base reward is drawn from [kMinReward, kMaxRewardExclusive).
 constexpr int kMinReward = 500;
 constexpr int kMaxRewardExclusive = 1000;
@@ -93,7 +95,7 @@ void ParkingManager::ClaimWatchVideoReward() {
     const int reward = rewardMultipler ? rewardMultipler->afterMultiplyReward : 0;
     if (SoundManager* sound = SoundManager::Instance.Get())
         sound->PlaySFX(SoundManager::SfxOf(&SfxSound::bonusSound));
-    SaveData& save = Progress();
+    SaveData& save = SaveData::LiveOrNew(kWho);
     save.TotalCash += reward;
     if (ParkingUI* ui = parkingUi.Get()) {
         SetText(ui->totalCash, std::to_string(save.TotalCash));

@@ -240,7 +240,7 @@ void MiniGameUiManager::ClaimRewardedVideo() {
     PlayEffect(&SfxSound::bonusSound);
     SetActive(congratulationPanel, true);
     SetText(congoDescript, "You earn " + std::to_string(score) + " coins from Quiz.");
-    SaveData* save = SaveData::Instance.get();
+    SaveData* save = SaveData::Live();
     if (!save) {
         engine::Log::Error("MiniGameUiManager: no progress record to pay the quiz coins into");
         return;

@@ -391,14 +391,16 @@ void adsManager::videoRewardDone() {
     const bool parking = scene == "ParkingMode";
 
     switch (type) {
-    case 1:
-        if (!SaveData::Instance) {
+    case 1: {
+        SaveData* record = SaveData::Live();
+        if (!record) {
             engine::Log::Warning("adsManager: no progress record to pay the video's coins into");
             return;
         }
-        SaveData::Instance->TotalCash += kWatchVideoCash; // written by the next save
+        record->TotalCash += kWatchVideoCash; // written by the next save
         if (auto* cash = RewardScreens::Find<CashDisplayHook>()) cash->CheckCashTxt();
         return;
+    }
     case 2:
         if (!mainMenu && scene != "Garage") return;
         if (auto* screen = RewardScreens::Find<GetCoinsPanelHook>()) {

@@ -448,6 +448,45 @@ TEST_F(SaveFileTest, SecondGameStartInTheSameProcessDoesNothing) {
     EXPECT_TRUE(logs.Lines().empty());
 }
 
+TEST_F(SaveFileTest, LiveRecordIsMissingUntilMadeAndFollowsAReset) {
+    using engine::LogLevel;
+    using Lines = std::vector<std::string>;
+    // Before any start-up: looking finds nothing and makes nothing; only a caller that needs the
+    // record to act says so, at its own level.
+    EXPECT_EQ(SaveData::Live(), nullptr);
+    EXPECT_TRUE(logs.Lines().empty());
+    EXPECT_EQ(SaveData::Live("Menu", LogLevel::Error), nullptr);
+    EXPECT_EQ(SaveData::Live("Garage"), nullptr);
+    EXPECT_EQ(logs.Texts(LogLevel::Error), Lines{"Menu: no progress record loaded"});
+    EXPECT_EQ(logs.Texts(LogLevel::Warning), Lines{"Garage: no progress record loaded"});
+    EXPECT_FALSE(SaveData::Instance);
+
+    // A level played without one gets a single new record, and what it stores there stays.
+    logs.Clear();
+    SaveData::LiveOrNew("Level").TotalCash = 321;
+    SaveData::LiveOrNew("Level").Level += 1;
+    ASSERT_NE(SaveData::Live(), nullptr);
+    EXPECT_EQ(SaveData::Live()->TotalCash, 321);
+    EXPECT_EQ(SaveData::Live()->Level, 2);
+    EXPECT_EQ(logs.Texts(LogLevel::Warning), Lines{"Level: no progress record loaded, using a new one"});
+    EXPECT_FALSE(engine::FileExists(Path())) << "made in memory only";
+
+    // A loaded record is handed out as it is, quietly, and a damaged file's reset is followed.
+    Restart();
+    SaveData::Live()->TotalCash = 4444;
+    logs.Clear();
+    EXPECT_EQ(&SaveData::LiveOrNew("Level"), SaveData::Live());
+    EXPECT_EQ(SaveData::Live("Menu", LogLevel::Error)->TotalCash, 4444);
+    EXPECT_TRUE(logs.Lines().empty());
+    WriteText("{ not a record");
+    QX_SaveLoad::LoadProgress();
+    ASSERT_NE(SaveData::Live(), nullptr);
+    EXPECT_EQ(SaveData::Live()->TotalCash, 200) << "the reset record, not the one it replaced";
+
+    engine::ResetProcessState();
+    EXPECT_EQ(SaveData::Live(), nullptr);
+}
+
 TEST_F(SaveFileTest, DeleteProgressRemovesTheFileAndToleratesNone) {
     StartGame();
     ASSERT_TRUE(engine::FileExists(Path()));

@@ -12,12 +12,16 @@
 
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/FileIO.h"
 #include "engine/Preferences.h"
 #include "engine/QualitySettings.h"
 #include "engine/Time.h"
 #include "vehicle/VehicleSettings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -228,6 +232,32 @@ TEST_F(MainMenuTest, SoundToggleMutesBothEffectSourcesAndClicksOnlyWhenSwitchedO
     EXPECT_EQ(ClipOf(clicks()), "buttonClick");
     EXPECT_TRUE(clicks().isPlaying());
     EXPECT_TRUE(Shown("Canvas/settingPanel/soundBtn/On"));
+}
+
+TEST_F(MainMenuTest, WithoutALoadedRecordTheMenuInventsNoneAndLeavesTheSaveFileAlone) {
+    // The player's file is on disk, but this run never loaded it (the menu scene started on its
+    // own): saving a made-up record here would wipe their progress.
+    record().TotalCash = 98765;
+    ASSERT_TRUE(QX_SaveLoad::SaveProgress());
+    const std::optional<std::string> before = engine::ReadFile(QX_SaveLoad::GetSavePath());
+    SaveData::Instance.reset();
+
+    EnterMainMenu();
+    Click("Canvas/otherBtns/settingBtn");
+    Click("Canvas/settingPanel/quality/highQuality");
+    Click("Canvas/settingPanel/musicOn");
+    Click("Canvas/settingPanel/soundBtn");
+    Frames(2);
+
+    EXPECT_EQ(SaveData::Live(), nullptr);
+    EXPECT_EQ(engine::ReadFile(QX_SaveLoad::GetSavePath()), before);
+    EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 2) << "the choice still applies to this run";
+    // With nothing stored the sound settings read as on, and the toggles keep that look.
+    EXPECT_TRUE(Get("Canvas/settingPanel/musicOn/On")->activeSelf());
+    EXPECT_TRUE(Get("Canvas/settingPanel/soundBtn/On")->activeSelf());
+    const std::vector<std::string> errors = log().Texts(engine::LogLevel::Error);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "SplashScreenSetting: no progress record loaded"),
+              errors.end());
 }
 
 struct LinkCase {

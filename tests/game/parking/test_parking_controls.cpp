@@ -93,6 +93,26 @@ TEST_F(ParkingControls, OnTheFirstLevelTheCameraButtonHidesTheHintAndReleasesThe
     }
 }
 
+TEST_F(ParkingControls, ALevelOpenedWithoutARecordPlaysOnOneNewRecord) {
+    // The parking scene opened on its own, with no start-up scene to load the save before it.
+    SaveData::Instance.reset();
+    GlobalManager::Instance().isValetParking = true;
+    world().LoadSceneImmediate(world().SceneIndexOf(kParkingScene));
+    Frames(1);
+    const SaveData* made = SaveData::Live();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(pm->currentLevelNumber, 1) << "a new record's valet level";
+
+    Click("camChangerBtn");
+    Click("camChangerBtn");
+    EXPECT_EQ(SaveData::Live(), made) << "every later step keeps to the same record";
+    EXPECT_EQ(made->currentCamera, pm->switchCamIndex);
+    int warnings = 0;
+    for (const std::string& line : log().Texts(engine::LogLevel::Warning))
+        warnings += line == "ParkingManager: no progress record loaded, using a new one";
+    EXPECT_EQ(warnings, 1);
+}
+
 TEST_F(ParkingControls, APresetPendingWhenTheLevelIsWonIsNotApplied) {
     StartLevel(false, 1);
     ParkCar();
