@@ -7,7 +7,6 @@
 #include "engine/Entity.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
-#include "engine/ProcessState.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 
@@ -16,23 +15,9 @@
 #include <utility>
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
-    engine::RegisterProcessStateReset([] { SoundManager::Instance.Reset(); });
-
 constexpr float kVictoryDelay = 0.2f;
 constexpr float kLevelMusicVolume = 0.5f;
 } // namespace
-
-void SoundManager::Awake() {
-    SoundManager* live = Instance.Get();
-    if (live && live != this) {
-        // A scene loaded again brought its own copy; the first one keeps playing.
-        world().Destroy(entity());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(entity());
-}
 
 void SoundManager::Inspect(engine::Inspector& in) const {
     in.Field("LowPitchRange", LowPitchRange);

@@ -5,7 +5,8 @@
 
 #include "audio/SoundHolder.h"
 
-#include "engine/Component.h"
+#include "core/Singleton.h"
+
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioSource.h"
@@ -13,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class SoundManager : public engine::Component {
+class SoundManager : public Singleton<SoundManager> {
 public:
     using Clip = std::shared_ptr<engine::AudioClip>;
     using ClipList = std::vector<Clip>;
@@ -26,9 +27,6 @@ public:
     float LowPitchRange = 0.95f;
     float HighPitchRange = 1.05f;
 
-    // The process-wide instance: the first one made; never cleared while the process runs.
-    static inline engine::Ref<SoundManager> Instance;
-
     // The live front end's clip of one kind (e.g. &SfxSound::buttonClick); null without a front end.
     static Clip SfxOf(Clip SfxSound::*clip);
     // Plays that kind of clip as a button sound through the live front end, if there is one.
@@ -39,7 +37,6 @@ public:
     // Shared by the level controllers: cleared at level start, read on resume from pause.
     bool isReverseGear = false;
 
-    void Awake() override;
     void Inspect(engine::Inspector& in) const override;
 
     // --- operations ---

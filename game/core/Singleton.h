@@ -3,54 +3,38 @@
 
 #include "engine/Component.h"
 #include "engine/Entity.h"
-#include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
 
 // T is the derived component itself: class SoundManager : public Singleton<SoundManager>.
-// A derived class that overrides Awake calls Singleton<T>::Awake() first and stops when its entity
-// was marked for destruction (it was a second copy).
+// Scenes that are loaded again bring their own copy; the first one to wake keeps serving and every
+// later copy destroys itself. A derived class with set-up of its own overrides Awake and starts it
+// with `if (!KeepFirst()) return;`, so a copy asks for nothing before it goes.
 template <class T>
 class Singleton : public engine::Component {
 public:
-    // The one live T: the stored one, else one found in the loaded scenes, else a new entity named
-    // after T carrying a new T. nullptr only when there is no world to look in.
-    static T* Instance() {
-        RegisterReset();
-        if (T* live = instance.Get(); live && !live->IsDestroyMarked()) return live;
-        engine::World* world = engine::World::Current();
-        if (!world) {
-            engine::Log::Error("Singleton: no world to find or create the instance in");
-            return nullptr;
-        }
-        if (T* found = world->FindObjectOfType<T>()) {
-            instance = found;
-            return found;
-        }
-        engine::Entity* e = world->CreateEntity("Singleton");
-        T* made = e->AddComponent<T>();
-        e->name = made->TypeName();
-        instance = made;
-        return made;
-    }
+    // The process-wide instance: the first one made, null before that. Kept across scene loads;
+    // only ResetProcessState (a fresh process, in tests) clears it.
+    static inline engine::Ref<T> Instance;
 
-    void Awake() override {
-        RegisterReset();
-        T* live = instance.Get();
-        if (live && live != this && !live->IsDestroyMarked()) {
+    void Awake() override { KeepFirst(); }
+
+protected:
+    // True when this is the instance (now kept across loads); false when it is a later copy, whose
+    // entity is then marked for destruction.
+    bool KeepFirst() {
+        (void)kResetRegistered; // naming it here is what registers the reset for this T
+        T* live = Instance.Get();
+        if (live && live != this) {
             world().Destroy(entity());
-            return;
+            return false;
         }
-        instance = static_cast<T*>(this);
+        Instance = static_cast<T*>(this);
         world().DontDestroyOnLoad(entity());
+        return true;
     }
 
 private:
-    static void RegisterReset() {
-        [[maybe_unused]] static const bool registered =
-            engine::RegisterProcessStateReset([] { instance = engine::Ref<T>(); });
-    }
-
-    static inline engine::Ref<T> instance;
+    static inline const bool kResetRegistered = engine::RegisterProcessStateReset([] { Instance.Reset(); });
 };

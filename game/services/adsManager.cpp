@@ -30,7 +30,6 @@
 namespace {
 
 [[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
-    adsManager::Instance.Reset();
     adsManager::init_once = true;
     adsManager::AdNotAvailable.RemoveAllListeners();
 });
@@ -87,14 +86,8 @@ bool adsManager::LoadAdUnitSettings(const nlohmann::json& settings) {
 
 void adsManager::Awake() {
     // Keeping the screen awake needs nothing here: the desktop engine has no screen-sleep timer.
-    adsManager* live = Instance.Get();
-    if (live && live != this) {
-        // A later scene's copy: the first instance keeps serving, and this one asks for nothing.
-        world().Destroy(entity());
-        return;
-    }
-    Instance = this;
-    world().DontDestroyOnLoad(entity());
+    // A later scene's copy: the first instance keeps serving, and this one asks for nothing.
+    if (!KeepFirst()) return;
 
     if (adsType == AdsType::TestAds) {
         BannerAdID = ads::AdNetwork::kTestBannerUnitId;

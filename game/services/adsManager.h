@@ -10,6 +10,8 @@
 #include "services/RemoteConfigKeys.h"
 #include "services/ServiceInbox.h"
 
+#include "core/Singleton.h"
+
 #include "ads/BannerView.h"
 #include "ads/InterstitialAd.h"
 #include "ads/RewardedAd.h"
@@ -25,11 +27,10 @@
 #include <string>
 #include <vector>
 
-class adsManager : public engine::Component {
+class adsManager : public Singleton<adsManager> {
 public:
     // --- fields ---
     analytics::DependencyStatus dependencyStatus = analytics::DependencyStatus::UnavailableOther;
-    static inline engine::Ref<adsManager> Instance;
     ads::AdPosition BannerPosition = ads::AdPosition::Top;
     // Authoring values: the live unit ids (from the ad-unit settings data, see LoadAdUnitSettings).
     std::string BannerAdID;

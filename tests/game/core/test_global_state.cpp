@@ -41,10 +41,16 @@ TEST(GameConstraints, OneInstanceStartingUninitialised) {
     EXPECT_FALSE(GameConstraints::Instance().Initialized);
 }
 
-// A front-end service in the style of the sound and ads front ends.
+// A front-end service in the style of the sound and ads front ends; `setUps` counts the derived
+// set-up that only the kept instance runs.
 class ProbeService : public Singleton<ProbeService> {
 public:
     int served = 0;
+    int setUps = 0;
+    void Awake() override {
+        if (!KeepFirst()) return;
+        ++setUps;
+    }
 };
 
 class SingletonTest : public testsupport::SceneFixture {};
@@ -58,32 +64,40 @@ TEST_F(SingletonTest, SecondCopyInALaterSceneDestroysItselfAndTheFirstKeepsServi
     int second = world().RegisterScene("Second", sceneWithService);
 
     world().LoadSceneImmediate(first);
-    ProbeService* original = ProbeService::Instance();
+    ProbeService* original = ProbeService::Instance.Get();
     ASSERT_NE(original, nullptr);
     original->served = 3;
 
     world().LoadSceneImmediate(second);
-    Frames(1); // the duplicate's destruction is flushed at the end of the frame
-    EXPECT_EQ(ProbeService::Instance(), original);
-    EXPECT_EQ(ProbeService::Instance()->served, 3);
+    world().LoadSceneImmediate(first);
+    Frames(1); // the duplicates' destruction is flushed at the end of the frame
+    EXPECT_EQ(ProbeService::Instance.Get(), original);
+    EXPECT_EQ(ProbeService::Instance->served, 3);
+    EXPECT_EQ(original->setUps, 1) << "the copies stopped before their own set-up";
     EXPECT_EQ(world().FindObjectsOfType<ProbeService>(true).size(), 1u);
     EXPECT_EQ(world().FindAllNamed("Service", true).size(), 1u);
 }
 
-TEST_F(SingletonTest, InstanceFindsTheSceneCopyOrMakesOneNamedAfterTheType) {
+TEST_F(SingletonTest, InstanceIsNullUntilOneWakesAndAfterItGoesAndAResetForgetsIt) {
+    EXPECT_EQ(ProbeService::Instance.Get(), nullptr) << "nothing is made on demand";
     Build([](engine::World& w) { w.CreateEntity("Service")->AddComponent<ProbeService>(); });
-    ProbeService* found = ProbeService::Instance();
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->entity()->name, "Service");
+    ProbeService* first = ProbeService::Instance.Get();
+    ASSERT_NE(first, nullptr);
 
-    // Once it is gone, the next access makes a new one rather than handing out a dead pointer.
-    world().Destroy(found->entity());
+    // Once it is gone the handle reads null rather than handing out a dead pointer, and the next
+    // one to wake takes over.
+    world().Destroy(first->entity());
     Frames(1);
-    ProbeService* made = ProbeService::Instance();
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->entity()->name, "ProbeService");
-    EXPECT_EQ(ProbeService::Instance(), made);
-    EXPECT_EQ(world().FindObjectsOfType<ProbeService>(true).size(), 1u);
+    EXPECT_EQ(ProbeService::Instance.Get(), nullptr);
+    Build([](engine::World& w) { w.CreateEntity("Later")->AddComponent<ProbeService>(); });
+    ProbeService* later = ProbeService::Instance.Get();
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->entity()->name, "Later");
+    EXPECT_EQ(later->setUps, 1);
+
+    // A fresh process knows no instance, even while the old object is still around.
+    engine::ResetProcessState();
+    EXPECT_EQ(ProbeService::Instance.Get(), nullptr);
 }
 
 } // namespace
