@@ -180,8 +180,7 @@ TEST_F(CutScenesContent, EachLessonsSceneShowsItsObjectivesAndItsSequence) {
 TEST_F(CutScenesContent, LessonOnePlaysFromItsObjectivesThroughTheSequenceIntoTheDrivingScene) {
     EnterCutScenes(1);
     EXPECT_TRUE(Get("Canvas/objtivePanel")->activeInHierarchy());
-    EXPECT_EQ(Get("Canvas/objtivePanel/objtiveTxt")->GetComponent<engine::Text>()->text,
-              catalogue->ShowObjectives(1).value_or("<none>"));
+    EXPECT_EQ(TextOf("Canvas/objtivePanel/objtiveTxt"), catalogue->ShowObjectives(1).value_or("<none>"));
     EXPECT_GT(Get("Canvas/objtivePanel/Content/Rows")->ChildCount(), 0);
     CutScene* sequence = CutSceneController::ins->cloneCutScene.Get();
     ASSERT_NE(sequence, nullptr);

@@ -198,8 +198,6 @@ protected:
     SaveData& save() { return *SaveData::Instance; }
     CameraBlend& blend() { return *CameraBlend::ins; }
     GarageUI& screen() { return *GarageUI::ins; }
-    bool Shown(const std::string& path) { return Get(path)->activeInHierarchy(); }
-    std::string TextAt(const std::string& path) { return Get(path)->GetComponent<engine::Text>()->text; }
     engine::Color ShowroomBody(int car) {
         return CarInfo::BodyColor(Get("Showroom/Car" + std::to_string(car)));
     }
@@ -305,9 +303,9 @@ TEST_F(GarageContent, BuyingTheSecondCarAndPlayingALessonGoesToTheCutscenes) {
     Tick(1.05);
     EXPECT_TRUE(Shown(kBuy));
     EXPECT_FALSE(Shown(kPlay));
-    EXPECT_EQ(TextAt("GarageUI/uiPanel/carPriceObject/carPriceTxt"), "2,000");
+    EXPECT_EQ(TextOf("GarageUI/uiPanel/carPriceObject/carPriceTxt"), "2,000");
     Click(kBuy);
-    EXPECT_EQ(TextAt("GarageUI/congratsPanel/congheadingTxt"), "CONGRATULATIONS");
+    EXPECT_EQ(TextOf("GarageUI/congratsPanel/congheadingTxt"), "CONGRATULATIONS");
     EXPECT_EQ(save().TotalCash, cars->cars[1].price) << "nothing is paid before OK";
     Click(kOk);
     EXPECT_EQ(save().TotalCash, 0);
@@ -369,7 +367,7 @@ TEST_F(GarageContent, APaintButtonTriesSellsAndAppliesItsColour) {
     EXPECT_EQ(CarInfo::BodyColor(blend().previewCars[0].Get()), red.color) << "tried on the copy";
     EXPECT_EQ(ShowroomBody(0), cars->cars[0].color) << "not yet on the showroom car";
     EXPECT_TRUE(Shown("GarageUI/colorPanel/colorBackdrop/colorImg"));
-    EXPECT_EQ(TextAt("GarageUI/colorPanel/colorBackdrop/colorImg/colorPriceTxt"), std::to_string(red.price));
+    EXPECT_EQ(TextOf("GarageUI/colorPanel/colorBackdrop/colorImg/colorPriceTxt"), std::to_string(red.price));
 
     Click("GarageUI/colorPanel/colorBackdrop/buyColorBtn");
     EXPECT_EQ(save().TotalCash, 0);

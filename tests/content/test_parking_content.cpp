@@ -138,15 +138,6 @@ protected:
         EXPECT_NE(pm, nullptr);
         return pm;
     }
-    Entity* Named(const std::string& name) {
-        std::vector<Entity*> all = world().FindAllNamed(name, true);
-        if (all.empty()) ADD_FAILURE() << "no entity named '" << name << "'";
-        return all.empty() ? nullptr : all.front();
-    }
-    bool Shown(const std::string& name) {
-        Entity* e = Named(name);
-        return e && e->activeInHierarchy();
-    }
     static Entity* InLayout(ParkingManager* pm, const std::string& name) {
         Entity* layout = pm ? pm->currentLevelOn.Get() : nullptr;
         Entity* e = layout ? layout->Find(name) : nullptr;
@@ -535,7 +526,7 @@ TEST_F(ParkingContent, AValetLevelIsWonWithTheMultipliedRewardAndLeadsToTheNextL
     const int base = pm->cashEarned;
     EXPECT_GE(base, 500);
     EXPECT_LT(base, 1000);
-    EXPECT_EQ(Named("levelCash")->GetComponent<engine::Text>()->text, TextFormats::Coins(base));
+    EXPECT_EQ(TextOf("levelCash"), TextFormats::Coins(base));
 
     Click("HUD/rewardMultiplerPanel/stopSliderBtn");
     EXPECT_FALSE(Shown("stopSliderBtn"));
@@ -547,14 +538,13 @@ TEST_F(ParkingContent, AValetLevelIsWonWithTheMultipliedRewardAndLeadsToTheNextL
     Tick(1.1); // the video is asked for a second later
     WatchShownVideo();
     ASSERT_TRUE(Shown("congratsPopup"));
-    EXPECT_EQ(Named("detailTxtCongo")->GetComponent<engine::Text>()->text,
-              "You got a reward of " + std::to_string(multiplied) + " coins.");
+    EXPECT_EQ(TextOf("detailTxtCongo"), "You got a reward of " + std::to_string(multiplied) + " coins.");
     Click("HUD/congratsPopup/closePopupCongo");
 
     ASSERT_TRUE(Shown("successPanel"));
     EXPECT_FALSE(Shown("rewardMultiplerPanel"));
     EXPECT_EQ(save.TotalCash, coinsBefore + base + multiplied);
-    EXPECT_EQ(Named("totalCash")->GetComponent<engine::Text>()->text, TextFormats::Coins(save.TotalCash));
+    EXPECT_EQ(TextOf("totalCash"), TextFormats::Coins(save.TotalCash));
     EXPECT_NE(std::find(save.Mode2_UnlockedLevel.begin(), save.Mode2_UnlockedLevel.end(), 1),
               save.Mode2_UnlockedLevel.end());
     EXPECT_NE(engine::ReadFile(dataDir() + "/SavedGame.json")

@@ -278,8 +278,7 @@ TEST_F(ContentScenes, EscapeClosesTheOpenPanelFirstThenAsksToQuit) {
 TEST_F(ContentScenes, AGarageWithoutCarDataSaysSoAndLeadsBackToLevelSelection) {
     engine::Assets::Register(content::CarData::kAssetPath, std::make_shared<content::CarData>());
     Enter("Garage");
-    EXPECT_NE(Get("Canvas/notBuiltText")->GetComponent<engine::Text>()->text.find("its data did not load"),
-              std::string::npos);
+    EXPECT_NE(TextOf("Canvas/notBuiltText").find("its data did not load"), std::string::npos);
     Click("Canvas/backBtn");
     Frames(2);
     EXPECT_EQ(world().ActiveScene().name, "LevelMenu");

@@ -7,6 +7,8 @@
 #include "engine/ProcessState.h"
 #include "engine/StandardSystems.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +69,9 @@ engine::Entity* SceneHarness::Get(const std::string& path) {
 
 namespace {
 
+// What ColorOf answers for a missing widget: clear, so that it matches no colour a widget is given.
+constexpr engine::Color kNoColor(0, 0, 0, 0);
+
 // Resolves a path for a pointer action; false with the reason when nothing is there.
 engine::Entity* ResolveFor(engine::World& world, const std::string& path, std::string* why) {
     std::string error;
@@ -76,6 +81,53 @@ engine::Entity* ResolveFor(engine::World& world, const std::string& path, std::s
 }
 
 } // namespace
+
+engine::Entity* SceneHarness::Named(const std::string& name) {
+    std::vector<engine::Entity*> all = world_->FindAllNamed(name, true);
+    if (all.empty()) {
+        ADD_FAILURE() << "fixture: no entity named '" << name << "'";
+        return nullptr;
+    }
+    return all.front();
+}
+
+engine::Entity* SceneHarness::Widget(const std::string& where) {
+    // A bare name reaches hidden widgets too: a test often asks about one that is closed.
+    return where.find('/') == std::string::npos ? Named(where) : Get(where);
+}
+
+bool SceneHarness::Shown(const std::string& where) {
+    engine::Entity* e = Widget(where);
+    return e && e->activeInHierarchy();
+}
+
+std::string SceneHarness::TextOf(const std::string& where) {
+    engine::Entity* e = Widget(where);
+    return e ? TextOf(e) : std::string();
+}
+
+std::string SceneHarness::TextOf(const engine::Entity* widget) {
+    engine::Text* text = widget ? widget->GetComponentInChildren<engine::Text>(true) : nullptr;
+    if (!text) {
+        ADD_FAILURE() << "fixture: " << (widget ? "'" + widget->name + "' shows no text" : "no widget");
+        return {};
+    }
+    return text->text;
+}
+
+engine::Color SceneHarness::ColorOf(const std::string& where) {
+    engine::Entity* e = Widget(where);
+    return e ? ColorOf(e) : kNoColor;
+}
+
+engine::Color SceneHarness::ColorOf(const engine::Entity* widget) {
+    engine::Graphic* graphic = widget ? widget->GetComponent<engine::Graphic>() : nullptr;
+    if (!graphic) {
+        ADD_FAILURE() << "fixture: " << (widget ? "'" + widget->name + "' draws nothing" : "no widget");
+        return kNoColor;
+    }
+    return graphic->color;
+}
 
 bool SceneHarness::TryClick(const std::string& path, std::string* why) {
     engine::Entity* e = ResolveFor(*world_, path, why);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/World.h"
 
 #include <functional>
@@ -31,6 +33,26 @@ public:
     engine::Entity* Get(const std::string& path);
     // nullptr instead of a failure.
     engine::Entity* TryGet(const std::string& path);
+
+    // --- what the player sees ---
+    // The first entity with this name, hidden ones included; fails the test when there is none.
+    engine::Entity* Named(const std::string& name);
+    // A widget by path ("Canvas/panel/label", "/root"), or by a bare name as Named finds it; fails
+    // the test when missing.
+    engine::Entity* Widget(const std::string& where);
+    // Active in the hierarchy.
+    bool Shown(const std::string& where);
+    // The text a widget shows: its own Text, else the first under it (a button's label), hidden ones
+    // included; fails the test when there is none.
+    std::string TextOf(const std::string& where);
+    std::string TextOf(const engine::Entity* widget);
+    template <class T>
+    std::string TextOf(const engine::Ref<T>& widget) {
+        return TextOf(widget ? widget->entity() : nullptr);
+    }
+    // The colour of a widget's own graphic (a Text or an Image); fails the test when it has none.
+    engine::Color ColorOf(const std::string& where);
+    engine::Color ColorOf(const engine::Entity* widget);
 
     // The harness's own temporary data folder (removed with the harness).
     const std::string& dataDir() const { return dataDir_; }

@@ -5,6 +5,7 @@
 
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
+#include "game/support/FrontEnds.h"
 
 #include "engine/Assets.h"
 #include "engine/Random.h"
@@ -25,22 +26,7 @@ std::shared_ptr<AudioClip> MakeClip(const std::string& name, float length = 100)
     return std::make_shared<AudioClip>(name, length);
 }
 
-// A SoundManager entity with its three sources as children, and a holder with eight tracks a list.
-SoundManager* BuildSoundManager(engine::World& w, std::shared_ptr<SoundHolder> holder) {
-    auto* root = w.CreateEntity("SoundManager");
-    auto* sm = root->AddComponent<SoundManager>();
-    auto source = [&](const char* name) {
-        auto* s = w.CreateEntity(name, root)->AddComponent<AudioSource>();
-        s->playOnAwake = false;
-        return s;
-    };
-    sm->buttonSource = source("ButtonSource");
-    sm->effects_Source = source("EffectsSource");
-    sm->MusicSource = source("MusicSource");
-    sm->soundHolder = std::move(holder);
-    return sm;
-}
-
+// A holder with eight tracks a list.
 std::shared_ptr<SoundHolder> MakeHolder() {
     auto h = std::make_shared<SoundHolder>();
     for (int i = 0; i < 8; ++i) {
@@ -58,7 +44,7 @@ protected:
     void SetUp() override {
         SaveData::Instance = std::make_unique<SaveData>();
         holder = MakeHolder();
-        Build([&](engine::World& w) { sm = BuildSoundManager(w, holder); });
+        Build([&](engine::World& w) { sm = gametest::AddSoundManager(w, holder); });
     }
 
     void SetMusic(bool on) {
@@ -332,7 +318,7 @@ TEST_F(SoundManagerTest, VolumesFollowTheSettings) {
 TEST(SoundManagerScenes, FirstInstanceSurvivesLoadsAndACopyDestroysItself) {
     testsupport::SceneHarness h;
     auto holder = MakeHolder();
-    auto scene = [&](engine::World& w) { BuildSoundManager(w, holder); };
+    auto scene = [&](engine::World& w) { gametest::AddSoundManager(w, holder); };
     h.LoadScene("MainMenu", scene);
     SoundManager* first = SoundManager::Instance.Get();
     ASSERT_NE(first, nullptr);

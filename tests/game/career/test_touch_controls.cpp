@@ -161,11 +161,7 @@ protected:
         });
     }
     bool Mark(int i) { return group->btns[i]->entity()->GetChild(0)->activeSelf(); }
-    Color Label(int i) {
-        Entity* label = group->btns[i]->entity()->GetChild(1);
-        if (auto* image = label->GetComponent<Image>()) return image->color;
-        return label->GetComponent<Text>()->color;
-    }
+    Color Label(int i) { return ColorOf(group->btns[i]->entity()->GetChild(1)); }
 };
 
 TEST_F(ButtonHandlerTest, TheChosenButtonIsMarkedBlackAndTheOthersCleared) {

@@ -2,10 +2,10 @@
 // level 8's light, a skip that loads once, and the cars that set off a second after OK.
 #include "CutSceneScene.h"
 
-#include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "game/support/FrontEnds.h"
 
 #include "engine/Assets.h"
 #include "engine/audio/AudioClip.h"
@@ -57,8 +57,8 @@ public:
     CutSceneController& controller() { return *CutSceneController::ins; }
     CutScene& sequence() { return *controller().cloneCutScene; }
     std::string MusicPlaying() {
-        auto* music = sound->MusicSource.Get();
-        return music->isPlaying() && music->clip ? music->clip->name : "";
+        const engine::AudioSource& music = *sound->MusicSource;
+        return music.isPlaying() ? gametest::ClipOf(music) : "";
     }
 
     SoundManager* sound = nullptr;
@@ -68,20 +68,10 @@ public:
 
 private:
     void BuildSoundManager(engine::World& w) {
-        auto* root = w.CreateEntity("SoundManager");
-        sound = root->AddComponent<SoundManager>();
-        auto source = [&](const char* name) {
-            auto* s = w.CreateEntity(name, root)->AddComponent<engine::AudioSource>();
-            s->playOnAwake = false;
-            return s;
-        };
-        sound->buttonSource = source("ButtonSource");
-        sound->effects_Source = source("EffectsSource");
-        sound->MusicSource = source("MusicSource");
-        sound->soundHolder = std::make_shared<SoundHolder>();
+        auto holder = std::make_shared<SoundHolder>();
         for (int i = 0; i < 8; ++i)
-            sound->soundHolder->musicClip.gamePlayClip.push_back(
-                std::make_shared<engine::AudioClip>("drive" + std::to_string(i), 300));
+            holder->musicClip.gamePlayClip.push_back(gametest::Clip("drive" + std::to_string(i), 300));
+        sound = gametest::AddSoundManager(w, holder);
     }
 };
 

@@ -2,7 +2,10 @@
 // the hints and the bar.
 #include "MenuFixture.h"
 
+#include "core/QX_SaveLoad.h"
+
 #include "engine/Application.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 
 #include <gtest/gtest.h>

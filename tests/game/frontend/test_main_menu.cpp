@@ -10,6 +10,8 @@
 
 #include "services/RewardScreens.h"
 
+#include "core/QX_SaveLoad.h"
+
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/FileIO.h"
@@ -37,8 +39,8 @@ TEST_F(MainMenuTest, FirstFrameSetsUpTheMenu) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(Shown("Canvas/settingPanel"));
     EXPECT_TRUE(Shown("Canvas/dailyRewardTime"));
-    EXPECT_EQ(TextAt("Canvas/availableSpin"), "Available : 1");
-    EXPECT_EQ(TextAt("Canvas/cash"), "1,234,567");
+    EXPECT_EQ(TextOf("Canvas/availableSpin"), "Available : 1");
+    EXPECT_EQ(TextOf("Canvas/cash"), "1,234,567");
     EXPECT_TRUE(Get("Canvas/addCashBtn")->GetComponent<Button>()->interactable);
     EXPECT_TRUE(Shown("adsManager/BannerBg")) << "the banner was asked for";
     EXPECT_TRUE(Get("Canvas/settingPanel/musicOn/On")->activeSelf());
@@ -321,7 +323,7 @@ TEST_F(MainMenuTest, GetCoinsVideoOpensThePanelAndItsCoinsWaitForTheNextSave) {
     Click("Canvas/getCoinsPanel/contBtnCoin");
     EXPECT_FALSE(Shown("Canvas/getCoinsPanel"));
     EXPECT_EQ(record().TotalCash, 1500);
-    EXPECT_EQ(TextAt("Canvas/cash"), "1,500");
+    EXPECT_EQ(TextOf("Canvas/cash"), "1,500");
     EXPECT_EQ(SavedFile()["TotalCash"], 500) << "written only by the next save";
     Click("Canvas/otherBtns/settingBtn");
     Click("Canvas/settingPanel/quality/highQuality");
@@ -331,7 +333,7 @@ TEST_F(MainMenuTest, GetCoinsVideoOpensThePanelAndItsCoinsWaitForTheNextSave) {
 TEST_F(MainMenuTest, NoSpinLeftOffersAVideoWhoseSpinSaysAvailableWithoutTheSpace) {
     record().spinAvailable = 0;
     EnterMainMenu();
-    EXPECT_EQ(TextAt("Canvas/availableSpin"), "Available : 0");
+    EXPECT_EQ(TextOf("Canvas/availableSpin"), "Available : 0");
     Click("Canvas/otherBtns/spinWheelBtn");
     EXPECT_FALSE(Shown("Canvas/spinWheelPanel"));
     ASSERT_TRUE(Shown("Canvas/watchSpinWheelVideo"));
@@ -342,13 +344,13 @@ TEST_F(MainMenuTest, NoSpinLeftOffersAVideoWhoseSpinSaysAvailableWithoutTheSpace
     WatchShownVideo();
     EXPECT_EQ(record().spinAvailable, 1);
     EXPECT_EQ(SavedFile()["spinAvailable"], 1);
-    EXPECT_EQ(TextAt("Canvas/availableSpin"), "Available: 1");
+    EXPECT_EQ(TextOf("Canvas/availableSpin"), "Available: 1");
     EXPECT_TRUE(menu().spinThroughVideo);
     EXPECT_FALSE(Shown("Canvas/watchSpinWheelVideo"));
     EXPECT_EQ(ClipOf(effects()), "bonusSound");
     Entity* congrats = Get("Canvas/spinWheelPanel/congratulationsPanel");
     EXPECT_TRUE(congrats->activeSelf());
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/congratulationsPanel/descriptiveTxt"), "You got 1 Spin Wheel.");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/congratulationsPanel/descriptiveTxt"), "You got 1 Spin Wheel.");
     Image* icon = Get("Canvas/spinWheelPanel/congratulationsPanel/rewardIcon")->GetComponent<Image>();
     EXPECT_EQ(icon->sprite, "spin");
     EXPECT_FLOAT_EQ(icon->entity()->transform.localScale.x, 0.2f);
@@ -358,7 +360,7 @@ TEST_F(MainMenuTest, NoSpinLeftOffersAVideoWhoseSpinSaysAvailableWithoutTheSpace
     Click("Canvas/otherBtns/spinWheelBtn");
     Click("Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp");
     EXPECT_FALSE(congrats->activeSelf());
-    EXPECT_EQ(TextAt("Canvas/availableSpin"), "Available: 1") << "ClosePopupReference did not run";
+    EXPECT_EQ(TextOf("Canvas/availableSpin"), "Available: 1") << "ClosePopupReference did not run";
 }
 
 TEST_F(MainMenuTest, NoVideoNoticeShowsFor1_5Seconds) {
@@ -402,7 +404,7 @@ TEST_P(DailyPrize, ClaimPaysCoinsOrOnDayEightASpin) {
     main.daily->ClaimPrize();
     EXPECT_EQ(record().TotalCash, 1000 + c.coins);
     EXPECT_EQ(record().spinAvailable, 1 + c.spins);
-    EXPECT_EQ(TextAt("Canvas/cash"), UpdateCash::Format(1000 + c.coins));
+    EXPECT_EQ(TextOf("Canvas/cash"), UpdateCash::Format(1000 + c.coins));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(SplashScreenSetting::kRewardKey), 50 + c.key);
     EXPECT_EQ(SavedFile()["TotalCash"], 1000 + c.coins);
     EXPECT_EQ(SavedFile()["spinAvailable"], 1 + c.spins);
@@ -419,7 +421,7 @@ TEST_F(MainMenuTest, CoinDisplayUsesThousandsSeparators) {
     for (auto [coins, shown] : cases) {
         record().TotalCash = coins;
         main.cash->CheckCashTxt();
-        EXPECT_EQ(TextAt("Canvas/cash"), shown);
+        EXPECT_EQ(TextOf("Canvas/cash"), shown);
     }
 }
 

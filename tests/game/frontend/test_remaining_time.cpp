@@ -2,6 +2,8 @@
 // across a restart, an unreadable stored time, and the stored text form.
 #include "MenuFixture.h"
 
+#include "core/QX_SaveLoad.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,7 +16,7 @@ using std::chrono::seconds;
 
 class RemainingTimeTest : public MenuFixture {
 public:
-    std::string Timer() { return TextAt("Canvas/timerTxt"); }
+    std::string Timer() { return TextOf("Canvas/timerTxt"); }
 };
 
 struct DueCase {

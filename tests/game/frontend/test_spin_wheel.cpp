@@ -2,6 +2,10 @@
 // the "Spin Now" copy, the free-spin timer and the texts.
 #include "MenuFixture.h"
 
+#include "frontend/spinItem.h"
+
+#include "core/QX_SaveLoad.h"
+
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -51,7 +55,7 @@ TEST_F(SpinWheelTest, WheelIsBuiltWithEightSlicesEvery45Degrees) {
         EXPECT_EQ(shown->itemname->entity()->Parent(), slice) << "the slice points at its own label";
         EXPECT_NEAR(slice->transform.localEulerAngles().z, std::fmod(45.0f * i + 360.0f, 360.0f), 1e-3);
     }
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/availableSpin"), "Available: 1");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/availableSpin"), "Available: 1");
 }
 
 TEST_F(SpinWheelTest, TurnRunsFourSecondsWithASlowStartAndEnd) {
@@ -65,7 +69,7 @@ TEST_F(SpinWheelTest, TurnRunsFourSecondsWithASlowStartAndEnd) {
     EXPECT_FALSE(wheel().closeButton->interactable);
     EXPECT_EQ(record().spinAvailable, 1);
     EXPECT_EQ(SavedFile()["spinAvailable"], 1);
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/availableSpin"), "Available : 1");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/availableSpin"), "Available : 1");
 
     // The click's own frame already turned the wheel by one frame's time.
     const float total = wheel().finalAngle();
@@ -106,7 +110,7 @@ TEST_P(EveryDraw, WheelStopsOnTheNextSliceAndPaysIt) {
     EXPECT_EQ(record().spinAvailable, 1 + c.spins);
     EXPECT_EQ(SavedFile()["TotalCash"], 1000 + c.coins);
     EXPECT_EQ(SavedFile()["spinAvailable"], 1 + c.spins);
-    const std::string text = TextAt("Canvas/spinWheelPanel/congratulationsPanel/descriptiveTxt");
+    const std::string text = TextOf("Canvas/spinWheelPanel/congratulationsPanel/descriptiveTxt");
     Image* icon = Get("Canvas/spinWheelPanel/congratulationsPanel/rewardIcon")->GetComponent<Image>();
 
     if (c.slice == SimpleSpin::kNoRewardSlice) {
@@ -114,7 +118,7 @@ TEST_P(EveryDraw, WheelStopsOnTheNextSliceAndPaysIt) {
         EXPECT_EQ(ClipOf(effects()), "failureSound");
         EXPECT_FALSE(Shown("Canvas/spinWheelPanel/TurnButton"));
         EXPECT_TRUE(Shown("Canvas/spinWheelPanel/watchVideoToSpin"));
-        EXPECT_EQ(TextAt("Canvas/spinWheelPanel/closeButton"), "Close");
+        EXPECT_EQ(TextOf("Canvas/spinWheelPanel/closeButton"), "Close");
     } else if (c.spins > 0) {
         EXPECT_TRUE(Shown("Canvas/spinWheelPanel/congratulationsPanel"));
         EXPECT_EQ(ClipOf(effects()), "bonusSound");
@@ -122,7 +126,7 @@ TEST_P(EveryDraw, WheelStopsOnTheNextSliceAndPaysIt) {
         EXPECT_EQ(icon->sprite, "spin");
         EXPECT_EQ(icon->rectTransform()->sizeDelta.x, 512.0f);
         EXPECT_FLOAT_EQ(icon->entity()->transform.localScale.x, 0.2f);
-        EXPECT_EQ(TextAt("Canvas/spinWheelPanel/availableSpin"), "Available: 2");
+        EXPECT_EQ(TextOf("Canvas/spinWheelPanel/availableSpin"), "Available: 2");
         EXPECT_TRUE(menu().spinThroughVideo);
         EXPECT_EQ(SpinNowCount(), 1);
     } else {
@@ -132,7 +136,7 @@ TEST_P(EveryDraw, WheelStopsOnTheNextSliceAndPaysIt) {
         EXPECT_EQ(icon->sprite, "coin");
         EXPECT_EQ(icon->rectTransform()->sizeDelta.x, 64.0f) << "the picture's native size";
         EXPECT_FLOAT_EQ(icon->entity()->transform.localScale.x, 1.0f);
-        EXPECT_EQ(TextAt("Canvas/cash"), UpdateCash::Format(1000 + c.coins));
+        EXPECT_EQ(TextOf("Canvas/cash"), UpdateCash::Format(1000 + c.coins));
         EXPECT_FALSE(menu().spinThroughVideo);
     }
 }
@@ -153,7 +157,7 @@ TEST_F(SpinWheelTest, TwoExtraSpinsInARowMakeOneSpinNowAndACoinWinRemovesIt) {
     Click("Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp(Clone)");
     EXPECT_FALSE(Shown("Canvas/spinWheelPanel/congratulationsPanel"));
     EXPECT_TRUE(Turn().interactable);
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/availableSpin"), "Available : 1");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/availableSpin"), "Available : 1");
     EXPECT_EQ(ClipOf(clicks()), "") << "Spin Now does not click";
 
     TurnTo(6); // slice 7: one more spin again
@@ -215,15 +219,15 @@ TEST_F(SpinWheelTest, WatchVideoAfterTheEmptySliceGivesASpinThatTurnsAfterClosin
     EXPECT_EQ(SavedFile()["spinAvailable"], 0) << "written by the next save";
     EXPECT_FALSE(Shown("Canvas/spinWheelPanel/watchVideoToSpin"));
     EXPECT_TRUE(Shown("Canvas/spinWheelPanel/TurnButton"));
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/congratulationsPanel/descriptiveTxt"), "You got 1 Spin Wheel.");
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/availableSpin"), "Available: 1");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/congratulationsPanel/descriptiveTxt"), "You got 1 Spin Wheel.");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/availableSpin"), "Available: 1");
     EXPECT_EQ(ClipOf(effects()), "bonusSound");
     EXPECT_TRUE(menu().spinThroughVideo);
 
     Click("Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp");
     EXPECT_TRUE(Turn().interactable);
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/availableSpin"), "Spin the Wheel");
-    EXPECT_EQ(TextAt("Canvas/availableSpin"), "Available : 1");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/availableSpin"), "Spin the Wheel");
+    EXPECT_EQ(TextOf("Canvas/availableSpin"), "Available : 1");
     EXPECT_EQ(SavedFile()["spinAvailable"], 1);
 }
 
@@ -234,13 +238,13 @@ TEST_F(SpinWheelTest, ClosingTheLastCoinWinOffersTheVideo) {
     EXPECT_FALSE(Shown("Canvas/spinWheelPanel/congratulationsPanel"));
     EXPECT_FALSE(Shown("Canvas/spinWheelPanel/TurnButton"));
     EXPECT_TRUE(Shown("Canvas/spinWheelPanel/watchVideoToSpin"));
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/closeButton"), "Close");
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/availableSpin"), "Available : 0");
-    EXPECT_EQ(TextAt("Canvas/availableSpin"), "Available : 0");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/closeButton"), "Close");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/availableSpin"), "Available : 0");
+    EXPECT_EQ(TextOf("Canvas/availableSpin"), "Available : 0");
 
     Click("Canvas/spinWheelPanel/closeButton");
     EXPECT_FALSE(Shown("Canvas/spinWheelPanel"));
-    EXPECT_EQ(TextAt("Canvas/spinWheelPanel/closeButton"), "No, Thanks");
+    EXPECT_EQ(TextOf("Canvas/spinWheelPanel/closeButton"), "No, Thanks");
 }
 
 TEST_F(SpinWheelTest, TurnWithSpinningOffOnlyClicksAndSaves) {

@@ -1,8 +1,8 @@
 // The garage fixture scene.
 #include "GarageScene.h"
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
+#include "game/support/FrontEnds.h"
+
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -185,22 +185,11 @@ Scene Build(World& w, const Options& o) {
 }
 
 SoundManager* BuildSoundManager(World& w) {
-    Entity* root = w.CreateEntity("SoundManager");
-    auto* sm = root->AddComponent<SoundManager>();
-    auto source = [&](const char* name) {
-        auto* s = w.CreateEntity(name, root)->AddComponent<engine::AudioSource>();
-        s->playOnAwake = false;
-        return s;
-    };
-    sm->buttonSource = source("ButtonSource");
-    sm->effects_Source = source("EffectsSource");
-    sm->MusicSource = source("MusicSource");
     auto holder = std::make_shared<SoundHolder>();
-    holder->sfxSounds.buttonClick = std::make_shared<engine::AudioClip>("click", 0.2f);
-    holder->sfxSounds.carUnlockSound = std::make_shared<engine::AudioClip>("unlock", 0.5f);
-    holder->sfxSounds.bonusSound = std::make_shared<engine::AudioClip>("bonus", 1.0f);
-    sm->soundHolder = holder;
-    return sm;
+    holder->sfxSounds.buttonClick = gametest::Clip("click", 0.2f);
+    holder->sfxSounds.carUnlockSound = gametest::Clip("unlock", 0.5f);
+    holder->sfxSounds.bonusSound = gametest::Clip("bonus", 1.0f);
+    return gametest::AddSoundManager(w, holder);
 }
 
 void RegisterScenes(World& w, const Options& options) {

@@ -53,7 +53,7 @@ struct Scene {
 //   PreviewStage/objectsInGarage, previewCam, customizationCam, MainCamera, PreviewRotationCam
 Scene Build(engine::World& w, const Options& options = {});
 
-// The process-wide sound front end with its three sources and the clips the garage plays.
+// The process-wide sound front end (see game/support/FrontEnds.h) with the clips the garage plays.
 SoundManager* BuildSoundManager(engine::World& w);
 
 // Registers "LevelMenu", "Garage" (built with `options`), "CutScenes", "CareerMode" and

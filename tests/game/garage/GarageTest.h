@@ -39,9 +39,7 @@ public:
     SaveData& record() { return *SaveData::Instance; }
     std::string scene() { return world().ActiveScene().name; }
 
-    bool Shown(const std::string& path) { return Get(path)->activeInHierarchy(); }
     bool Interactable(const engine::Ref<engine::Button>& b) { return b->interactable; }
-    std::string TextOf(const engine::Ref<engine::Text>& t) { return t->text; }
     engine::Color BodyOf(const std::string& carPath) { return CarInfo::BodyColor(Get(carPath)); }
 
     // The save file as written last.

@@ -117,8 +117,7 @@ TEST_P(BuyTest, CoinsMoveOnlyAtOkAndOnlyOnce) {
     EXPECT_EQ(Shown(kPlay), c.sold);
     EXPECT_EQ(Shown(kPrice), !c.sold);
     EXPECT_EQ(SavedFile()["TotalCash"], c.sold ? 0 : 200) << "a sale saves at OK";
-    EXPECT_EQ(TextOf(Get("GarageUI/CashTxt")->GetComponent<engine::Text>()), c.sold ? "0" : "200")
-        << "the read-out is refreshed by a sale";
+    EXPECT_EQ(TextOf("GarageUI/CashTxt"), c.sold ? "0" : "200") << "the read-out is refreshed by a sale";
 
     // The panel again, without a sale pending: OK only hides it.
     ui().ShowEntity(ui().congratsPanel);
@@ -216,7 +215,7 @@ TEST_F(GarageTest, GiftCoinsWaitForTheNextSaveAndTheNoVideoNoticeShowsBriefly) {
     Click("GarageUI/getCoinsPanel/contBtnGiftCoins");
     EXPECT_FALSE(Shown("GarageUI/getCoinsPanel"));
     EXPECT_EQ(record().TotalCash, 1200);
-    EXPECT_EQ(TextOf(Get("GarageUI/CashTxt")->GetComponent<engine::Text>()), "1,200");
+    EXPECT_EQ(TextOf("GarageUI/CashTxt"), "1,200");
     EXPECT_EQ(SavedFile()["TotalCash"], 200) << "not saved by the gift itself";
 
     blend().WatchVideoToGetCash();

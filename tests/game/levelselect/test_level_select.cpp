@@ -18,13 +18,12 @@ protected:
     engine::Entity* Level(const std::string& grid, int index) { return Get(LevelPath(grid, index)); }
 
     static bool On(engine::Entity* e) { return e && e->activeSelf(); }
-    static engine::Text* TextAt(engine::Entity* e) { return e ? e->GetComponent<engine::Text>() : nullptr; }
 
     // What the player sees on a level button: 'L' locked, 'S' select, 'C' completed, '?' a mix.
-    static char Look(engine::Entity* b, bool career) {
+    char Look(engine::Entity* b, bool career) {
         engine::Entity* status = b->GetChild(2);
         engine::Entity* cover = b->GetChild(career ? 1 : 0);
-        const std::string text = TextAt(status->GetChild(3))->text;
+        const std::string text = TextOf(status->GetChild(3));
         const bool interactable = b->GetComponent<engine::Button>()->interactable;
         const bool tick = On(status->GetChild(0)), lock = On(status->GetChild(1)),
                    select = On(status->GetChild(2));
@@ -83,8 +82,8 @@ TEST_F(LevelSelect, LevelButtonLooksFollowTheUnlockedLevels) {
         EXPECT_EQ(Looks(c.grid, 8), c.looks);
         if (grid != "careerModeLevels") {
             engine::Entity* first = Level(c.grid, 0);
-            EXPECT_EQ(TextAt(first->GetChild(5))->text, "1") << "level-number text";
-            EXPECT_EQ(TextAt(Level(c.grid, 7)->GetChild(5))->text, "8");
+            EXPECT_EQ(TextOf(first->GetChild(5)), "1") << "level-number text";
+            EXPECT_EQ(TextOf(Level(c.grid, 7)->GetChild(5)), "8");
             const engine::Color badge = first->GetChild(6)->GetComponent<engine::Image>()->color;
             EXPECT_EQ(badge, c.unlocked.size() > 1 ? manager->completionColor : engine::Color::Black());
         }
@@ -96,8 +95,8 @@ TEST_F(LevelSelect, LockedParkingButtonsHideTheBadgeAndWhitenTheirTexts) {
     engine::Entity* locked = Level("valetModeLevels", 3);
     EXPECT_FALSE(locked->GetChild(6)->GetComponent<engine::Image>()->enabled());
     EXPECT_FALSE(On(locked->GetChild(2)->GetChild(0))) << "no tick";
-    EXPECT_EQ(TextAt(locked->GetChild(4))->color, engine::Color::White());
-    EXPECT_EQ(TextAt(locked->GetChild(5))->color, engine::Color::White());
+    EXPECT_EQ(ColorOf(locked->GetChild(4)), engine::Color::White());
+    EXPECT_EQ(ColorOf(locked->GetChild(5)), engine::Color::White());
 }
 
 TEST_F(LevelSelect, CompletedLooksDifferByModeAndRule) {
@@ -121,7 +120,7 @@ TEST_F(LevelSelect, CompletedLooksDifferByModeAndRule) {
         engine::Entity* last = Level(c.grid, 7);
         EXPECT_EQ(On(predecessor->GetChild(3)), c.predecessorHighlight);
         EXPECT_EQ(On(last->GetChild(3)), c.lastHighlight);
-        EXPECT_EQ(TextAt(last->GetChild(2)->GetChild(3))->color, engine::Color::White());
+        EXPECT_EQ(ColorOf(last->GetChild(2)->GetChild(3)), engine::Color::White());
         if (!career) {
             EXPECT_EQ(predecessor->GetChild(1)->GetComponent<tween::ShineEffect>()->enabled(),
                       c.predecessorShine);
@@ -142,7 +141,7 @@ TEST_F(LevelSelect, FirstFrameResetsTheModeFlagsAndMarksTheVisit) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(sound->buttonSource->loop);
     EXPECT_EQ(sound->buttonSource->volume, 0.0f);
-    EXPECT_EQ(TextAt(Get("Canvas/gameHeading"))->text, "SELECT GAME MODE");
+    EXPECT_EQ(TextOf("Canvas/gameHeading"), "SELECT GAME MODE");
     EXPECT_EQ(manager->WhichLevelOpen(), LevelManager::kModePanel);
 }
 
@@ -189,7 +188,7 @@ TEST_F(LevelSelect, ModeButtonsShowCountersLocksAndCompletion) {
         EXPECT_EQ(manager->levelCounter_mode1->text, c.careerCounter);
         EXPECT_EQ(On(career->GetChild(1)->GetChild(0)), c.careerCompleted);
         EXPECT_EQ(On(career->GetChild(1)->GetChild(2)), !c.careerCompleted);
-        EXPECT_EQ(TextAt(career->GetChild(2))->text == "Completed", c.careerCompleted);
+        EXPECT_EQ(TextOf(career->GetChild(2)) == "Completed", c.careerCompleted);
 
         auto checkParking = [&](const std::string& button, engine::Text* counter, const char* expected,
                                 bool completed) {
@@ -208,9 +207,9 @@ TEST_F(LevelSelect, ModeButtonsShowCountersLocksAndCompletion) {
             if (open) {
                 EXPECT_TRUE(b->GetComponent<engine::Button>()->interactable);
             }
-            EXPECT_EQ(TextAt(b->GetChild(4))->text == "Completed", completed);
+            EXPECT_EQ(TextOf(b->GetChild(4)) == "Completed", completed);
             if (completed) {
-                EXPECT_EQ(TextAt(b->GetChild(4))->color, engine::Color::White());
+                EXPECT_EQ(ColorOf(b->GetChild(4)), engine::Color::White());
                 EXPECT_TRUE(On(marks->GetChild(0)));
                 EXPECT_FALSE(On(marks->GetChild(1)));
                 EXPECT_FALSE(On(marks->GetChild(2)));

@@ -12,14 +12,13 @@
 #include "services/SpinWheelRewardHook.h"
 #include "services/adsManager.h"
 
-#include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
+#include "game/support/FrontEnds.h"
 
 #include "ads/AdNetwork.h"
 #include "engine/Application.h"
 #include "engine/PlatformTestSupport.h"
-#include "engine/audio/AudioSource.h"
 #include "gameservices/ServiceWorker.h"
 #include "support/SceneFixture.h"
 
@@ -67,37 +66,17 @@ class ServicesFixture : public testsupport::SceneFixture {
 protected:
     void SetUp() override { Start(); }
 
-    void Start(std::vector<RemoteConfigKeys> keys = {{"valet_open", "false"}, {"ease_open", "false"}},
+    void Start(std::vector<RemoteConfigKeys> keys = gametest::SwitchesOff(),
                AdsType type = AdsType::TestAds) {
         gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
         engine::Application::SetPersistentDataPath(dir.path());
         SaveData::Instance = std::make_unique<SaveData>();
         ProbeScreen::calls.clear();
         world().RegisterScene("Boot", [this, keys, type](engine::World& w) {
-            auto* e = w.CreateEntity("adsManager");
-            ads = e->AddComponent<adsManager>();
-            ads->adsType = type;
-            ads->BannerAdID = "live/banner";
-            ads->RectBannerAdID = "live/rect";
-            ads->InterstitialAdID = "live/inter1";
-            ads->InterstitialAdID2 = "live/inter2";
-            ads->RewardedVideoAdID = "live/video";
-            ads->remoteConfigKeys = keys;
-            ads->BannerBg = w.CreateEntity("BannerBg");
-            ads->BannerBg->SetActive(false);
-            ads->BannerBg->SetParent(e);
-            auto* s = w.CreateEntity("SoundManager");
-            sound = s->AddComponent<SoundManager>();
-            sound->soundHolder = std::make_shared<SoundHolder>();
-            sound->soundHolder->sfxSounds.bonusSound = std::make_shared<engine::AudioClip>("bonus", 1.0f);
-            auto source = [&](const char* name) {
-                auto* src = w.CreateEntity(name, s)->AddComponent<engine::AudioSource>();
-                src->playOnAwake = false;
-                return src;
-            };
-            sound->buttonSource = source("Button");
-            sound->effects_Source = source("Effects");
-            sound->MusicSource = source("Music");
+            ads = gametest::AddAdsManager(w, type, keys);
+            auto holder = std::make_shared<SoundHolder>();
+            holder->sfxSounds.bonusSound = gametest::Clip("bonus", 1.0f);
+            sound = gametest::AddSoundManager(w, holder);
         });
         for (const char* name : {"MainMenu", "LevelMenu", "Garage", "ParkingMode"})
             world().RegisterScene(name, [this, name](engine::World& w) {

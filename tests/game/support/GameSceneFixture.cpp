@@ -51,12 +51,6 @@ engine::Image* AddImage(World& w, const char* name, Entity* parent, bool active)
     return AddEntity(w, name, parent, active)->AddComponent<engine::Image>();
 }
 
-engine::AudioSource* AddSource(World& w, const char* name, Entity* parent) {
-    auto* source = AddEntity(w, name, parent)->AddComponent<engine::AudioSource>();
-    source->playOnAwake = false;
-    return source;
-}
-
 // ----------------------------------------------------------------------------------------------
 // Set-up
 // ----------------------------------------------------------------------------------------------
@@ -91,34 +85,24 @@ void GameSceneFixture::BootGame(const std::vector<std::string>& sceneOrder, cons
 }
 
 void GameSceneFixture::BuildBoot(World& w) {
-    Entity* s = w.CreateEntity("SoundManager");
-    sound = s->AddComponent<SoundManager>();
     auto holder = std::make_shared<SoundHolder>();
     SfxSound& sfx = holder->sfxSounds;
-    auto clip = [](const char* name, float length) {
-        return std::make_shared<engine::AudioClip>(name, length);
-    };
-    sfx.buttonClick = clip("buttonClick", 0.2f);
-    sfx.engineStart = clip("engineStart", 1.5f);
-    sfx.indicatorSound = clip("indicatorSound", 0.5f);
-    sfx.ruleViolationSound = clip("ruleViolationSound", 1.0f);
-    sfx.ruleFollowSound = clip("ruleFollowSound", 1.0f);
-    sfx.gameVictory = clip("gameVictory", 3.0f);
-    sfx.levelFail = clip("levelFail", 1.0f);
-    sfx.bonusSound = clip("bonusSound", 1.0f);
-    holder->musicClip.mainMenuClip = {clip("menuTrack", 120.0f)};
-    holder->musicClip.gamePlayClip = {clip("driveTrack", 120.0f)};
-    sound->soundHolder = holder;
-    sound->buttonSource = AddSource(w, "Button", s);
-    sound->effects_Source = AddSource(w, "Effects", s);
-    sound->MusicSource = AddSource(w, "Music", s);
+    sfx.buttonClick = Clip("buttonClick", 0.2f);
+    sfx.engineStart = Clip("engineStart", 1.5f);
+    sfx.indicatorSound = Clip("indicatorSound", 0.5f);
+    sfx.ruleViolationSound = Clip("ruleViolationSound", 1.0f);
+    sfx.ruleFollowSound = Clip("ruleFollowSound", 1.0f);
+    sfx.gameVictory = Clip("gameVictory", 3.0f);
+    sfx.levelFail = Clip("levelFail", 1.0f);
+    sfx.bonusSound = Clip("bonusSound", 1.0f);
+    holder->musicClip.mainMenuClip = {Clip("menuTrack", 120.0f)};
+    holder->musicClip.gamePlayClip = {Clip("driveTrack", 120.0f)};
+    sound = AddSoundManager(w, holder);
     // The garage leaves each car's default paint here; car i gets a red of (i + 1) / 10.
     for (int i = 0; i < SaveData::kCarCount; ++i)
         sound->carColors.emplace_back(static_cast<float>(i + 1) / 10.0f, 0.0f, 0.0f, 1.0f);
 
-    Entity* a = w.CreateEntity("adsManager");
-    ads = a->AddComponent<adsManager>();
-    ads->remoteConfigKeys = {{"valet_open", "false"}, {"ease_open", "false"}};
+    ads = AddAdsManager(w);
 }
 
 void GameSceneFixture::RegisterPlayerCar(const std::string& path, bool withRouteArrow) {
@@ -187,32 +171,8 @@ void GameSceneFixture::MoveCarTo(Entity* target) {
 }
 
 // ----------------------------------------------------------------------------------------------
-// Looking
+// Outside the game
 // ----------------------------------------------------------------------------------------------
-
-Entity* GameSceneFixture::Named(const std::string& name) {
-    std::vector<Entity*> all = world().FindAllNamed(name, true);
-    if (all.empty()) {
-        ADD_FAILURE() << "fixture: no entity named '" << name << "'";
-        return nullptr;
-    }
-    return all.front();
-}
-
-bool GameSceneFixture::Shown(const std::string& name) {
-    Entity* e = Named(name);
-    return e && e->activeInHierarchy();
-}
-
-std::string GameSceneFixture::TextOf(const std::string& name) {
-    Entity* e = Named(name);
-    engine::Text* text = e ? e->GetComponent<engine::Text>() : nullptr;
-    if (!text) {
-        ADD_FAILURE() << "fixture: '" << name << "' has no text";
-        return {};
-    }
-    return text->text;
-}
 
 void GameSceneFixture::DeliverServices() {
     gameservices::ServiceWorker::Instance().Pump();

@@ -1,11 +1,10 @@
 // The base of the miniature level scenes (career and parking): a returning player's progress, the
 // boot scene with the process-wide sound and ads front ends, the scene chain in build order, a test
-// car template, and the helpers for finding what the player sees and for the outside services.
+// car template, and the helpers for the car and for the outside services.
 #pragma once
 
-#include "audio/SoundManager.h"
 #include "career/CarBehavior.h"
-#include "services/adsManager.h"
+#include "game/support/FrontEnds.h"
 
 #include "engine/physics/Rigidbody.h"
 #include "support/SceneFixture.h"
@@ -16,7 +15,6 @@
 #include <vector>
 
 namespace engine {
-class AudioSource;
 class Button;
 class Image;
 class Text;
@@ -41,7 +39,6 @@ engine::Button* AddButton(engine::World& w, const char* name, engine::Entity* pa
                           const std::vector<Child>& children = {}, bool active = true);
 engine::Text* AddText(engine::World& w, const char* name, engine::Entity* parent, bool active = true);
 engine::Image* AddImage(engine::World& w, const char* name, engine::Entity* parent, bool active = true);
-engine::AudioSource* AddSource(engine::World& w, const char* name, engine::Entity* parent);
 
 class GameSceneFixture : public testsupport::SceneFixture {
 public:
@@ -59,11 +56,7 @@ public:
     // Places the still car on the target's position; the triggers there fire within a physics step.
     void MoveCarTo(engine::Entity* target);
 
-    // --- what the player sees ---
-    // Any entity of the scene by name, hidden ones included; fails the test when missing.
-    engine::Entity* Named(const std::string& name);
-    bool Shown(const std::string& name); // active in the hierarchy
-    std::string TextOf(const std::string& name);
+    // --- what the player sees: Named, Shown, TextOf and ColorOf come with the harness ---
 
     // --- outside the game ---
     // Lets the outside services answer everything asked so far (ad loads, analytics, remote config).
