@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace testsupport {
@@ -84,3 +85,10 @@ private:
 class SceneFixture : public ::testing::Test, public SceneHarness {};
 
 } // namespace testsupport
+
+// gtest prints colours readably.
+namespace engine {
+inline void PrintTo(const Color& c, std::ostream* os) {
+    *os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+} // namespace engine

@@ -94,10 +94,3 @@ inline bool IsGrey(const engine::Color& c, float tol = 0.02f) {
 }
 
 } // namespace testsupport
-
-// gtest prints colours readably.
-namespace engine {
-inline void PrintTo(const Color& c, std::ostream* os) {
-    *os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
-} // namespace engine

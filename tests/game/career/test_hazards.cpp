@@ -49,10 +49,12 @@ TEST_F(Hazards, AFineZoneFinesOnEveryEntryButTakesNothingAtZeroCoins) {
         Lay<GivePenality>("Fine", z)->ruleTxt = "Do not honk near the school.";
         SetCash(c.startCash);
         GlobalManager::Instance().totalFine = 0;
+        // Text is drawn white unless told otherwise: another colour shows that the fine whitens it.
+        ui->popUpText->color = engine::Color::Yellow();
         PlaceCar(z - 6);
         DriveTo(z + 6, 8);
         EXPECT_EQ(TextOf("popUpText"), "Do not honk near the school.");
-        EXPECT_EQ(ui->popUpText->color, engine::Color::White());
+        EXPECT_EQ(ColorOf("popUpText"), engine::Color::White());
         EXPECT_EQ(ui->effectImg->color, ui->ruleViolateColor);
         EXPECT_EQ(ui->popupImage->color, ui->ruleViolateColor);
         EXPECT_EQ(sound->effects_Source->clip, sound->soundHolder->sfxSounds.ruleViolationSound);

@@ -115,6 +115,8 @@ TEST_F(RuleZones, ARewardPaysIntoTheLevelAndAFineAtZeroCoinsTakesNothing) {
     Lay<RuleFollowed>("RightTurn", 10, 2, "Right");
     Lay<RuleFollowed>("LeftTurn", 40, 2, "Left");
     Arm();
+    // Text is drawn white unless told otherwise: another colour shows what the pop-ups do to it.
+    ui->popUpText->color = engine::Color::Yellow();
     Click("rightIndic");
     DriveTo(16, 8);
     EXPECT_EQ(Cash(), 500);
@@ -123,6 +125,7 @@ TEST_F(RuleZones, ARewardPaysIntoTheLevelAndAFineAtZeroCoinsTakesNothing) {
     EXPECT_TRUE(Shown("flyingCoin"));
     EXPECT_EQ(ui->effectImg->color, ui->ruleFollowColor);
     EXPECT_EQ(ui->popupImage->color, ui->ruleFollowColor);
+    EXPECT_EQ(ColorOf("popUpText"), engine::Color::Yellow()) << "a reward leaves the text's colour alone";
     EXPECT_EQ(sound->effects_Source->clip, sound->soundHolder->sfxSounds.ruleFollowSound);
 
     SetCash(0);
@@ -131,7 +134,7 @@ TEST_F(RuleZones, ARewardPaysIntoTheLevelAndAFineAtZeroCoinsTakesNothing) {
     EXPECT_EQ(Cash(), 0);
     EXPECT_EQ(Fines(), 0);
     EXPECT_EQ(ui->effectImg->color, ui->ruleViolateColor);
-    EXPECT_EQ(ui->popUpText->color, engine::Color::White());
+    EXPECT_EQ(ColorOf("popUpText"), engine::Color::White()) << "even a fine that takes nothing";
 }
 
 // ----------------------------------------------------------------------------------------------

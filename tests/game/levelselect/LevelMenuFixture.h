@@ -25,6 +25,10 @@
 
 namespace levelselecttest {
 
+// The authored colour of the texts the screen may turn white (captions, level numbers, status
+// texts): not white, so that a test sees whether the screen changed it.
+inline constexpr engine::Color kAuthoredTextColor = engine::Color::Yellow();
+
 struct LevelMenuLayout {
     int careerLevels = 8;
     int valetLevels = 8;
@@ -80,7 +84,9 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
         child("completedMark", marks, false);
         child("lockMark", marks);
         child("openMark", marks);
-        text("status", career->entity())->text = "Learning Mode";
+        engine::Text* status = text("status", career->entity());
+        status->text = "Learning Mode";
+        status->color = kAuthoredTextColor;
     }
     auto parkingModeButton = [&](const std::string& name, const std::string& counter) {
         engine::Button* b = button(name, panel);
@@ -91,7 +97,9 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
         child("openMark", marks, false);
         child("lockMark", marks);
         child("selectMark", marks);
-        text("status", b->entity())->text = "Locked";
+        engine::Text* status = text("status", b->entity());
+        status->text = "Locked";
+        status->color = kAuthoredTextColor;
         return std::pair{b, c};
     };
     auto [valet, valetCounter] = parkingModeButton("valetModeBtn", "levelCounter_mode2");
@@ -129,12 +137,12 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
             child("tick", status, false);
             child("lockIcon", status, false);
             child("selectMarker", status, false);
-            text("statusText", status);
+            text("statusText", status)->color = kAuthoredTextColor;
             Entity* highlight = child("highlight", b);
             child("glow", highlight)->AddComponent<engine::Animator>()->SetEnabled(false);
             if (!career) {
-                text("caption", b)->color = engine::Color::Yellow();
-                text("levelNumber", b)->color = engine::Color::Yellow();
+                text("caption", b)->color = kAuthoredTextColor;
+                text("levelNumber", b)->color = kAuthoredTextColor;
                 child("badge", b)->AddComponent<engine::Image>();
             }
         }

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 
 using levelselecttest::FirstLevels;
+using levelselecttest::kAuthoredTextColor;
 using levelselecttest::LevelMenuFixture;
 using levelselecttest::LevelMenuLayout;
 
@@ -120,7 +121,8 @@ TEST_F(LevelSelect, CompletedLooksDifferByModeAndRule) {
         engine::Entity* last = Level(c.grid, 7);
         EXPECT_EQ(On(predecessor->GetChild(3)), c.predecessorHighlight);
         EXPECT_EQ(On(last->GetChild(3)), c.lastHighlight);
-        EXPECT_EQ(ColorOf(last->GetChild(2)->GetChild(3)), engine::Color::White());
+        for (engine::Entity* done : {predecessor, last})
+            EXPECT_EQ(ColorOf(done->GetChild(2)->GetChild(3)), engine::Color::White()) << done->name;
         if (!career) {
             EXPECT_EQ(predecessor->GetChild(1)->GetComponent<tween::ShineEffect>()->enabled(),
                       c.predecessorShine);
@@ -189,6 +191,8 @@ TEST_F(LevelSelect, ModeButtonsShowCountersLocksAndCompletion) {
         EXPECT_EQ(On(career->GetChild(1)->GetChild(0)), c.careerCompleted);
         EXPECT_EQ(On(career->GetChild(1)->GetChild(2)), !c.careerCompleted);
         EXPECT_EQ(TextOf(career->GetChild(2)) == "Completed", c.careerCompleted);
+        EXPECT_EQ(ColorOf(career->GetChild(2)),
+                  c.careerCompleted ? engine::Color::White() : kAuthoredTextColor);
 
         auto checkParking = [&](const std::string& button, engine::Text* counter, const char* expected,
                                 bool completed) {
@@ -208,8 +212,8 @@ TEST_F(LevelSelect, ModeButtonsShowCountersLocksAndCompletion) {
                 EXPECT_TRUE(b->GetComponent<engine::Button>()->interactable);
             }
             EXPECT_EQ(TextOf(b->GetChild(4)) == "Completed", completed);
+            EXPECT_EQ(ColorOf(b->GetChild(4)), completed ? engine::Color::White() : kAuthoredTextColor);
             if (completed) {
-                EXPECT_EQ(ColorOf(b->GetChild(4)), engine::Color::White());
                 EXPECT_TRUE(On(marks->GetChild(0)));
                 EXPECT_FALSE(On(marks->GetChild(1)));
                 EXPECT_FALSE(On(marks->GetChild(2)));
