@@ -1,0 +1,73 @@
+// The physics bridge's loose triggers: triggers kept out of Box2D, which the bridge tests against the
+// simulated bodies itself, finding them along the triggers' insertion-sorted sweep in x.
+#include "engine/physics/PhysicsSystem.h"
+
+#include "PhysicsSystemImpl.h"
+
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PhysicsSettings.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Whether a loose trigger and another fixture, whose box is `box`, overlap. Nearly always that
+// box lies wholly inside the trigger's shape or outside its box, which is told apart without
+// Box2D's distance test.
+inline bool LooseOverlaps(const FixRec* t, b2Fixture* fx, const b2AABB& box) {
+    if (!b2TestOverlap(t->box, box)) return false;
+    const b2Fixture* tf = t->fixture;
+    if (tf->TestPoint(box.lowerBound) && tf->TestPoint(box.upperBound) &&
+        tf->TestPoint(b2Vec2(box.lowerBound.x, box.upperBound.y)) &&
+        tf->TestPoint(b2Vec2(box.upperBound.x, box.lowerBound.y)))
+        return true;
+    return b2TestOverlap(tf->GetShape(), 0, fx->GetShape(), 0, t->home->body->GetTransform(),
+                         fx->GetBody()->GetTransform());
+}
+
+} // namespace
+
+// The loose triggers' overlaps, as Box2D finds them for the triggers it holds: a sensor's
+// contact is brought up to date at the start of the step, where the bodies stand before they
+// move, and a body standing on its own meets only simulated bodies. The same overlap test
+// decides.
+void PhysicsSystem::Impl::FindLooseOverlaps() {
+    looseTouch.clear();
+    if (layersDirty) RebuildLayers();
+    if (looseNarrow.empty() && looseWide.empty()) return;
+    if (looseRevision != PhysicsSettings::Revision()) {
+        looseRevision = PhysicsSettings::Revision();
+        looseMeet = looseWideMeet = 0;
+        for (auto* list : {&looseNarrow, &looseWide})
+            for (FixRec* t : *list) {
+                t->meets = PhysicsSettings::CollisionMask(t->layer);
+                looseMeet |= t->meets;
+                if (list == &looseWide) looseWideMeet |= t->meets;
+            }
+    }
+    if (looseMoved) SortLooseNarrow();
+    for (auto& b : bodies) {
+        if (!b->rb) continue;
+        for (b2Fixture* fx = b->body->GetFixtureList(); fx; fx = fx->GetNext()) {
+            FixRec* f = Rec(fx);
+            if (!LayerMask::Contains(looseMeet, f->layer)) continue;
+            const b2AABB& box = fx->GetAABB(0); // it holds the shape where it stands now
+            const float from = box.lowerBound.x - looseWidest;
+            auto it = std::partition_point(looseNarrow.begin(), looseNarrow.end(),
+                                           [from](const FixRec* t) { return t->box.lowerBound.x < from; });
+            for (; it != looseNarrow.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
+                if (LayerMask::Contains((*it)->meets, f->layer) && LooseOverlaps(*it, fx, box))
+                    looseTouch.emplace_back(*it, f);
+            if (LayerMask::Contains(looseWideMeet, f->layer))
+                for (FixRec* t : looseWide)
+                    if (LayerMask::Contains(t->meets, f->layer) && LooseOverlaps(t, fx, box))
+                        looseTouch.emplace_back(t, f);
+        }
+    }
+}
+
+} // namespace engine
