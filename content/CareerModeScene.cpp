@@ -1,5 +1,12 @@
 // "CareerMode": the city, the chosen lesson's route, the player car, traffic and the driving HUD.
 //
+// Index of this file:
+// - Buttons and pedals
+// - The HUD
+// - Walkers and the sky
+// - The scene
+// - Registering the city and the lessons
+//
 // Roots, in build order:
 //   City               the shared city (no AI traffic in the lesson without traffic)
 //   Sky                sky::SkyController with its Sun; night lesson: dark sky and low sun
@@ -71,6 +78,8 @@ const Color kButton(0.15f, 0.2f, 0.3f, 0.85f);
 const Color kHint(1, 0.85f, 0.1f, 0.55f);
 const Color kMark(0.2f, 0.85f, 0.3f, 0.9f);
 
+// ==== Buttons and pedals ====
+
 Entity* Shown(Entity* e, bool active) {
     e->SetActive(active);
     return e;
@@ -119,6 +128,8 @@ vehicle::PedalInput* Pedal(World& w, const std::string& name, Entity* parent, Ve
     pedal->role = role;
     return pedal;
 }
+
+// ==== The HUD ====
 
 // Speed, coins, limit, lamps, pop-ups and the start-sequence buttons.
 UIManager* BuildHud(World& w, GameManager* gm) {
@@ -324,6 +335,8 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     return u;
 }
 
+// ==== Walkers and the sky ====
+
 // A pedestrian walking to and fro; it falls when the car's front hits it fast enough.
 void Walker(World& w, Entity* parent, const std::string& name, const CareerLessons::Walker& walk) {
     Entity* from = w.CreateEntity(name + "A", parent);
@@ -374,6 +387,8 @@ void BuildSky(World& w, bool night, bool rain, GameManager* gm) {
 }
 
 } // namespace
+
+// ==== The scene ====
 
 void BuildCareerMode(World& w) {
     const SaveData* record = SaveData::Live();
@@ -470,6 +485,8 @@ void BuildCareerMode(World& w) {
     UIManager* ui = BuildHud(w, gm);
     gm->uiManager = ui;
 }
+
+// ==== Registering the city and the lessons ====
 
 bool RegisterCareerAssets(const std::string& dir) {
     bool ok = RegisterCityData(dir);

@@ -1,4 +1,13 @@
 // Building the career city's entities from the registered layout.
+//
+// Index of this file:
+// - Hinges
+// - The builder
+// - Ground, roads, sidewalks and markings
+// - Traffic lights
+// - Railway crossing and opening bridge
+// - Pedestrians and traffic
+// - Building the city
 #include "content/City.h"
 
 #include "career/AccidentDetector.h"
@@ -48,6 +57,8 @@ using engine::Vector3;
 constexpr std::array<Vector2, 4> kHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
 constexpr std::array<const char*, 4> kPoleName = {"Northbound", "Eastbound", "Southbound", "Westbound"};
 
+// ==== Hinges ====
+
 // Swings a barrier boom or a bridge leaf after an animation bool, since the animators here only hold
 // state, and holds the traffic with a stop line while the bool is set.
 class CityHinge : public engine::Component {
@@ -78,6 +89,8 @@ public:
     }
     std::string TypeName() const override { return "CityHinge"; }
 };
+
+// ==== The builder ====
 
 uint32_t Next(uint32_t* s) {
     *s = *s * 1664525u + 1013904223u;
@@ -181,7 +194,7 @@ private:
     }
     Entity* ChunkAt(float x, float z) { return chunks_[static_cast<size_t>(ChunkIndex(x, z))]; }
 
-    // --- ground, roads, sidewalks and markings ---
+    // ==== Ground, roads, sidewalks and markings ====
 
     void Ground() {
         minX_ = d_.avenues.front() - Half() - d_.sidewalkWidth;
@@ -345,7 +358,7 @@ private:
         }
     }
 
-    // --- traffic lights ---
+    // ==== Traffic lights ====
 
     void Signals() {
         Entity* group = w_.CreateEntity("Signals", root_);
@@ -399,7 +412,7 @@ private:
         }
     }
 
-    // --- railway crossing and opening bridge ---
+    // ==== Railway crossing and opening bridge ====
 
     // A barrier arm at `at`, its boom swinging across `length` metres towards `across` (+1 or -1 in z).
     Entity* Arm(const std::string& name, Entity* parent, Vector3 at, float across, float length,
@@ -531,7 +544,7 @@ private:
                                      west->GetComponent<engine::Animator>()};
     }
 
-    // --- pedestrians and traffic ---
+    // ==== Pedestrians and traffic ====
 
     void Pedestrians(Entity* group) {
         // Small devices walk without them, as they drive without traffic.
@@ -581,6 +594,8 @@ private:
 };
 
 } // namespace
+
+// ==== Building the city ====
 
 engine::Entity* BuildCity(engine::World& w, bool withTraffic) {
     auto data = engine::Assets::Load<CityData>(CityData::kAssetPath);

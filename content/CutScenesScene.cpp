@@ -1,5 +1,11 @@
 // "CutScenes": the chosen lesson's objectives panel, its short sequence in the city and the loading
 // screen before the drive; and the sequences themselves, one per lesson, read from cutscenes.json.
+//
+// Index of this file:
+// - The data of cutscenes.json
+// - Building sequences and objective rows
+// - The scene
+// - Registering the sequences
 #include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
 
@@ -46,7 +52,7 @@ using Json = nlohmann::json;
 // starts from day again.
 const engine::Color kDayAmbient(0.212f, 0.227f, 0.259f, 1);
 
-// --- the data of cutscenes.json ---
+// ==== The data of cutscenes.json ====
 
 struct ObjectiveRowLayout {
     std::string path;
@@ -295,7 +301,7 @@ public:
     }
 };
 
-// --- building ---
+// ==== Building sequences and objective rows ====
 
 engine::Quaternion Facing(const Vector3& from, const Vector3& to) {
     Vector3 d = to - from;
@@ -433,6 +439,8 @@ Entity* BuildObjectiveRow(World& w, Entity* parent, const ObjectiveRowLayout& ro
 
 } // namespace
 
+// ==== The scene ====
+
 void BuildCutScenes(World& w) {
     engine::RenderSettings::ambientLight = kDayAmbient;
     auto catalogue = SpawnerObjects::Get();
@@ -476,6 +484,8 @@ void BuildCutScenes(World& w) {
     controller->objtiveTxt = objective;
     controller->objtiveBtn = ok;
 }
+
+// ==== Registering the sequences ====
 
 bool RegisterCutSceneAssets(const std::string& dir) {
     std::string path;

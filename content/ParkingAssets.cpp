@@ -1,5 +1,11 @@
 // Reading parking.json into the asset registry: the two parking environments, the valet and ease
 // level layouts with their spots, guide paths, hurdles and lifts, and the start points of each mode.
+//
+// Index of this file:
+// - The file's records
+// - Reading
+// - Building the templates
+// - Registering the assets
 #include "content/GameData.h"
 #include "content/ParkingData.h"
 #include "content/SceneBuilders.h"
@@ -43,7 +49,7 @@ using nlohmann::json;
 
 constexpr const char* kFile = "parking.json";
 
-// --- the file's records ---
+// ==== The file's records ====
 
 struct Piece {
     std::string name;
@@ -102,8 +108,9 @@ struct Parking {
     std::vector<std::string> remarks;
 };
 
-// --- reading, with every fault logged by where it sits in the file ---
+// ==== Reading ====
 
+// Every fault is logged by where it sits in the file.
 class Reader {
 public:
     bool ok = true;
@@ -331,7 +338,7 @@ public:
     }
 };
 
-// --- building the templates ---
+// ==== Building the templates ====
 
 void Place(Entity* e, Vector3 position, float yaw) {
     e->transform.SetPosition(position);
@@ -521,6 +528,8 @@ void CheckCatalogue(Reader& r, const std::vector<std::string>& listed, const cha
 }
 
 } // namespace
+
+// ==== Registering the assets ====
 
 bool RegisterParkingAssets(const std::string& dir) {
     std::string path;

@@ -1,7 +1,17 @@
 // The world and its frame loop.
 //
-// Sections: frame order · entities · activation · phase lists · timed routines · delayed calls ·
-// destruction · scenes · cloning · free functions.
+// Index of this file:
+// - Records and lifetime
+// - Frame order
+// - Entities
+// - Activation
+// - Phase lists
+// - Timed routines
+// - Delayed calls
+// - Destruction
+// - Scenes
+// - Cloning
+// - Free functions
 #include "engine/World.h"
 
 #include "engine/Assets.h"
@@ -11,6 +21,8 @@
 #include <cassert>
 
 namespace engine {
+
+// ==== Records and lifetime ====
 
 World* World::current_ = nullptr;
 
@@ -71,9 +83,7 @@ World* World::Current() {
     return current_;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Frame order
-// ----------------------------------------------------------------------------------------------
+// ==== Frame order ====
 
 void World::Frame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
@@ -178,9 +188,7 @@ std::vector<Component*> World::RenderImageHooks() const {
     return out;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Entities
-// ----------------------------------------------------------------------------------------------
+// ==== Entities ====
 
 Entity* World::CreateEntity(std::string name, Entity* parent) {
     std::unique_ptr<Entity> owned(new Entity(this, std::move(name)));
@@ -290,9 +298,7 @@ void World::Reparent(Entity* e, Entity* newParent, bool worldPositionStays) {
     if (nowActive != e->activeInHierarchy_) PropagateActive(e, nowActive);
 }
 
-// ----------------------------------------------------------------------------------------------
-// Activation
-// ----------------------------------------------------------------------------------------------
+// ==== Activation ====
 
 void World::SetEntityActive(Entity* e, bool value) {
     if (e->activeSelf_ == value) return;
@@ -402,9 +408,7 @@ void World::FinishBuildScope() {
     }
 }
 
-// ----------------------------------------------------------------------------------------------
-// Phase lists
-// ----------------------------------------------------------------------------------------------
+// ==== Phase lists ====
 
 void World::AddToPhases(Component* c) {
     static const uint32_t bits[kPhaseCount] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate,
@@ -440,9 +444,7 @@ void World::CompactPhase(Phase p) {
     phaseDirty_[p] = false;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Timed routines
-// ----------------------------------------------------------------------------------------------
+// ==== Timed routines ====
 
 CoroutineHandle World::StartRoutine(Component* owner, Coroutine routine, std::string name) {
     if (!routine.Valid()) return {};
@@ -575,9 +577,7 @@ int World::RunningRoutineCount() const {
     return n;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Delayed calls
-// ----------------------------------------------------------------------------------------------
+// ==== Delayed calls ====
 
 void World::AddDelayedCall(Component* owner, const std::string& name, double delay, double rate,
                            std::function<void()> fn) {
@@ -641,9 +641,7 @@ void World::RunDelayedCalls() {
     }
 }
 
-// ----------------------------------------------------------------------------------------------
-// Destruction
-// ----------------------------------------------------------------------------------------------
+// ==== Destruction ====
 
 void World::Destroy(Entity* e, float delay) {
     if (!e || e->IsDestroyMarked()) return;
@@ -740,9 +738,7 @@ void World::DestroyNow(Entity* e) {
     }
 }
 
-// ----------------------------------------------------------------------------------------------
-// Scenes
-// ----------------------------------------------------------------------------------------------
+// ==== Scenes ====
 
 int World::RegisterScene(const std::string& name, SceneBuilder builder) {
     scenes_.push_back({name, std::move(builder)});
@@ -860,9 +856,7 @@ void World::DontDestroyOnLoad(Entity* e) {
         s->sceneId_ = -1;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Cloning
-// ----------------------------------------------------------------------------------------------
+// ==== Cloning ====
 
 Entity* World::CloneTree(const Entity& original, Entity* parent,
                          std::unordered_map<const Object*, Object*>& map) {
@@ -924,9 +918,7 @@ Entity* World::Instantiate(const std::string& templatePath, Entity* parent) {
     return (*builder)(*this, parent);
 }
 
-// ----------------------------------------------------------------------------------------------
-// Free functions
-// ----------------------------------------------------------------------------------------------
+// ==== Free functions ====
 
 void Destroy(Entity* e, float delay) {
     if (World* w = World::Current()) w->Destroy(e, delay);

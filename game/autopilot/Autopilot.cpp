@@ -1,4 +1,14 @@
 // Autopilot: one physics step of the careful learner: what to press, where to steer, how fast to go.
+//
+// Index of this file:
+// - Tuning and helpers
+// - Switching on and off
+// - The step
+// - The car and the level
+// - Buttons
+// - Where to steer
+// - What is ahead
+// - Pedals
 #include "autopilot/Autopilot.h"
 
 #include "career/CarBehavior.h"
@@ -35,6 +45,8 @@
 
 using engine::Entity;
 using engine::Vector3;
+
+// ==== Tuning and helpers ====
 
 namespace {
 
@@ -147,9 +159,7 @@ float NearSide(const engine::Collider* c, const Vector3& from, const Vector3& f)
 
 } // namespace
 
-// ----------------------------------------------------------------------------------------------
-// Switching on and off
-// ----------------------------------------------------------------------------------------------
+// ==== Switching on and off ====
 
 void Autopilot::SetOn(bool on) {
     engine::World* world = engine::World::Current();
@@ -184,9 +194,7 @@ void Autopilot::Inspect(engine::Inspector& in) const {
     in.Field("parkingSpeed", parkingSpeed);
 }
 
-// ----------------------------------------------------------------------------------------------
-// The step
-// ----------------------------------------------------------------------------------------------
+// ==== The step ====
 
 void Autopilot::FixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime();
@@ -350,9 +358,7 @@ void Autopilot::FixedUpdate() {
     Apply(car, in);
 }
 
-// ----------------------------------------------------------------------------------------------
-// The car and the level
-// ----------------------------------------------------------------------------------------------
+// ==== The car and the level ====
 
 bool Autopilot::FindCar(Car* car) const {
     CarBehavior* behavior = nullptr;
@@ -427,9 +433,7 @@ Entity* Autopilot::ParkingTarget(const Car& car) const {
     return spot;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Buttons
-// ----------------------------------------------------------------------------------------------
+// ==== Buttons ====
 
 bool Autopilot::Press(Entity* e) {
     if (!e || pressCooldown_ > 0 || !e->activeInHierarchy()) return false;
@@ -473,9 +477,7 @@ bool Autopilot::PressHudButtons(const Car& car) {
     return false;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Where to steer
-// ----------------------------------------------------------------------------------------------
+// ==== Where to steer ====
 
 void Autopilot::Plan(const Car& car, Entity* to) {
     target = to;
@@ -559,9 +561,7 @@ float Autopilot::SteerOnPath(const Car& car, float* headingError, float* cornerD
     return std::clamp(angle / lock, -1.0f, 1.0f);
 }
 
-// ----------------------------------------------------------------------------------------------
-// What is ahead
-// ----------------------------------------------------------------------------------------------
+// ==== What is ahead ====
 
 float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* what, Entity** which) const {
     engine::World* world = engine::World::Current();
@@ -753,9 +753,7 @@ void Autopilot::Indicate(const Car& car, float cornerDistance) {
     }
 }
 
-// ----------------------------------------------------------------------------------------------
-// Pedals
-// ----------------------------------------------------------------------------------------------
+// ==== Pedals ====
 
 Autopilot::Inputs Autopilot::SpeedControl(const Car& car, float wantedKmh) const {
     Inputs in;

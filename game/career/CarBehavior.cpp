@@ -1,4 +1,9 @@
 // CarBehavior: lamps, wipers, cruise control, finish camera, driver models and contact reactions.
+//
+// Index of this file:
+// - Hooks
+// - Lamps
+// - Contacts
 #include "career/CarBehavior.h"
 
 #include "career/DirectionalArrow.h"
@@ -89,9 +94,7 @@ engine::Entity* TrafficEntityOf(const engine::Collision& c, bool tagged) {
 
 } // namespace
 
-// ----------------------------------------------------------------------------------------------
-// Hooks
-// ----------------------------------------------------------------------------------------------
+// ==== Hooks ====
 
 void CarBehavior::OnEnable() {
     wiperAnimator = entity()->GetComponentInChildren<engine::Animator>(true);
@@ -225,9 +228,7 @@ engine::Rigidbody* CarBehavior::rigidbody() const {
     return rb ? rb.Get() : GetComponent<engine::Rigidbody>();
 }
 
-// ----------------------------------------------------------------------------------------------
-// Lamps
-// ----------------------------------------------------------------------------------------------
+// ==== Lamps ====
 
 bool CarBehavior::InCareerScene() const {
     return world().ActiveScene().name == kCareerScene;
@@ -445,9 +446,7 @@ void CarBehavior::HideUIFromGameManager() {
     HideUIReference();
 }
 
-// ----------------------------------------------------------------------------------------------
-// Contacts
-// ----------------------------------------------------------------------------------------------
+// ==== Contacts ====
 
 engine::Coroutine CarBehavior::ShowConfetti(engine::Entity* ob) {
     engine::Ref<engine::Entity> target(ob);

@@ -1,4 +1,13 @@
 // GameManager: the career level controller and the career pause panel's handlers.
+//
+// Index of this file:
+// - Hooks
+// - Set-up
+// - Start sequence
+// - The result
+// - Leaving the level
+// - Pause and settings panel
+// - Helpers
 #include "career/GameManager.h"
 
 #include "career/CarBehavior.h"
@@ -131,7 +140,7 @@ engine::Entity* PerLevel(const std::vector<engine::Ref<engine::Entity>>& list, i
 
 } // namespace
 
-// --- hooks ---
+// ==== Hooks ====
 
 void GameManager::Awake() {
     ins = this;
@@ -276,7 +285,7 @@ void GameManager::Inspect(engine::Inspector& in) const {
     in.Field("wiperBtnPressed", wiperBtnPressed);
 }
 
-// --- set-up ---
+// ==== Set-up ====
 
 void GameManager::setDefaultCam() {
     // Runs on creation, before the first frame sets currentLevel: it sees the authored value.
@@ -399,7 +408,7 @@ void GameManager::SoundChecks() {
     SetVolume(warningAudio, volume);
 }
 
-// --- start sequence ---
+// ==== Start sequence ====
 
 void GameManager::RuleFollowedFeedback(const std::string& text) {
     UIManager* ui = uiManager.Get();
@@ -563,7 +572,7 @@ void GameManager::HideUIRef() {
     }
 }
 
-// --- the result ---
+// ==== The result ====
 
 void GameManager::LevelFinish() {
     if (isGameOver) return;
@@ -673,7 +682,7 @@ void GameManager::GiftModeUnlock() {
     QX_SaveLoad::SaveProgress();
 }
 
-// --- leaving the level ---
+// ==== Leaving the level ====
 
 void GameManager::NextLevel() {
     SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
@@ -739,7 +748,7 @@ void GameManager::RainDropReference(bool isActive) {
     SetActive(rainDrops, isActive);
 }
 
-// --- pause and settings panel ---
+// ==== Pause and settings panel ====
 
 void GameManager::PauseButtonReference() {
     SoundManager* sound = Sound();
@@ -844,7 +853,7 @@ void GameManager::SoundOn() {
     SetVolume(warningAudio, volume);
 }
 
-// --- helpers ---
+// ==== Helpers ====
 
 vehicle::CarController* GameManager::CarController() const {
     CarBehavior* car = currentCar.Get();

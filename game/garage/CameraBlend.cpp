@@ -1,4 +1,10 @@
 // CameraBlend: showroom browsing, buying, preview, play, rewarded videos and paint colours.
+//
+// Index of this file:
+// - Lifecycle
+// - Showroom
+// - Paint colours
+// - Helpers
 #include "garage/CameraBlend.h"
 
 #include "audio/SoundManager.h"
@@ -51,9 +57,7 @@ void SetText(const engine::Ref<engine::Text>& t, const std::string& value) {
 
 } // namespace
 
-// ----------------------------------------------------------------------------------------------
-// Lifecycle
-// ----------------------------------------------------------------------------------------------
+// ==== Lifecycle ====
 
 void CameraBlend::Awake() {
     ins = this;
@@ -107,9 +111,7 @@ void CameraBlend::Start() {
     if (carSelected) PaintFirstSwatch();
 }
 
-// ----------------------------------------------------------------------------------------------
-// Showroom
-// ----------------------------------------------------------------------------------------------
+// ==== Showroom ====
 
 int CameraBlend::ShowroomCount() const {
     return static_cast<int>(std::min(carCameras.size(), allCars.size()));
@@ -397,9 +399,7 @@ engine::Coroutine CameraBlend::VideoNotAvailableRef() {
     if (GarageUI* ui = garageUi.Get()) ui->HideEntity(ui->noVideoAvailable);
 }
 
-// ----------------------------------------------------------------------------------------------
-// Paint colours
-// ----------------------------------------------------------------------------------------------
+// ==== Paint colours ====
 
 void CameraBlend::CustomizationBtnReference() {
     SetActive(customizationCam, true);
@@ -581,9 +581,7 @@ void CameraBlend::ColorByPass(int value) {
     if (engine::Image* swatch = SwatchImage(value)) CarInfo::SetBodyColor(carSelected.Get(), swatch->color);
 }
 
-// ----------------------------------------------------------------------------------------------
-// Helpers
-// ----------------------------------------------------------------------------------------------
+// ==== Helpers ====
 
 CarColors* CameraBlend::ShownCarColors() const {
     SaveData* record = SaveData::Live(kWho);

@@ -1,5 +1,14 @@
 // LevelManager: the looks are worked out once when the screen starts, from the unlocked-level lists
 // of the progress record; choosing a level saves it and loads the next scene in the background.
+//
+// Index of this file:
+// - Widget helpers
+// - Level button looks
+// - Set-up
+// - The mode panel
+// - Level grids
+// - Loading a level
+// - Scrolling, shine and inspection
 #include "levelselect/LevelManager.h"
 
 #include "audio/SoundManager.h"
@@ -30,7 +39,9 @@ constexpr const char* kWho = "LevelManager";
 constexpr const char* kModeHeading = "SELECT GAME MODE";
 constexpr const char* kLevelHeading = "SELECT GAME LEVEL";
 
-// --- small widget helpers: an authoring slip logs (GetChild does) and the rest goes on ---
+// ==== Widget helpers ====
+
+// An authoring slip logs (GetChild does) and the rest goes on.
 
 engine::Entity* Child(engine::Entity* e, int index) {
     return e ? e->GetChild(index) : nullptr;
@@ -81,7 +92,7 @@ std::string Counter(size_t unlocked, size_t levels) {
     return std::to_string(unlocked) + " / " + std::to_string(levels);
 }
 
-// --- level button looks ---
+// ==== Level button looks ====
 
 enum class Grid { Career, Valet, Ease };
 enum class CompletedRule { Predecessor, Last };
@@ -209,6 +220,8 @@ void Wire(const engine::Ref<engine::Button>& button, Fn fn) {
 
 } // namespace
 
+// ==== Set-up ====
+
 std::optional<int> LevelManager::ParseLevelNumber(const std::string& name) {
     if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
@@ -270,6 +283,8 @@ void LevelManager::AddListenerToBtns() {
     for (auto& b : easeParkingBtns)
         Wire(b, call(&LevelManager::LoadLevelParking));
 }
+
+// ==== The mode panel ====
 
 void LevelManager::CheckModeLockUnlock() {
     SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
@@ -423,6 +438,8 @@ void LevelManager::BackButtonReference() {
     whichLevelOpen = kModePanel;
 }
 
+// ==== Level grids ====
+
 void LevelManager::UnlockAllLevelReference() {
     SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!save) return;
@@ -457,6 +474,8 @@ void LevelManager::CheckEaseParkingLevels() {
     if (SaveData* save = SaveData::Live(kWho, engine::LogLevel::Error))
         RefreshGrid(easeParkingBtns, save->Mode3_UnlockedLevel, Grid::Ease, completionColor);
 }
+
+// ==== Loading a level ====
 
 std::optional<int> LevelManager::SelectedLevelNumber() const {
     engine::EventSystem* events = engine::EventSystem::current();
@@ -511,6 +530,8 @@ engine::Coroutine LevelManager::StartLoad() {
     if (engine::Image* bar = loadingBar.Get()) bar->fillAmount = std::clamp(op->progress / 0.9f, 0.0f, 1.0f);
     SetActive(loadingScreen.Get(), false);
 }
+
+// ==== Scrolling, shine and inspection ====
 
 void LevelManager::SnapTo(engine::ScrollRect* scrollView, engine::RectTransform* child) {
     engine::RectTransform* content = scrollView ? scrollView->content.Get() : nullptr;

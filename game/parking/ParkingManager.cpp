@@ -1,4 +1,12 @@
 // ParkingManager: set-up, timer, finish, fail, unlocks and the ways out of a parking level.
+//
+// Index of this file:
+// - Hooks
+// - Set-up steps
+// - The result
+// - Leaving the level
+// - What the player car needs from the scene
+// - Helpers
 #include "parking/ParkingManager.h"
 
 #include "parking/EaseParkingInfo.h"
@@ -77,7 +85,7 @@ void StopFinishMusic(CarBehavior* car) {
 
 } // namespace
 
-// --- hooks ---
+// ==== Hooks ====
 
 void ParkingManager::Awake() {
     // This manager answers the scene's links and reward screens, for the mode chosen in the menu.
@@ -212,7 +220,7 @@ void ParkingManager::Inspect(engine::Inspector& in) const {
     in.Field("spawnPoints", static_cast<int>(spawnPoints.size()));
 }
 
-// --- set-up steps ---
+// ==== Set-up steps ====
 
 void ParkingManager::PopulatePoints() {
     engine::Entity* parent = parentSelected.Get();
@@ -283,7 +291,7 @@ void ParkingManager::ExtraObjectsOnOff(bool on) {
         SetActive(e, on);
 }
 
-// --- the result ---
+// ==== The result ====
 
 void ParkingManager::LevelFinish() {
     if (isGameOver) return;
@@ -381,7 +389,7 @@ engine::Coroutine ParkingManager::levelFail_Routine() {
     }
 }
 
-// --- leaving the level ---
+// ==== Leaving the level ====
 
 void ParkingManager::NextLevel() {
     SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
@@ -466,7 +474,7 @@ engine::Coroutine ParkingManager::VideoNotAvailableRef() {
     if (ParkingUI* ui = parkingUi.Get()) ui->HideUI(ui->noVideoAvailable.Get());
 }
 
-// --- what the player car needs from the scene ---
+// ==== What the player car needs from the scene ====
 
 engine::Button* ParkingManager::LeftIndicatorButton() {
     ParkingUI* ui = parkingUi.Get();
@@ -514,7 +522,7 @@ engine::Entity* ParkingManager::EaseElevator() {
     return info ? info->Elevator.Get() : nullptr;
 }
 
-// --- helpers ---
+// ==== Helpers ====
 
 engine::Rigidbody* ParkingManager::CarBody() const {
     CarBehavior* car = currentCar.Get();

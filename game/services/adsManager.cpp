@@ -1,4 +1,11 @@
 // adsManager: ads, rewarded-video payouts, analytics events and remote switches for every screen.
+//
+// Index of this file:
+// - Set-up and the every-frame step
+// - Banners
+// - Interstitials
+// - Rewarded video
+// - Analytics and remote configuration
 #include "services/adsManager.h"
 
 #include "services/CashDisplayHook.h"
@@ -55,9 +62,7 @@ void NoScreenFor(int rewardType, const std::string& scene) {
 
 } // namespace
 
-// ----------------------------------------------------------------------------------------------
-// Set-up and the every-frame step
-// ----------------------------------------------------------------------------------------------
+// ==== Set-up and the every-frame step ====
 
 bool adsManager::LoadAdUnitSettings(const nlohmann::json& settings) {
     if (!settings.is_object()) {
@@ -169,9 +174,7 @@ void adsManager::Debug(const std::string& line) const {
     if (isDebugLog) engine::Log::Info(line);
 }
 
-// ----------------------------------------------------------------------------------------------
-// Banners
-// ----------------------------------------------------------------------------------------------
+// ==== Banners ====
 
 void adsManager::ShowBannerAd() {
     if (!IsOnline()) {
@@ -260,9 +263,7 @@ void adsManager::HandleAdFailedToLoad() {
 void adsManager::HandleAdOpened() {}
 void adsManager::HandleAdClosed() {}
 
-// ----------------------------------------------------------------------------------------------
-// Interstitials
-// ----------------------------------------------------------------------------------------------
+// ==== Interstitials ====
 
 void adsManager::initInterstitial() {
     myInterstitialAd.reset();
@@ -315,9 +316,7 @@ void adsManager::interstitialClosed2() {
     isRequestInterstitial2 = true;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Rewarded video
-// ----------------------------------------------------------------------------------------------
+// ==== Rewarded video ====
 
 void adsManager::RequestRewardBasedVideo() {
     rewardBasedVideo.reset();
@@ -444,9 +443,7 @@ void adsManager::videoRewardDone() {
     }
 }
 
-// ----------------------------------------------------------------------------------------------
-// Analytics and remote configuration
-// ----------------------------------------------------------------------------------------------
+// ==== Analytics and remote configuration ====
 
 void adsManager::LogEvent(const std::string& name) {
     try {

@@ -1,6 +1,11 @@
 // The shipped parking content: every level layout and start point the catalogue names, every widget the
 // parking controller and display hold, and levels played through the real scene: a valet level won with
 // the reward multiplier, an ease level failed on a hurdle and skipped by video, and a ride on a lift.
+//
+// Index of this file:
+// - The fixture
+// - Content checks
+// - Played through the real scene
 #include "content/ParkingData.h"
 #include "content/Scenes.h"
 
@@ -53,6 +58,8 @@
 namespace {
 
 using engine::Entity;
+
+// ==== The fixture ====
 
 // Until the real car templates are registered, the scene gets a plain car under the catalogue's name.
 void EnsurePlayerCar() {
@@ -208,7 +215,7 @@ protected:
     std::shared_ptr<content::ParkingData> data;
 };
 
-// --- content checks ---
+// ==== Content checks ====
 
 struct Box {
     float minX, maxX, minZ, maxZ;
@@ -491,7 +498,7 @@ TEST_F(ParkingContent, TheSceneHoldsEveryWidgetAndStartsTheCarOnItsPoint) {
     EXPECT_EQ(u->levelNumberTxt->text, "Level : 1");
 }
 
-// --- played through the real scene ---
+// ==== Played through the real scene ====
 
 TEST_F(ParkingContent, AValetLevelIsWonWithTheMultipliedRewardAndLeadsToTheNextLevel) {
     ParkingManager* pm = Play(true, 0);

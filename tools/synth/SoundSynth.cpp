@@ -1,6 +1,15 @@
 // SoundSynth: a small additive synthesiser. Notes, sweeps and noise bursts are added into a buffer;
 // looping sounds add their tails round the end of the buffer into its start, so the loop point is
 // seamless.
+//
+// Index of this file:
+// - Building blocks
+// - Notes and noise
+// - Instruments
+// - The effects, by name
+// - Music
+// - Finishing
+// - Rendering a clip
 #include "SoundSynth.h"
 
 #include <algorithm>
@@ -12,6 +21,8 @@
 namespace synth {
 
 namespace {
+
+// ==== Building blocks ====
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
@@ -124,6 +135,8 @@ double WaveAt(Wave w, double p, double freq, int rate) {
     return 0;
 }
 
+// ==== Notes and noise ====
+
 struct Note {
     double start = 0, length = 0.2;
     double freq = 440, freqEnd = 0; // freqEnd > 0: a glide over the note's length
@@ -187,6 +200,8 @@ void Play(Buffer& b, const Noise& n, Rng& rng) {
         b.Add(first + i, v);
     }
 }
+
+// ==== Instruments ====
 
 Env Pluck(double r = 0.05) {
     return Env{0.003, 0.08, 0.5, r};
@@ -267,7 +282,7 @@ void Chime(Buffer& b, double at, double freq, double length, double amp) {
     Play(b, n);
 }
 
-// --- the effects, by name ---
+// ==== The effects, by name ====
 
 using Recipe = std::function<void(Buffer&, Rng&)>;
 
@@ -417,7 +432,7 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// --- music ---
+// ==== Music ====
 
 // A tune in whole bars of 4/4 whose tempo is nudged so the bars fill the clip exactly: pad chords,
 // bass, an arpeggio, a melody every other phrase and drums; the driving style is faster and busier.
@@ -498,6 +513,8 @@ void Music(Buffer& b, uint32_t seed, bool driving) {
     }
 }
 
+// ==== Finishing ====
+
 void Normalise(std::vector<float>& s, float peak) {
     float top = 0;
     for (float v : s)
@@ -519,6 +536,8 @@ void Fade(std::vector<float>& s, int rate) {
 }
 
 } // namespace
+
+// ==== Rendering a clip ====
 
 bool SoundSynth::IsMusic(const std::string& clipPath) {
     return clipPath.rfind("Music/", 0) == 0;

@@ -1,7 +1,14 @@
 // The physics bridge: entities and components on one side, the Box2D world of the ground plane on the other.
 //
-// Sections: plane mapping · records · registration · building fixtures · the step · contact collection ·
-// event delivery · the system.
+// Index of this file:
+// - Plane mapping
+// - Records
+// - Registration
+// - Building fixtures
+// - The step
+// - Contact collection
+// - Event delivery
+// - The system
 //
 // The loose triggers and the queries have files of their own (PhysicsSystemLooseTriggers.cpp,
 // PhysicsSystemQueries.cpp); the records the three share, and the plane mapping, are in
@@ -25,9 +32,7 @@
 
 namespace engine {
 
-// ----------------------------------------------------------------------------------------------
-// Plane mapping
-// ----------------------------------------------------------------------------------------------
+// ==== Plane mapping ====
 
 namespace {
 
@@ -77,9 +82,7 @@ bool Moved(const Pose& a, const Pose& b) {
 
 } // namespace
 
-// ----------------------------------------------------------------------------------------------
-// Records
-// ----------------------------------------------------------------------------------------------
+// ==== Records ====
 
 namespace {
 
@@ -123,9 +126,7 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 
 } // namespace
 
-// ----------------------------------------------------------------------------------------------
-// Registration
-// ----------------------------------------------------------------------------------------------
+// ==== Registration ====
 
 BodyRec* PhysicsSystem::Impl::NewBody(Entity* e, Rigidbody* rb) {
     auto rec = std::make_unique<BodyRec>();
@@ -172,9 +173,7 @@ void PhysicsSystem::Impl::DetachFixture(FixRec* f) {
     f->home = nullptr;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Building fixtures
-// ----------------------------------------------------------------------------------------------
+// ==== Building fixtures ====
 
 BodyRec* PhysicsSystem::Impl::FindHome(const Collider* c) const {
     for (const Entity* e = c->entity(); e; e = e->Parent())
@@ -277,9 +276,7 @@ void PhysicsSystem::Impl::ApplyMass(BodyRec* rec) {
     rec->appliedMass = rb->mass;
 }
 
-// ----------------------------------------------------------------------------------------------
-// The step
-// ----------------------------------------------------------------------------------------------
+// ==== The step ====
 
 void PhysicsSystem::Impl::SyncRigidbodyIn(BodyRec* rec, float dt) {
     Rigidbody* rb = rec->rb;
@@ -446,9 +443,7 @@ void PhysicsSystem::Impl::Step(float dt) {
     Collect();
 }
 
-// ----------------------------------------------------------------------------------------------
-// Contact collection
-// ----------------------------------------------------------------------------------------------
+// ==== Contact collection ====
 
 // A touching pair, from a Box2D contact (`c`) or, without one, a loose trigger's overlap (always
 // a trigger pair, which needs no contact).
@@ -525,9 +520,7 @@ void PhysicsSystem::Impl::Collect() {
     scratchNow = std::move(now);
 }
 
-// ----------------------------------------------------------------------------------------------
-// Event delivery
-// ----------------------------------------------------------------------------------------------
+// ==== Event delivery ====
 
 void PhysicsSystem::Impl::Deliver(Phase phase, const PairState& pair, bool sideA) {
     FixRec* self = sideA ? Find(pair.slotA, pair.a) : Find(pair.slotB, pair.b);
@@ -604,9 +597,7 @@ void PhysicsSystem::Impl::Dispatch() {
     scratchEvents = std::move(events);
 }
 
-// ----------------------------------------------------------------------------------------------
-// The system
-// ----------------------------------------------------------------------------------------------
+// ==== The system ====
 
 PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world)) {}
 PhysicsSystem::~PhysicsSystem() = default;

@@ -1,6 +1,12 @@
 // The physics bridge's records and its Impl, shared by the bridge's three source files: the step
 // and events (PhysicsSystem.cpp), the loose triggers and the queries.
 //
+// Index of this file:
+// - Plane mapping
+// - Records
+// - Box2D callbacks
+// - Impl
+//
 // Plane mapping: engine (x, z) is Box2D (x, y). The engine's heading (yaw) turns forward (+z) towards +x,
 // Box2D's angle turns +x towards +y, so the Box2D angle is minus the yaw.
 //
@@ -32,9 +38,7 @@ namespace engine {
 
 namespace physicsbridge {
 
-// ----------------------------------------------------------------------------------------------
-// Plane mapping
-// ----------------------------------------------------------------------------------------------
+// ==== Plane mapping ====
 
 inline constexpr float kMinHalfExtent = 0.01f;
 inline constexpr float kHeightTolerance = 1e-3f;
@@ -136,9 +140,7 @@ float SortAlongX(std::vector<T>& items, BoxOf boxOf) {
     return widest;
 }
 
-// ----------------------------------------------------------------------------------------------
-// Records
-// ----------------------------------------------------------------------------------------------
+// ==== Records ====
 
 struct BodyRec;
 
@@ -233,9 +235,9 @@ struct PendingEvent {
     PairState pair;
 };
 
-// ----------------------------------------------------------------------------------------------
-// Box2D callbacks: they only read our records, never change the world
-// ----------------------------------------------------------------------------------------------
+// ==== Box2D callbacks ====
+
+// They only read our records, never change the world.
 
 class LayerFilter final : public b2ContactFilter {
 public:
@@ -259,6 +261,8 @@ public:
 
 // The bridge's own files use its records unqualified.
 using namespace physicsbridge;
+
+// ==== Impl ====
 
 struct PhysicsSystem::Impl {
     World& world;
@@ -334,15 +338,13 @@ struct PhysicsSystem::Impl {
     // FindLooseOverlaps and RebuildLayers are called from other files too, but once a step or only
     // after a change; those written out here are needed in several (every query starts with Flush).
 
-    // --- registration (PhysicsSystem.cpp) ---
-
+    // Registration, in PhysicsSystem.cpp:
     inline BodyRec* NewBody(Entity* e, Rigidbody* rb);
     inline void DeleteBody(BodyRec* rec);
     inline void DropPairsOf(uint32_t id);
     inline void DetachFixture(FixRec* f);
 
-    // --- building fixtures (PhysicsSystem.cpp) ---
-
+    // Building fixtures, in PhysicsSystem.cpp:
     inline BodyRec* FindHome(const Collider* c) const;
     void Attach(FixRec* f);
 
@@ -355,16 +357,14 @@ struct PhysicsSystem::Impl {
 
     inline void ApplyMass(BodyRec* rec);
 
-    // --- the step (PhysicsSystem.cpp) ---
-
+    // The step, in PhysicsSystem.cpp:
     inline void SyncRigidbodyIn(BodyRec* rec, float dt);
     inline void SyncStaticIn(BodyRec* rec);
     inline void WritePose(BodyRec* rec, const Pose& pose);
     inline void SyncRigidbodyOut(BodyRec* rec);
     inline void Step(float dt);
 
-    // --- loose triggers (PhysicsSystemLooseTriggers.cpp) ---
-
+    // Loose triggers, in PhysicsSystemLooseTriggers.cpp:
     std::vector<FixRec*> looseNarrow;                    // by the boxes' lower x
     std::vector<FixRec*> looseWide;                      // wider than kWideTrigger
     float looseWidest = 0;                               // of `looseNarrow`
@@ -386,18 +386,15 @@ struct PhysicsSystem::Impl {
 
     void FindLooseOverlaps();
 
-    // --- contact collection (PhysicsSystem.cpp) ---
-
+    // Contact collection, in PhysicsSystem.cpp:
     inline void Found(FixRec* a, FixRec* b, b2Contact* c);
     inline void Collect();
 
-    // --- event delivery (PhysicsSystem.cpp) ---
-
+    // Event delivery, in PhysicsSystem.cpp:
     inline void Deliver(Phase phase, const PairState& pair, bool sideA);
     inline void Dispatch();
 
-    // --- queries (PhysicsSystemQueries.cpp) ---
-
+    // Queries, in PhysicsSystemQueries.cpp:
     inline bool Passes(const FixRec* f, uint32_t mask, bool hitTriggers, float yLow, float yHigh) const;
     inline std::vector<b2Fixture*> Candidates(const b2AABB& box, uint32_t mask);
     void Recycle(std::vector<b2Fixture*>&& found) { scratchFound = std::move(found); }

@@ -1,5 +1,16 @@
 // Physics bridge: drag, trigger and contact events, the layer matrix, kinematic bodies, moving parents,
 // raycasts and determinism, seen through entities and component hooks.
+//
+// Index of this file:
+// - The probe
+// - Drag
+// - Trigger and contact events
+// - Layers
+// - Kinematic bodies, moving parents and heights
+// - Queries
+// - Triggers on their own
+// - Following changes of layer, parent and place
+// - Determinism and settings
 #include "engine/Entity.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -16,6 +27,8 @@
 using namespace engine;
 
 namespace {
+
+// ==== The probe ====
 
 // Records every trigger and contact hook with the physics step it came in.
 struct Probe : Component {
@@ -75,6 +88,8 @@ Entity* Zone(World& w, const std::string& name, Vector3 at, Vector3 size, bool t
 
 using PhysicsTest = testsupport::SceneFixture;
 
+// ==== Drag ====
+
 TEST(PhysicsStandaloneTest, DragScalesVelocityByOneOverOnePlusStepTimesDragEachStep) {
     struct Case {
         float drag;
@@ -102,6 +117,8 @@ TEST(PhysicsStandaloneTest, DragScalesVelocityByOneOverOnePlusStepTimesDragEachS
         }
     }
 }
+
+// ==== Trigger and contact events ====
 
 TEST_F(PhysicsTest, TriggerPassGivesOneEnterAStayEveryStepAndOneExitOnBothSides) {
     Probe *zoneProbe = nullptr, *carProbe = nullptr, *bumperProbe = nullptr;
@@ -199,6 +216,8 @@ TEST_F(PhysicsTest, DestroyingAnEntityFromItsOwnEnterHookIsSafe) {
     EXPECT_EQ(world().FindSystem<PhysicsSystem>()->OverlapCount(), 1); // the car in zone2
 }
 
+// ==== Layers ====
+
 TEST(PhysicsStandaloneTest, TheLayerMatrixFromSettingsDecidesWhatMeets) {
     struct Case {
         const char* a;
@@ -274,6 +293,8 @@ TEST_F(PhysicsTest, ChangingALayerRefiltersAnOverlapAlreadyInPlace) {
     EXPECT_EQ(probe->Count("TriggerExit"), 1);
 }
 
+// ==== Kinematic bodies, moving parents and heights ====
+
 TEST_F(PhysicsTest, KinematicBodyHoldsStillKeepsItsTriggersAndPushesWhenMoved) {
     Entity *car = nullptr, *other = nullptr;
     Probe* zoneProbe = nullptr;
@@ -331,6 +352,8 @@ TEST_F(PhysicsTest, ShapesAtDifferentHeightsPassEachOther) {
     Tick(0.2);
     EXPECT_EQ(probe->events.size(), 0u);
 }
+
+// ==== Queries ====
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestColliderOnTheMask) {
     Build([&](World& w) {
@@ -469,6 +492,8 @@ TEST(PhysicsStandaloneTest, OverlapBoxCountsShapesWithinTheirSkinsAndNoFarther) 
     }
 }
 
+// ==== Triggers on their own ====
+
 // A trigger standing on its own is tested by the bridge itself, a narrow one found by its place and a
 // district-wide one against every body; a trigger carried by a kinematic body that stands still is
 // Box2D's. A car driving through, changes of layer, moving the trigger and the queries must come out
@@ -602,6 +627,8 @@ TEST_F(PhysicsTest, TriggersMovedPastEachOtherAreMetWhereTheyGo) {
     EXPECT_EQ(probes[1]->events.size(), 0u);
 }
 
+// ==== Following changes of layer, parent and place ====
+
 // What is looked through by layer follows colliders that change layer, come and go.
 TEST(PhysicsStandaloneTest, QueriesOnALayerSeeCollidersThatChangeLayerComeAndGo) {
     testsupport::SceneHarness h;
@@ -705,6 +732,8 @@ TEST(PhysicsStandaloneTest, CollidersUnderSharedParentsFollowEveryMove) {
     block->transform.localPosition = Vector3(0, 0, 0);
     EXPECT_EQ(standing(10), "post0 post2 ");
 }
+
+// ==== Determinism and settings ====
 
 TEST(PhysicsStandaloneTest, SameInputsGiveTheSameResults) {
     auto run = [] {

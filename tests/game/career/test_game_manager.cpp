@@ -1,6 +1,15 @@
 // The career level controller: level 0 from set-up to the saved result, speeding fines, camera
 // views, first completions and reward cars, the valet gift, device memory, leaving the level, and
 // values from the save file that the catalogue does not know.
+//
+// Index of this file:
+// - Level zero played through
+// - Camera views and speeding fines
+// - Reward cars and the result
+// - The valet gift
+// - Lesson set-ups
+// - Values from the save file that the catalogue does not know
+// - Leaving the level
 #include "CareerFixture.h"
 
 #include "career/TextFormats.h"
@@ -46,6 +55,8 @@ protected:
     }
     nlohmann::json SavedJson() { return nlohmann::json::parse(SavedFile()); }
 };
+
+// ==== Level zero played through ====
 
 TEST_F(CareerLevel, LevelZeroPlayedThrough) {
     StartLevel(0);
@@ -158,6 +169,8 @@ TEST_F(CareerLevel, LevelZeroPlayedThrough) {
     EXPECT_EQ(Save().TotalCash, 1200);
 }
 
+// ==== Camera views and speeding fines ====
+
 TEST_F(CareerLevel, CameraButtonCyclesTheViewsAndANewLevelStartsInViewTwo) {
     struct View {
         int index;
@@ -239,6 +252,8 @@ TEST_F(CareerLevel, NoSpeedingFinesUpToLevelThreeAndNoneBelowZeroCoins) {
         EXPECT_EQ(GlobalManager::Instance().totalFine, fine + c.fineAdded);
     }
 }
+
+// ==== Reward cars and the result ====
 
 TEST_F(CareerLevel, RewardCarsAreGrantedOnceAtTheirLevels) {
     struct Case {
@@ -323,6 +338,8 @@ TEST(CareerTextFormats, CoinsTimesAndSpeeds) {
         EXPECT_EQ(TextFormats::Speed(value), text) << value;
 }
 
+// ==== The valet gift ====
+
 struct GiftCase {
     const char* name;
     bool remoteOpen;
@@ -361,6 +378,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValetGift,
                                            GiftCase{"AlreadyUnlocked", false, true, 5, true, false},
                                            GiftCase{"OtherLevel", false, false, 6, false, false}),
                          [](const auto& info) { return info.param.name; });
+
+// ==== Lesson set-ups ====
 
 TEST_F(CareerLevel, SmallDevicesDriveWithoutTrafficAndPopulationExceptLevel25) {
     struct Case {
@@ -455,7 +474,7 @@ TEST_F(CareerLevel, WipersInTheRainLessonPayOnceAndLetTheCarGo) {
     EXPECT_EQ(GlobalManager::Instance().ruleFollowed, 1);
 }
 
-// --- values from the save file that the catalogue does not know ---
+// ==== Values from the save file that the catalogue does not know ====
 
 struct GuardCase {
     const char* name;
@@ -518,7 +537,7 @@ TEST_F(CareerLevel, AnUnknownLevelPlaysLevelZeroAndNextGoesOnToLevelOne) {
     EXPECT_EQ(GlobalManager::Instance().careerlevelNumber, 1);
 }
 
-// --- leaving the level ---
+// ==== Leaving the level ====
 
 struct LeaveCase {
     const char* name;

@@ -1,5 +1,11 @@
 // The traffic-rule zones judged by driving the career car through them: turn, traffic-light, stop
 // line, overtaking and instruction zones, and the flags they share across a level and a run.
+//
+// Index of this file:
+// - Turn zones
+// - Traffic-light zones
+// - Stop lines and instruction zones
+// - Overtaking
 #include "RuleZoneFixture.h"
 
 #include "career/CustomBtn.h"
@@ -44,9 +50,7 @@ public:
     }
 };
 
-// ----------------------------------------------------------------------------------------------
-// Turn zones
-// ----------------------------------------------------------------------------------------------
+// ==== Turn zones ====
 
 struct TurnCase {
     const char* name;
@@ -137,9 +141,7 @@ TEST_F(RuleZones, ARewardPaysIntoTheLevelAndAFineAtZeroCoinsTakesNothing) {
     EXPECT_EQ(ColorOf("popUpText"), engine::Color::White()) << "even a fine that takes nothing";
 }
 
-// ----------------------------------------------------------------------------------------------
-// Traffic-light zones
-// ----------------------------------------------------------------------------------------------
+// ==== Traffic-light zones ====
 
 // Three lamp entities of a pole, with exactly `lit` switched on ("red", "yellow", "green" or "").
 struct Pole {
@@ -303,9 +305,7 @@ TEST_F(RuleZones, ALightZoneJudgesByTheLampsItsPoleSwitches) {
     }
 }
 
-// ----------------------------------------------------------------------------------------------
-// Stop lines and instruction zones
-// ----------------------------------------------------------------------------------------------
+// ==== Stop lines and instruction zones ====
 
 struct StopCase {
     const char* name;
@@ -428,9 +428,7 @@ TEST_F(RuleZones, InstructionZonesHoldTheCarUntilOkAndOnlyTheFirstOfAKindShows) 
     }
 }
 
-// ----------------------------------------------------------------------------------------------
-// Overtaking
-// ----------------------------------------------------------------------------------------------
+// ==== Overtaking ====
 
 struct OvertakeCase {
     const char* name;

@@ -1,5 +1,14 @@
 // The save file: its layout, the tamper hash (recomputed here with OpenSSL), resets, guards against
 // out-of-range values, crash-safe replacement and failed writes.
+//
+// Index of this file:
+// - Reading and editing the file by hand
+// - The fixture
+// - Layout and hash
+// - Reading back
+// - Tampering
+// - Guards and start-up
+// - Deleting and writing
 #include "core/GameConstraints.h"
 #include "core/GameStart.h"
 #include "core/QX_SaveLoad.h"
@@ -29,6 +38,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
+
+// ==== Reading and editing the file by hand ====
 
 std::string Sha256Hex(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -128,6 +139,8 @@ const std::vector<std::string> kKeysInOrder = {"Level",
 
 const std::string kReset = "Save file modification detected, Resetting your progress !";
 
+// ==== The fixture ====
+
 class SaveFileTest : public testsupport::SceneFixture {
 protected:
     // Our own capture, so a test can clear it between rounds.
@@ -180,6 +193,8 @@ protected:
     }
 };
 
+// ==== Layout and hash ====
+
 TEST_F(SaveFileTest, FirstStartWritesDefaultsInRecordOrderWithAVerifiableHash) {
     ASSERT_FALSE(engine::FileExists(Path()));
     StartGame();
@@ -217,6 +232,8 @@ TEST_F(SaveFileTest, HashGeneratorIsLowerCaseHexSha256) {
     EXPECT_EQ(QX_SaveLoad::HashGenerator("\xc3\xa9t\xc3\xa9"),
               Sha256Hex("\xc3\xa9t\xc3\xa9")); // UTF-8 bytes as they are
 }
+
+// ==== Reading back ====
 
 TEST_F(SaveFileTest, ProgressSurvivesARestart) {
     StartGame();
@@ -269,6 +286,8 @@ TEST_F(SaveFileTest, FloatsReadBackExactly) {
     ASSERT_TRUE(QX_SaveLoad::SaveProgress());
     EXPECT_NE(FileText().find("\"GameVolume\": 0.1,"), std::string::npos);
 }
+
+// ==== Tampering ====
 
 TEST_F(SaveFileTest, EditedValueWithoutNewHashResetsProgress) {
     std::string text = SavedWithCash(777);
@@ -367,6 +386,8 @@ TEST_F(SaveFileTest, FileThatIsNotTheRecordIsHandledLikeATamperedOne) {
         ExpectResetToDefaults();
     }
 }
+
+// ==== Guards and start-up ====
 
 TEST_F(SaveFileTest, OutOfRangeValuesFromAValidFileAreKeptButGuarded) {
     StartGame();
@@ -486,6 +507,8 @@ TEST_F(SaveFileTest, LiveRecordIsMissingUntilMadeAndFollowsAReset) {
     engine::ResetProcessState();
     EXPECT_EQ(SaveData::Live(), nullptr);
 }
+
+// ==== Deleting and writing ====
 
 TEST_F(SaveFileTest, DeleteProgressRemovesTheFileAndToleratesNone) {
     StartGame();
