@@ -397,6 +397,9 @@ struct PhysicsSystem::Impl {
     // Queries, in PhysicsSystemQueries.cpp:
     inline bool Passes(const FixRec* f, uint32_t mask, bool hitTriggers, float yLow, float yHigh) const;
     inline std::vector<b2Fixture*> Candidates(const b2AABB& box, uint32_t mask);
+    // The colliders whose shapes overlap `shape` placed at xf within [yMin, yMax], in id order.
+    std::vector<Collider*> Overlap(const b2Shape& shape, const b2Transform& xf, float yMin, float yMax,
+                                   uint32_t layerMask, bool hitTriggers);
     void Recycle(std::vector<b2Fixture*>&& found) { scratchFound = std::move(found); }
     void RebuildLayers();
     inline void FillHit(RaycastHit* hit, const FixRec* f, const Vector3& point, const Vector3& normal,

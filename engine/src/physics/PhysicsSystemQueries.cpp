@@ -371,6 +371,28 @@ bool PhysicsSystem::BoxCast(const Vector3& center, const Vector3& halfExtents, c
     return true;
 }
 
+// The colliders whose shapes overlap `shape` placed at xf, within [yMin, yMax], in id order so a
+// query's answer does not depend on the order Box2D's tree hands them out.
+std::vector<Collider*> PhysicsSystem::Impl::Overlap(const b2Shape& shape, const b2Transform& xf, float yMin,
+                                                    float yMax, uint32_t layerMask, bool hitTriggers) {
+    b2AABB aabb;
+    shape.ComputeAABB(&aabb, xf, 0);
+    std::vector<FixRec*> hits;
+    std::vector<b2Fixture*> found = Candidates(aabb, layerMask);
+    for (b2Fixture* fx : found) {
+        FixRec* f = Rec(fx);
+        if (Passes(f, layerMask, hitTriggers, yMin, yMax) &&
+            b2TestOverlap(&shape, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
+            hits.push_back(f);
+    }
+    Recycle(std::move(found));
+    std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
+    std::vector<Collider*> out;
+    for (FixRec* f : hits)
+        out.push_back(f->col);
+    return out;
+}
+
 std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                  const Quaternion& orientation, uint32_t layerMask,
                                                  bool hitTriggers) {
@@ -380,23 +402,8 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Ve
     box.SetAsBox(std::max(std::fabs(halfExtents.x), kMinHalfExtent),
                  std::max(std::fabs(halfExtents.z), kMinHalfExtent));
     b2Transform xf(ToPlane(center), PlaneRotation(orientation));
-    b2AABB aabb;
-    box.ComputeAABB(&aabb, xf, 0);
-    std::vector<FixRec*> hits;
-    std::vector<b2Fixture*> found = m.Candidates(aabb, layerMask);
-    for (b2Fixture* fx : found) {
-        FixRec* f = Rec(fx);
-        if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(halfExtents.y),
-                     center.y + std::fabs(halfExtents.y)) &&
-            b2TestOverlap(&box, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
-            hits.push_back(f);
-    }
-    m.Recycle(std::move(found));
-    std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
-    std::vector<Collider*> out;
-    for (FixRec* f : hits)
-        out.push_back(f->col);
-    return out;
+    return m.Overlap(box, xf, center.y - std::fabs(halfExtents.y), center.y + std::fabs(halfExtents.y),
+                     layerMask, hitTriggers);
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
@@ -406,22 +413,8 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float
     b2CircleShape circle;
     circle.m_radius = std::max(std::fabs(radius), kMinHalfExtent);
     b2Transform xf(ToPlane(center), b2Rot(0));
-    b2AABB aabb;
-    circle.ComputeAABB(&aabb, xf, 0);
-    std::vector<FixRec*> hits;
-    std::vector<b2Fixture*> found = m.Candidates(aabb, layerMask);
-    for (b2Fixture* fx : found) {
-        FixRec* f = Rec(fx);
-        if (m.Passes(f, layerMask, hitTriggers, center.y - std::fabs(radius), center.y + std::fabs(radius)) &&
-            b2TestOverlap(&circle, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
-            hits.push_back(f);
-    }
-    m.Recycle(std::move(found));
-    std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
-    std::vector<Collider*> out;
-    for (FixRec* f : hits)
-        out.push_back(f->col);
-    return out;
+    return m.Overlap(circle, xf, center.y - std::fabs(radius), center.y + std::fabs(radius), layerMask,
+                     hitTriggers);
 }
 
 } // namespace engine
