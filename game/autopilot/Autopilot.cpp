@@ -171,6 +171,9 @@ void Autopilot::SetOn(bool on) {
         return;
     }
     if (Autopilot* live = Live()) {
+        // The entity goes at the end of the frame; until then it must neither drive nor, when it goes,
+        // clear what the script asks for next.
+        live->switchedOff_ = true;
         if (world) world->Destroy(live->entity());
         LiveRef() = nullptr;
     }
@@ -182,7 +185,8 @@ Autopilot* Autopilot::Live() {
 }
 
 void Autopilot::OnDestroy() {
-    vehicle::VehicleInput::ClearScripted();
+    // Switched off, the inputs were cleared then; what was set since is the script's own driving.
+    if (!switchedOff_) vehicle::VehicleInput::ClearScripted();
 }
 
 void Autopilot::Inspect(engine::Inspector& in) const {
@@ -197,6 +201,7 @@ void Autopilot::Inspect(engine::Inspector& in) const {
 // ==== The step ====
 
 void Autopilot::FixedUpdate() {
+    if (switchedOff_) return;
     const float dt = engine::Time::fixedDeltaTime();
     pressCooldown_ -= dt;
 

@@ -121,6 +121,7 @@ private:
     Inputs SpeedControl(const Car& car, float wantedKmh) const;
     void Apply(const Car& car, const Inputs& in);
 
+    bool switchedOff_ = false; // SetOn(false) ran; the entity is waiting for the end of the frame
     float pressCooldown_ = 0;
     float stuckTime_ = 0;
     float reverseLeft_ = 0;

@@ -201,6 +201,18 @@ TEST(EndToEnd, AValetLevelWonWithTheMultipliedReward) {
     EXPECT_TRUE(Holds(save["Mode2_UnlockedLevel"], 1));
 }
 
+// A `drive` on the line right after `autopilot off` is the script's own driving from then on.
+TEST(EndToEnd, ADriveRightAfterTheAutopilotIsSwitchedOffTakesEffect) {
+    Session s(TempDir());
+    s.Play("autopilot_handover.script", 1, ModesOpen());
+    ASSERT_EQ(s.code, 0) << s.out;
+    const auto car = std::find_if(s.lines.begin(), s.lines.end(),
+                                  [](const nlohmann::json& j) { return j.contains("speed"); });
+    ASSERT_NE(car, s.lines.end()) << s.out;
+    EXPECT_GT((*car)["speed"].get<double>(), 8.0) << "1.5 s at full throttle: " << car->dump();
+    EXPECT_GT((*car)["position"][2].get<double>(), 1.0) << car->dump();
+}
+
 // Ease level 1 driven into its cones fails; the skip video opens and loads level 2 and pays nothing.
 TEST(EndToEnd, AnEaseLevelFailedOnAHurdleAndSkippedWithARewardedVideo) {
     Session s(TempDir());
