@@ -331,6 +331,13 @@ void ParkingManager::SuccessPanel() {
     if (ui) ui->ShowUI(ui->successPanel.Get());
     SetActive(completionCanvas, false);
     SetActive(starsOnCompletion, false);
+    if (successPaid_) {
+        // "No Thanks" came while the multiplied reward's video was on its way, and the video's pop-up
+        // leads here again: the level's coins and its event are in already.
+        if (ui) SetText(ui->totalCash, TextFormats::Coins(save.TotalCash));
+        return;
+    }
+    successPaid_ = true;
     save.TotalCash += cashEarned;
     if (ui) {
         SetText(ui->totalTimeSpend, TextFormats::LevelTime(timer));

@@ -179,6 +179,7 @@ private:
     // the spawn points do not have it.
     int PlayableLevel(int saved, int count, const char* what) const;
 
+    bool successPaid_ = false; // the success panel paid the level's coins and logged its event
     engine::Event<>::Id videoListener_ = 0;
     bool videoListening_ = false;
 };

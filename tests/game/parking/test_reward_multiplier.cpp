@@ -4,6 +4,7 @@
 
 #include "parking/rewardSlider.h"
 
+#include "career/TextFormats.h"
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
 
@@ -160,6 +161,39 @@ TEST_F(RewardMultiplier, ClaimedVideoPaysBasePlusMultipliedAndContinuePaysBase) 
         EXPECT_TRUE(Shown("successPanel"));
         EXPECT_EQ(SaveData::Instance->TotalCash, 200 + base + (watch ? multiplied : 0));
     }
+}
+
+// "No Thanks" pressed in the second between the watch button and the video: the success panel pays the
+// level's coins then, the video watched after it pays the multiplied amount, and closing its pop-up
+// pays nothing more and logs no second event.
+TEST_F(RewardMultiplier, NoThanksJustBeforeTheVideoOpensPaysTheBaseOnlyOnce) {
+    SaveData::Instance->TotalCash = 200;
+    WinToRewardPanel();
+    UntilVideoLoaded();
+    const int base = pm->cashEarned;
+    Click("stopSliderBtn");
+    const int multiplied = Needle()->afterMultiplyReward;
+    Click("watchVideoToMultiply");
+    Tick(0.5);
+    Click("contBtn");
+    ASSERT_TRUE(Shown("successPanel"));
+    EXPECT_EQ(SaveData::Instance->TotalCash, 200 + base);
+    Tick(0.6); // the video opens
+    WatchShownVideo();
+    ASSERT_TRUE(Shown("congratsPopup"));
+    EXPECT_EQ(SaveData::Instance->TotalCash, 200 + base + multiplied);
+    Click("closePopupCongo");
+
+    EXPECT_TRUE(Shown("successPanel"));
+    EXPECT_EQ(SaveData::Instance->TotalCash, 200 + base + multiplied);
+    EXPECT_EQ(nlohmann::json::parse(SavedFile())["TotalCash"], 200 + base + multiplied);
+    EXPECT_EQ(TextOf("totalCash"), TextFormats::Coins(200 + base + multiplied));
+    const std::string events = AnalyticsEvents();
+    size_t logged = 0;
+    for (size_t at = events.find("parking mode 3 level 0"); at != std::string::npos;
+         at = events.find("parking mode 3 level 0", at + 1))
+        ++logged;
+    EXPECT_EQ(logged, 1u);
 }
 
 TEST_F(RewardMultiplier, StoppedOnThePanelsFirstFrameTheNeedlePaysItsZone) {
