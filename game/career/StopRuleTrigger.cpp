@@ -11,6 +11,7 @@
 #include "engine/Entity.h"
 #include "engine/Inspector.h"
 #include "engine/physics/BoxCollider.h"
+#include "vehicle/VehicleInput.h"
 
 void StopRuleTrigger::Start() {
     // Every zone of a level starts together, so the first one entered in this attempt explains itself.
@@ -48,6 +49,10 @@ void StopRuleTrigger::OnTriggerEnter(engine::Collider* other) {
 
 void StopRuleTrigger::OnTriggerStay(engine::Collider* other) {
     if (!RuleFeedback::IsPlayer(other)) return;
+    // Braking with the keys or a gamepad (or holding the pedal) inside the line is pressing the stop
+    // control: the desktop player stops as the touch player does.
+    const vehicle::DriverInputs in = vehicle::VehicleInput::Read();
+    if (in.brake > 0 || in.handbrake > 0) SetPressed(true);
     if (const CarBehavior* car = playerCar.Get(); car && RuleFeedback::Speed(car) < kStopSpeed)
         carStop = true;
 }

@@ -1,5 +1,6 @@
 // StopRuleTrigger: a stop line. The car must come almost to a stop inside it with the display's stop
-// control pressed, then drive on forward. The first one of an attempt explains the rule.
+// control pressed (or any other brake input used meanwhile), then drive on forward. The first one of
+// an attempt explains the rule.
 #pragma once
 
 #include "engine/Component.h"

@@ -367,6 +367,41 @@ TEST_F(RuleZones, StopLinesPayAFullStopWithTheControlPressedAndFineTheRest) {
     }
 }
 
+// A desktop player brakes with S, Down or Space (a gamepad's D-pad and A button arrive as those keys);
+// a stop made that way is the stop the touch player makes with the pedal.
+TEST_F(RuleZones, AStopMadeWithTheKeysIsPaidLikeOneMadeWithThePedal) {
+    for (const char* brake : {"pedal", "s", "down", "space"}) {
+        SCOPED_TRACE(brake);
+        Restart();
+        Lay<StopRuleTrigger>("FirstStop", 10);
+        Lay<StopRuleTrigger>("Stop", 30);
+        Arm();
+        DriveTo(6, 5);
+        Roll(5, 0.5);
+        Click("okInstructionBtn");
+        DriveTo(16, 5);
+        ASSERT_EQ(Cash(), 500);
+        ui->popUpText->text = "";
+
+        DriveTo(28, 5, false);
+        const bool pedal = std::string(brake) == "pedal";
+        if (pedal) {
+            ASSERT_TRUE(Press("customBtn"));
+            Release("customBtn");
+        } else {
+            ASSERT_TRUE(Key(brake, true));
+        }
+        Roll(0, 0.3);
+        if (!pedal) {
+            ASSERT_TRUE(Key(brake, false));
+        }
+        DriveTo(36, 5);
+        EXPECT_EQ(TextOf("popUpText"), "Stop on Intersection");
+        EXPECT_EQ(Cash(), 1000);
+        EXPECT_EQ(Fines(), 0);
+    }
+}
+
 TEST_F(RuleZones, APressBeforeTheLineDoesNotCount) {
     Lay<StopRuleTrigger>("FirstStop", 10);
     Lay<StopRuleTrigger>("Stop", 30);
