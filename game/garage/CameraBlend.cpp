@@ -331,6 +331,10 @@ void CameraBlend::PlayButtonReference() {
     PlayButtonClick();
     if (adsManager* ads = adsManager::Instance.Get()) ads->ShowInterstitialAd2();
     GlobalManager& global = GlobalManager::Instance();
+    // A paint bought in an earlier run is on the showroom car again (and on the first swatch): it is
+    // the one the level is driven in, unless a swatch was chosen since.
+    if (const CarColors* shown = ShownCarColors(); shown && shown->ColorChanged)
+        global.isColorBtnPressed = true;
     if (global.isColorBtnPressed) {
         if (engine::Image* swatch = SwatchImage(colorNum)) global.newColorSelected = swatch->color;
     }
@@ -524,6 +528,7 @@ void CameraBlend::BuyColorReference() {
         i >= 0)
         if (ColorInfo* button = colorsBtn[static_cast<size_t>(i)].Get()) button->isLocked = false;
     CarInfo::SetBodyColor(carSelected.Get(), buttonColor);
+    ChoosePanelPaint();
     UpdateColorText();
 }
 
@@ -532,6 +537,7 @@ void CameraBlend::ResumeColorBtnReference() {
         CarInfo::SetBodyColor(carSelected.Get(), buttonColor);
         if (CarInfo* car = selectedCar.Get()) car->carColor = buttonColor;
         colorBtnPress = false;
+        ChoosePanelPaint();
     }
     isCustomBtn = true;
     CloseBtnReference();
@@ -610,6 +616,12 @@ void CameraBlend::PaintFirstSwatch() {
     engine::Entity* car = carSelected.Get();
     engine::Image* swatch = SwatchImage(0);
     if (car && swatch) swatch->color = CarInfo::BodyColor(car);
+}
+
+void CameraBlend::ChoosePanelPaint() {
+    GlobalManager::Instance().isColorBtnPressed = true;
+    colorNum = 0;
+    PaintFirstSwatch();
 }
 
 void CameraBlend::SelectCar(int position) {

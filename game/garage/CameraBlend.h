@@ -135,6 +135,9 @@ private:
     engine::Image* SwatchImage(int index) const;
     // Colours the first free swatch with the body colour of the car shown (first frame, each browse).
     void PaintFirstSwatch();
+    // The showroom car's paint, as bought or applied in the colour panel, becomes the paint the level
+    // is driven in: the first swatch carries it, and Play hands the chosen swatch on to the level.
+    void ChoosePanelPaint();
     void SelectCar(int position);
     void SwitchToCamera(int position);
     void ShowMessage(const char* heading, const char* body);

@@ -201,6 +201,28 @@ TEST(EndToEnd, AValetLevelWonWithTheMultipliedReward) {
     EXPECT_TRUE(Holds(save["Mode2_UnlockedLevel"], 1));
 }
 
+// Red bought with the first start's coins and applied in the garage, and no free swatch touched: the
+// level's car is red, as the showroom car is, in this run and after a restart.
+TEST(EndToEnd, PaintBoughtAndAppliedInTheGarageIsThePaintTheLevelIsDrivenIn) {
+    Session s(TempDir());
+    s.Play("paint_bought.script", 1, ModesOpen());
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(s.Text("GarageUI/congratsPanel/descriptTxt"), "You successfully purchase the item.");
+    const auto showroom = s.Shows("Showroom/Car0/Body");
+    ASSERT_EQ(showroom.size(), 2u);
+    EXPECT_NE(showroom[0]["color"], showroom[1]["color"]) << "the paint did not reach the showroom car";
+    const auto level = s.Shows("PlayerCar/Body/Paint");
+    ASSERT_EQ(level.size(), 1u);
+    EXPECT_EQ(level[0]["color"], showroom[1]["color"]) << "the level's car does not wear the bought paint";
+    EXPECT_EQ(s.Save()["TotalCash"], 0);
+
+    const nlohmann::json red = showroom[1]["color"];
+    s.Play("paint_after_restart.script", 1, ModesOpen());
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(s.Shows("Showroom/Car0/Body").at(0)["color"], red) << "after a restart";
+    EXPECT_EQ(s.Shows("PlayerCar/Body/Paint").at(0)["color"], red) << "after a restart";
+}
+
 // A `drive` on the line right after `autopilot off` is the script's own driving from then on.
 TEST(EndToEnd, ADriveRightAfterTheAutopilotIsSwitchedOffTakesEffect) {
     Session s(TempDir());
