@@ -365,13 +365,14 @@ Entity* BuildEnvironment(World& w, Entity* parent, const Environment& env, bool 
     return root;
 }
 
-// A parking spot: the trigger at the bay's middle, so the car counts as parked once it is well
-// inside; child 0 the painted bay, child 1 the floating arrow, "Particles" the confetti.
-Entity* BuildSpot(World& w, const std::string& name, Entity* parent, const Spot& spot) {
+// A parking spot; child 0 the painted bay, child 1 the floating arrow, "Particles" the confetti. A bay's
+// trigger is the bay itself, out to its lines, as the car must stand wholly inside them; the valet
+// drop-off is reached by driving onto the small trigger at its middle.
+Entity* BuildSpot(World& w, const std::string& name, Entity* parent, const Spot& spot, bool bay) {
     Entity* e = w.CreateEntity(name, parent);
     e->tag = "Parking";
     Place(e, spot.position, spot.yaw);
-    Trigger(e, {1.2f, 3.0f, 1.2f});
+    Trigger(e, bay ? Vector3(spot.size.x, 3.0f, spot.size.y) : Vector3(1.2f, 3.0f, 1.2f));
     Solid(w, PrimitiveType::Cube, "Marker", e, {0, 0.02f, 0}, {spot.size.x, 0.02f, spot.size.y},
           Color(0.15f, 0.75f, 0.35f, 0.8f));
     Entity* arrow = w.CreateEntity("Arrow", e);
@@ -498,8 +499,10 @@ Entity* BuildValetLevel(World& w, Entity* parent, int index, const Level& level,
     auto* info = root->AddComponent<ParkingLevelInfo>();
     for (size_t k = 0; k < level.paths.size(); ++k)
         info->paths.emplace_back(BuildPath(w, "path" + std::to_string(k), root, level.paths[k], k == 0));
+    // The drop-off first, the bay last.
     for (size_t k = 0; k < level.spots.size(); ++k)
-        BuildSpot(w, "spot" + std::to_string(k), root, level.spots[k]);
+        info->spots.emplace_back(
+            BuildSpot(w, "spot" + std::to_string(k), root, level.spots[k], k + 1 == level.spots.size()));
     BuildHurdles(w, root, level, kinds);
     return root;
 }
@@ -509,7 +512,7 @@ Entity* BuildEaseLevel(World& w, Entity* parent, int index, const Level& level,
     Entity* root = w.CreateEntity("EaseLevel" + std::to_string(index), parent);
     auto* info = root->AddComponent<EaseParkingInfo>();
     if (!level.paths.empty()) BuildPath(w, "path0", root, level.paths[0], true);
-    if (!level.spots.empty()) BuildSpot(w, "spot", root, level.spots[0]);
+    if (!level.spots.empty()) BuildSpot(w, "spot", root, level.spots[0], true);
     BuildHurdles(w, root, level, kinds);
     if (level.lift) info->Elevator = BuildLift(w, root, *level.lift);
     return root;

@@ -65,6 +65,11 @@ constexpr float kPastStopLine = 2.0f;
 constexpr float kFirmBraking = 5.0f;
 // How far before a square turn's corner the lane it turns into is watched for traffic.
 constexpr float kTurnLook = 10.0f;
+// Parking in a bay: brakes this far short of the bay's middle, creeps the last metres, and backs out
+// to try again after standing there this long without the level being won.
+constexpr float kBayStopShort = 0.3f;
+constexpr float kBayCreep = 4.0f;
+constexpr float kBayRetrySeconds = 2.0f;
 
 engine::Ref<Autopilot>& LiveRef() {
     static engine::Ref<Autopilot> live;
@@ -217,7 +222,7 @@ void Autopilot::FixedUpdate() {
         finished_ = false;
         target = nullptr;
         path.clear();
-        stuckTime_ = reverseLeft_ = stopLineWait_ = 0;
+        stuckTime_ = reverseLeft_ = stopLineWait_ = bayWait_ = 0;
         stopLinePressed_ = false;
         stopLineZone_ = nullptr;
         stopLinesDone_.clear();
@@ -260,7 +265,8 @@ void Autopilot::FixedUpdate() {
 
     const bool career = GameManager::ins.Get() != nullptr;
     bool isFinal = true;
-    Entity* to = career ? CareerTarget(&isFinal) : ParkingTarget(car);
+    bool isBay = false;
+    Entity* to = career ? CareerTarget(&isFinal) : ParkingTarget(car, &isBay);
     if (!to) {
         state = "no target";
         Apply(car, hold);
@@ -290,7 +296,27 @@ void Autopilot::FixedUpdate() {
     // Still swinging round (or about to): turn speed until the nose points down the new road.
     if (std::fabs(headingError) > 12.0f * kPi / 180.0f) want = std::min(want, turnSpeed);
     if (cornerDistance >= 0) want = std::min(want, reachable(cornerDistance, turnSpeed));
-    if (isFinal) want = std::min(want, reachable(targetDistance, arriveSpeed));
+    if (isBay) {
+        // Into the bay and to a standstill with the car's middle on the bay's middle.
+        const float ahead = glm::dot(Flat(to->transform.position()) - car.position, car.forward);
+        if (ahead > kBayStopShort) {
+            want = std::min(want, std::max(kBayCreep, reachable(ahead - kBayStopShort, 0)));
+            bayWait_ = 0;
+        } else {
+            want = 0;
+            state = "parking";
+            if (std::fabs(car.speedKmh) < 1) bayWait_ += dt;
+            if (bayWait_ > kBayRetrySeconds) {
+                // Standing there did not win: not square inside the lines. Back out and come in again.
+                bayWait_ = 0;
+                reverseLeft_ = reverseSeconds;
+                reverseSteer_ = 0;
+                ++reversals;
+            }
+        }
+    } else if (isFinal) {
+        want = std::min(want, reachable(targetDistance, arriveSpeed));
+    }
 
     const float v = std::max(0.0f, car.speedKmh) / 3.6f;
     const float lookahead = std::max(8.0f, v * v / (2 * a) + followGap + 6);
@@ -413,7 +439,7 @@ Entity* Autopilot::CareerTarget(bool* isFinal) const {
     return next;
 }
 
-Entity* Autopilot::ParkingTarget(const Car& car) const {
+Entity* Autopilot::ParkingTarget(const Car& car, bool* isBay) const {
     ParkingManager* pm = ParkingManager::ins.Get();
     Entity* layout = pm ? pm->currentLevelOn.Get() : nullptr;
     if (!layout) return nullptr;
@@ -426,6 +452,9 @@ Entity* Autopilot::ParkingTarget(const Car& car) const {
     if (auto* valet = layout->GetComponentInChildren<ParkingLevelInfo>(true)) {
         // Spot k is the one to reach after k spots: the one on guide path k when the path holds it.
         const size_t reached = static_cast<size_t>(std::max(0, valet->parkingPoints));
+        *isBay = reached + 1 >= valet->paths.size();
+        if (reached < valet->spots.size())
+            if (Entity* listed = valet->spots[reached].Get()) return listed;
         if (reached < valet->paths.size())
             if (Entity* onPath = FirstTagged(valet->paths[reached].Get(), "Parking")) return onPath;
         return spots[std::min(reached, spots.size() - 1)];
@@ -435,6 +464,7 @@ Entity* Autopilot::ParkingTarget(const Car& car) const {
     if (spot->transform.position().y - car.entity->transform.position().y > 1.5f)
         if (Entity* lift = FirstTagged(layout, "Lifter"))
             if (!car.entity->Parent()) return lift;
+    *isBay = true;
     return spot;
 }
 

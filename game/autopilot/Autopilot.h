@@ -28,9 +28,10 @@ class CarBehavior;
 //
 // Where it goes: in a career lesson the route's checkpoint to reach next, then the finish spot; in
 // valet parking the first spot, a wait while the car is held there, then the second; in ease parking
-// the spot (by way of the lift when the spot stands above the car). A target off to the side is
-// reached the way a road grid allows: on along the current heading until abreast of it, then a
-// square turn.
+// the spot (by way of the lift when the spot stands above the car). A bay is parked in: the car stops
+// with its middle on the bay's middle, and backs out to try again when that did not win the level. A target
+// off to the side is reached the way a road grid allows: on along the current heading until abreast of it,
+// then a square turn.
 //
 // How: under the lesson's speed limit, slower into turns and onto the finish; stops for red lights
 // (a stop line of its own approach on the "Player" layer, or a yellow it would not be through
@@ -99,7 +100,8 @@ private:
     bool Press(const engine::Ref<engine::Button>& b);
 
     engine::Entity* CareerTarget(bool* isFinal) const;
-    engine::Entity* ParkingTarget(const Car& car) const;
+    // *isBay: the target is the level's bay, to be parked in (not the valet drop-off or a lift).
+    engine::Entity* ParkingTarget(const Car& car, bool* isBay) const;
     void Plan(const Car& car, engine::Entity* to);
     // Steering towards a point some metres ahead on the path; *turnAhead: metres to the path's corner.
     float SteerOnPath(const Car& car, float* headingError, float* cornerDistance, float* targetDistance);
@@ -127,6 +129,7 @@ private:
     float reverseLeft_ = 0;
     float reverseSteer_ = 0;
     float stopLineWait_ = 0;
+    float bayWait_ = 0; // standing at the bay's middle without the level being won
     bool stopLinePressed_ = false;
     bool finished_ = false;
     bool engineAsked_ = false;

@@ -19,6 +19,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -115,6 +116,22 @@ void CarBehavior::Start() {
         if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = false;
 }
 
+void CarBehavior::FixedUpdate() {
+    engine::Collider* bay = bay_.Get();
+    if (!bay) return;
+    if (!IsTouching(bay)) {
+        bay_ = nullptr; // driven out again before it stood still
+        return;
+    }
+    if (!ParkedIn(bay)) return;
+    bay_ = nullptr;
+    ParkingSceneLink* link = ParkingSceneLink::Current();
+    if (!link) return;
+    if (GlobalManager::Instance().isValetParking) link->CountParkingPoint();
+    Celebrate(bay->entity());
+    link->LevelFinish();
+}
+
 void CarBehavior::Update() {
     engine::Rigidbody* body = rb.Get();
     movingFrwd = body && transform().InverseTransformDirection(body->velocity).z > 0.0f;
@@ -154,7 +171,7 @@ void CarBehavior::OnTriggerEnter(engine::Collider* other) {
     touching_.push_back({engine::Ref<engine::Collider>(other), 1});
 
     if (parking) {
-        OnParkingSpot(volume);
+        OnParkingSpot(other);
         return;
     }
     // Hazards and lifts belong to the parking levels; a stray one in a career level must not stop the car
@@ -210,6 +227,8 @@ void CarBehavior::OnCloned(const std::function<engine::Object*(const engine::Obj
     remap(driverHand);
     remap(driverFullBody);
     touching_.clear();
+    bay_ = nullptr;
+    countedSpots_.clear();
 }
 
 void CarBehavior::Inspect(engine::Inspector& in) const {
@@ -466,7 +485,8 @@ void CarBehavior::Celebrate(engine::Entity* spot) {
         StartCoroutine(ShowConfetti(particles), "ShowConfetti");
 }
 
-void CarBehavior::OnParkingSpot(engine::Entity* spot) {
+void CarBehavior::OnParkingSpot(engine::Collider* volume) {
+    engine::Entity* spot = volume->entity();
     if (GameManager* gm = gameManager.Get()) {
         Celebrate(spot);
         gm->LevelFinish();
@@ -479,10 +499,23 @@ void CarBehavior::OnParkingSpot(engine::Entity* spot) {
         return;
     }
     if (GlobalManager::Instance().isValetParking) {
-        const int reached = link->CountParkingPoint();
+        // Only the spot due next counts, and each one once: the drop-off, then the bay. Backing out of
+        // the drop-off and driving in again is not parking in the bay.
+        const int reached = link->ParkingPointsReached();
+        const std::vector<engine::Ref<engine::Entity>> spots = link->ParkingSpots();
+        if (!spots.empty()) {
+            if (reached < 0 || reached >= static_cast<int>(spots.size()) ||
+                spots[static_cast<size_t>(reached)].Get() != spot)
+                return;
+        } else if (std::any_of(countedSpots_.begin(), countedSpots_.end(),
+                               [spot](const engine::Ref<engine::Entity>& s) { return s.Get() == spot; })) {
+            return;
+        }
         const std::vector<engine::Ref<engine::Entity>> paths = link->ParkingPaths();
-        if (reached != static_cast<int>(paths.size())) {
-            // An intermediate spot: brake, show the pop-up and switch to the second path.
+        if (reached + 1 != static_cast<int>(paths.size())) {
+            // The drop-off: brake, show the pop-up and switch to the second path.
+            link->CountParkingPoint();
+            countedSpots_.emplace_back(spot);
             if (engine::Rigidbody* body = rb.Get()) body->drag = kValetSpotDrag;
             link->ShowPopUp();
             if (paths.size() >= 1) SetActive(paths[0].Get(), false);
@@ -490,8 +523,38 @@ void CarBehavior::OnParkingSpot(engine::Entity* spot) {
             return;
         }
     }
-    Celebrate(spot);
-    link->LevelFinish();
+    // The bay: won once the car stands still inside its lines, judged every step while it is in there.
+    bay_ = volume;
+}
+
+bool CarBehavior::IsTouching(const engine::Collider* volume) const {
+    return volume->isActiveAndEnabled() &&
+           std::any_of(touching_.begin(), touching_.end(),
+                       [volume](const Touching& t) { return t.volume.Get() == volume; });
+}
+
+bool CarBehavior::ParkedIn(const engine::Collider* bay) const {
+    const engine::Rigidbody* body = rb.Get();
+    if (!body || !bay) return false;
+    const engine::Vector3 v(body->velocity.x, 0, body->velocity.z);
+    if (glm::length(v) > kParkedSpeed) return false;
+    const auto* area = dynamic_cast<const engine::BoxCollider*>(bay);
+    const auto* own = GetComponent<engine::BoxCollider>();
+    if (!area || !own) return true; // no lines to judge by: standing in the volume is parked
+    // The body's four corners on the ground, in the bay's own space, against the bay's box.
+    const engine::Transform& bayT = bay->entity()->transform;
+    const engine::Vector3 lo = area->center - area->size * 0.5f, hi = area->center + area->size * 0.5f;
+    constexpr float kLineTolerance = 0.01f;
+    for (float sx : {-0.5f, 0.5f})
+        for (float sz : {-0.5f, 0.5f}) {
+            const engine::Vector3 corner =
+                own->center + engine::Vector3(sx * own->size.x, 0, sz * own->size.z);
+            const engine::Vector3 p = bayT.InverseTransformPoint(transform().TransformPoint(corner));
+            if (p.x < lo.x - kLineTolerance || p.x > hi.x + kLineTolerance || p.z < lo.z - kLineTolerance ||
+                p.z > hi.z + kLineTolerance)
+                return false;
+        }
+    return true;
 }
 
 void CarBehavior::OnTrafficContact(engine::Entity* traffic) {

@@ -39,6 +39,8 @@ public:
     static constexpr float kFinalCamDegreesPerSecond = 30.0f;
     // Cruise control switched off caps the car at this speed.
     static constexpr float kCruiseOffMaxSpeed = 50.0f;
+    // A parking level's bay is won only by a car standing in it: slower than this, in metres per second.
+    static constexpr float kParkedSpeed = 0.25f;
 
     engine::Ref<GameManager> gameManager; // found on the first frame; empty in the parking scene
     engine::Ref<DirectionalArrow> directionalArrow;
@@ -83,6 +85,7 @@ public:
     // --- hooks ---
     void OnEnable() override;
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void LateUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;
@@ -116,6 +119,9 @@ public:
 
     // Read-only views of the private state, for the displays and tests.
     bool HeadLightIsOn() const { return headLightOn; }
+    // Whether the car stands still with its whole body inside the bay's lines: the box of the bay's
+    // trigger, on the ground plane.
+    bool ParkedIn(const engine::Collider* bay) const;
     bool EmergencyIsOn() const { return isEmergencyPressed; }
     engine::Rigidbody* rigidbody() const;
 
@@ -130,7 +136,8 @@ private:
     void ShowMarks(bool left, bool right);
     void SetHazardInteractable(bool interactable);
     void ReleaseCar();
-    void OnParkingSpot(engine::Entity* spot);
+    void OnParkingSpot(engine::Collider* volume);
+    bool IsTouching(const engine::Collider* volume) const;
     void Celebrate(engine::Entity* spot);
     void OnTrafficContact(engine::Entity* traffic);
 
@@ -140,5 +147,9 @@ private:
         int count = 0;
     };
     std::vector<Touching> touching_;
+    // The parking level's bay the car is in, waiting for it to stand still inside the lines.
+    engine::Ref<engine::Collider> bay_;
+    // Valet spots already counted in this attempt, for layouts that do not list their spots.
+    std::vector<engine::Ref<engine::Entity>> countedSpots_;
     bool missingLampsReported_ = false;
 };

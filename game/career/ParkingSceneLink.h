@@ -37,8 +37,12 @@ public:
     // --- the current level's layout ---
     // Counts one more valet spot reached and returns the count; -1 when there is no valet layout.
     virtual int CountParkingPoint() = 0;
+    // The valet spots reached so far; -1 when there is no valet layout.
+    virtual int ParkingPointsReached() = 0;
     // The valet layout's guide paths, in order (empty without a valet layout).
     virtual std::vector<engine::Ref<engine::Entity>> ParkingPaths() = 0;
+    // The valet layout's spots in the order they are reached (empty when the layout does not list them).
+    virtual std::vector<engine::Ref<engine::Entity>> ParkingSpots() = 0;
     // The ease layout's lift platform, or nullptr.
     virtual engine::Entity* EaseElevator() = 0;
 };

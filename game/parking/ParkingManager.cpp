@@ -507,19 +507,29 @@ void ParkingManager::ShowPopUp() {
     if (ParkingUI* ui = parkingUi.Get()) ui->ShowPopUp();
 }
 
-int ParkingManager::CountParkingPoint() {
+ParkingLevelInfo* ParkingManager::ValetInfo() const {
     engine::Entity* layout = currentLevelOn.Get();
-    ParkingLevelInfo* info =
-        layout && parentSelection ? layout->GetComponentInChildren<ParkingLevelInfo>(true) : nullptr;
-    if (!info) return -1;
-    return ++info->parkingPoints;
+    return layout && parentSelection ? layout->GetComponentInChildren<ParkingLevelInfo>(true) : nullptr;
+}
+
+int ParkingManager::CountParkingPoint() {
+    ParkingLevelInfo* info = ValetInfo();
+    return info ? ++info->parkingPoints : -1;
+}
+
+int ParkingManager::ParkingPointsReached() {
+    const ParkingLevelInfo* info = ValetInfo();
+    return info ? info->parkingPoints : -1;
 }
 
 std::vector<engine::Ref<engine::Entity>> ParkingManager::ParkingPaths() {
-    engine::Entity* layout = currentLevelOn.Get();
-    ParkingLevelInfo* info =
-        layout && parentSelection ? layout->GetComponentInChildren<ParkingLevelInfo>(true) : nullptr;
+    const ParkingLevelInfo* info = ValetInfo();
     return info ? info->paths : std::vector<engine::Ref<engine::Entity>>{};
+}
+
+std::vector<engine::Ref<engine::Entity>> ParkingManager::ParkingSpots() {
+    const ParkingLevelInfo* info = ValetInfo();
+    return info ? info->spots : std::vector<engine::Ref<engine::Entity>>{};
 }
 
 engine::Entity* ParkingManager::EaseElevator() {

@@ -34,6 +34,7 @@ class VehicleCamera;
 
 class CameraControlScript;
 class CarBehavior;
+class ParkingLevelInfo;
 class ParkingUI;
 class SpawnerObjects;
 class ValetEnv;
@@ -163,7 +164,9 @@ public:
     engine::Button* EmergencyButton() override;
     void ShowPopUp() override;
     int CountParkingPoint() override;
+    int ParkingPointsReached() override;
     std::vector<engine::Ref<engine::Entity>> ParkingPaths() override;
+    std::vector<engine::Ref<engine::Entity>> ParkingSpots() override;
     engine::Entity* EaseElevator() override;
 
     engine::Rigidbody* CarBody() const;
@@ -178,6 +181,8 @@ private:
     // The level to play: the saved number, or the last valid one (warning) when the catalogue or
     // the spawn points do not have it.
     int PlayableLevel(int saved, int count, const char* what) const;
+    // The valet layout's info, or nullptr in ease mode or without a layout.
+    ParkingLevelInfo* ValetInfo() const;
 
     bool successPaid_ = false; // the success panel paid the level's coins and logged its event
     engine::Event<>::Id videoListener_ = 0;

@@ -177,7 +177,8 @@ protected:
         return out;
     }
     // A plain pursuit driver on the car's own pedals and steering: slow, aiming at the next guide point
-    // more than 3 m away. Drives until done() or the time is up; false if the time ran out.
+    // more than 3 m away, and braking to a stop with the car's middle on the last one. Drives until
+    // done() or the time is up; false if the time ran out.
     bool DriveAlong(ParkingManager* pm, const std::vector<engine::Vector3>& points,
                     const std::function<bool()>& done, double seconds) {
         vehicle::CarController* c = pm->currentCarController.Get();
@@ -197,11 +198,21 @@ protected:
             const engine::Vector3 right(f.z, 0, -f.x);
             const float angle = std::atan2(glm::dot(d, right), glm::dot(d, f));
             c->steerInput = std::clamp(angle / glm::radians(30.0f), -1.0f, 1.0f);
-            c->throttleInput = c->speed < 9 ? 0.6f : 0.0f;
-            c->brakeInput = c->speed > 13 ? 0.5f : 0.0f;
+            const float toEnd = glm::dot(flat(points.back() - p), f);
+            if (k + 1 == points.size() && toEnd < 4.0f) {
+                // The last metres: creep up to the end and hold the car there.
+                const bool there = toEnd < 0.3f;
+                c->throttleInput = !there && c->speed < 3 ? 0.3f : 0.0f;
+                c->brakeInput = c->speed > (there ? 0.5f : 5.0f) ? 0.8f : 0.0f;
+                c->handbrakeInput = there ? 1.0f : 0.0f;
+            } else {
+                c->throttleInput = c->speed < 9 ? 0.6f : 0.0f;
+                c->brakeInput = c->speed > 13 ? 0.5f : 0.0f;
+                c->handbrakeInput = 0;
+            }
             Frames(1);
         }
-        c->throttleInput = c->steerInput = 0;
+        c->throttleInput = c->steerInput = c->brakeInput = c->handbrakeInput = 0;
         return done();
     }
     void WatchShownVideo() {
@@ -603,6 +614,90 @@ TEST_F(ParkingContent, AnEaseLevelFailedOnAHurdleIsSkippedWithARewardedVideo) {
     EXPECT_NE(std::find(save.Mode3_UnlockedLevel.begin(), save.Mode3_UnlockedLevel.end(), 1),
               save.Mode3_UnlockedLevel.end());
     EXPECT_EQ(save.TotalCash, coinsBefore) << "a skipped level pays nothing";
+}
+
+// Backing out of the valet drop-off and driving onto it again is not parking: the level goes on until
+// the car stands in the bay.
+TEST_F(ParkingContent, TheValetDropOffDrivenOntoAgainDoesNotWinTheLevel) {
+    ParkingManager* pm = Play(true, 0);
+    ASSERT_NE(pm, nullptr);
+    Click("HUD/carAllButtons/camChangerGroup/camChangerBtn");
+    auto* info = pm->currentLevelOn->GetComponent<ParkingLevelInfo>();
+    ASSERT_NE(info, nullptr);
+    Entity* dropOff = InLayout(pm, "spot0");
+    MoveCarTo(pm, dropOff);
+    ASSERT_EQ(info->parkingPoints, 1);
+    Tick(ParkingUI::kRemarkTime + ParkingUI::kPopupTime);
+
+    Entity* car = pm->currentCar->entity();
+    car->transform.SetPosition(dropOff->transform.position() - engine::Vector3(0, 0, 8));
+    Frames(3);
+    MoveCarTo(pm, dropOff);
+    Tick(1.0);
+    EXPECT_FALSE(pm->isGameOver) << "won on the drop-off";
+    EXPECT_EQ(info->parkingPoints, 1);
+
+    MoveCarTo(pm, InLayout(pm, "spot1"));
+    EXPECT_TRUE(pm->isGameOver) << "standing in the bay wins";
+    EXPECT_EQ(info->parkingPoints, 2);
+}
+
+// An ease level's bay is won by a car standing wholly inside its lines, and by nothing else: not by
+// driving through at full throttle, not by stopping with a third of the car short of the bay or over
+// a side line.
+TEST_F(ParkingContent, AnEaseBayIsWonOnlyByStoppingInsideItsLines) {
+    struct Case {
+        const char* name;
+        float back; // the car's middle this far short of the bay's middle, as a third of its length
+        float side; // the car's middle this far to the side, past where the body meets the line (m)
+        bool throttle;
+        bool won;
+    };
+    const Case cases[] = {
+        {"full throttle through the bay", 0, 0, true, false},
+        {"stopped a third of the car short of the bay", 1, 0, false, false},
+        {"stopped over the side line", 0, 0.2f, false, false},
+        {"stopped square inside", 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParkingManager* pm = Play(false, 0);
+        ASSERT_NE(pm, nullptr);
+        Click("HUD/carAllButtons/startEngineGroup/startEngineBtn");
+        Click("HUD/carAllButtons/camChangerGroup/camChangerBtn");
+        Entity* bay = InLayout(pm, "spot");
+        Entity* car = pm->currentCar->entity();
+        const engine::Vector3 baySize = bay->Find("Marker")->transform.localScale; // the painted bay
+        const engine::Vector3 carSize = car->GetComponent<engine::BoxCollider>()->size;
+        ASSERT_LT(carSize.z, baySize.z);
+        const engine::Vector3 middle = bay->transform.position();
+        vehicle::CarController* controller = pm->currentCarController.Get();
+        ASSERT_NE(controller, nullptr);
+
+        if (c.throttle) {
+            // From 12 m before the bay, straight through its middle with the pedal down.
+            car->transform.SetPosition(middle - engine::Vector3(0, 0, 12));
+            controller->externalController = true;
+            controller->throttleInput = 1;
+            float speedInBay = 0;
+            for (int frame = 0;
+                 frame < 300 && !pm->isGameOver && car->transform.position().z < middle.z + 1.0f; ++frame) {
+                Frames(1);
+                if (std::fabs(car->transform.position().z - middle.z) < 0.5f) speedInBay = controller->speed;
+            }
+            EXPECT_EQ(pm->isGameOver, c.won) << "at " << controller->speed << " km/h";
+            EXPECT_GT(speedInBay, 10.0f) << "the car did not drive through the bay at speed";
+            controller->throttleInput = 0;
+        } else {
+            const float fromLine = (baySize.z - carSize.z) / 2;
+            const float sideways = c.side > 0 ? (baySize.x - carSize.x) / 2 + c.side : 0;
+            const float short_ = c.back > 0 ? fromLine + carSize.z / 3 : 0;
+            car->transform.SetPosition(middle + engine::Vector3(sideways, 0, -short_));
+            if (engine::Rigidbody* rb = pm->CarBody()) rb->velocity = {0, 0, 0};
+            Tick(1.0);
+            EXPECT_EQ(pm->isGameOver, c.won);
+        }
+    }
 }
 
 TEST_F(ParkingContent, TheLiftCarriesTheCarToTheUpperDeckSpot) {

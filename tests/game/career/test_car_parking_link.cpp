@@ -24,6 +24,7 @@ class ParkingLinkProbe : public Component, public ParkingSceneLink {
 public:
     Ref<Button> left, right, headLight, hazard;
     std::vector<Ref<Entity>> paths;
+    std::vector<Ref<Entity>> spots; // empty: a layout that does not list its spots
     Ref<Entity> elevator;
     int parkingPoints = 0;
     bool valetLayout = true;
@@ -39,8 +40,12 @@ public:
     void LevelFinish() override { calls.push_back("LevelFinish"); }
     void LevelFail() override { calls.push_back("LevelFail"); }
     int CountParkingPoint() override { return valetLayout ? ++parkingPoints : -1; }
+    int ParkingPointsReached() override { return valetLayout ? parkingPoints : -1; }
     std::vector<Ref<Entity>> ParkingPaths() override {
         return valetLayout ? paths : std::vector<Ref<Entity>>{};
+    }
+    std::vector<Ref<Entity>> ParkingSpots() override {
+        return valetLayout ? spots : std::vector<Ref<Entity>>{};
     }
     Entity* EaseElevator() override { return elevator.Get(); }
 };
@@ -55,13 +60,14 @@ Button* MakeButton(World& w, const std::string& name, Entity* parent) {
 }
 
 // A trigger volume standing on the ground at z, tagged as the car expects.
-Entity* MakeVolume(World& w, const std::string& name, const std::string& tag, float z) {
+Entity* MakeVolume(World& w, const std::string& name, const std::string& tag, float z,
+                   Vector3 size = Vector3(3, 2, 3)) {
     Entity* e = w.CreateEntity(name);
     e->tag = tag;
     e->transform.localPosition = Vector3(0, 0, z);
     auto* box = e->AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = Vector3(3, 2, 3);
+    box->size = size;
     return e;
 }
 
@@ -92,9 +98,10 @@ protected:
         link->paths[1]->SetActive(false);
         link->elevator = w.CreateEntity("Elevator");
 
+        // Bays the car fits in: 3 m wide, 6 m long.
         for (Entity** spot : {&spot1, &spot2}) {
-            *spot =
-                MakeVolume(w, spot == &spot1 ? "spot1" : "spot2", "Parking", spot == &spot1 ? 20.0f : 40.0f);
+            *spot = MakeVolume(w, spot == &spot1 ? "spot1" : "spot2", "Parking",
+                               spot == &spot1 ? 20.0f : 40.0f, Vector3(3, 2, 6));
             w.CreateEntity("Marker", *spot);
             w.CreateEntity("Arrow", *spot);
             w.CreateEntity("Particles", *spot)->SetActive(false);
@@ -163,12 +170,31 @@ TEST_F(ParkingCarTest, EaseSpotFinishesAtOnce) {
     EXPECT_TRUE(spot1->Find("Particles")->activeSelf());
 }
 
-TEST_F(ParkingCarTest, LeavingAndReenteringASpotCountsAgain) {
-    DriveOnto(spot1);
+TEST_F(ParkingCarTest, BackingOutOfTheDropOffAndDrivingInAgainDoesNotFinish) {
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "the layout lists its spots" : "the layout does not list its spots");
+        SetUp();
+        if (listed) link->spots = {spot1, spot2};
+        DriveOnto(spot1);
+        DriveAway();
+        DriveOnto(spot1);
+        EXPECT_EQ(link->parkingPoints, 1) << "the drop-off counts once";
+        EXPECT_EQ(link->calls, std::vector<std::string>({"ShowPopUp"}));
+        DriveOnto(spot2);
+        EXPECT_EQ(link->parkingPoints, 2);
+        EXPECT_EQ(link->calls, std::vector<std::string>({"ShowPopUp", "LevelFinish"}));
+    }
+}
+
+TEST_F(ParkingCarTest, TheBayBeforeTheDropOffIsNoSpotYet) {
+    link->spots = {spot1, spot2};
+    DriveOnto(spot2);
+    EXPECT_EQ(link->parkingPoints, 0);
+    EXPECT_TRUE(link->calls.empty()) << "parked in the bay before the car was dropped off";
     DriveAway();
     DriveOnto(spot1);
-    EXPECT_EQ(link->parkingPoints, 2);
-    EXPECT_EQ(link->calls.back(), "LevelFinish");
+    DriveOnto(spot2);
+    EXPECT_EQ(link->calls, std::vector<std::string>({"ShowPopUp", "LevelFinish"}));
 }
 
 TEST_F(ParkingCarTest, HurdleBrakesAndFailsOnceLifterRaisesDragAndCarriesTheCar) {

@@ -56,18 +56,21 @@ std::string EasePath(int level) {
 }
 
 // A trigger volume of the layout at a world position.
-Entity* Trigger(World& w, const std::string& name, Entity* parent, const char* tag, engine::Vector3 at) {
+Entity* Trigger(World& w, const std::string& name, Entity* parent, const char* tag, engine::Vector3 at,
+                engine::Vector3 size = {4, 3, 4}) {
     Entity* e = w.CreateEntity(name, parent);
     e->tag = tag;
     e->transform.SetPosition(at);
     auto* box = e->AddComponent<engine::BoxCollider>();
     box->isTrigger = true;
-    box->size = {4, 3, 4};
+    box->size = size;
     return e;
 }
 
-Entity* Spot(World& w, const std::string& name, Entity* parent, engine::Vector3 at) {
-    Entity* spot = Trigger(w, name, parent, "Parking", at);
+// A spot: the valet drop-off, or a bay the car parks in (3 m wide and 6 m long, along z).
+Entity* Spot(World& w, const std::string& name, Entity* parent, engine::Vector3 at, bool bay) {
+    Entity* spot =
+        Trigger(w, name, parent, "Parking", at, bay ? engine::Vector3(3, 3, 6) : engine::Vector3(4, 3, 4));
     w.CreateEntity("Marker", spot);
     w.CreateEntity("Arrow", spot);
     AddEntity(w, "Particles", spot, false);
@@ -105,8 +108,8 @@ void ParkingFixture::RegisterTemplates() {
             Entity* root = w.CreateEntity("ValetLevel" + std::to_string(level), parent);
             auto* info = root->AddComponent<ParkingLevelInfo>();
             info->paths = {AddEntity(w, "path0", root, true), AddEntity(w, "path1", root, false)};
-            Spot(w, "spot0", root, {0, 0, z + 20});
-            Spot(w, "spot1", root, {0, 0, z + 40});
+            info->spots = {Spot(w, "spot0", root, {0, 0, z + 20}, false),
+                           Spot(w, "spot1", root, {0, 0, z + 40}, true)};
             Trigger(w, "hurdle", root, "Hurdle", {15, 0, z});
             return root;
         });
@@ -116,7 +119,7 @@ void ParkingFixture::RegisterTemplates() {
             const float z = kLevelSpacing * static_cast<float>(level);
             Entity* root = w.CreateEntity("EaseLevel" + std::to_string(level), parent);
             auto* info = root->AddComponent<EaseParkingInfo>();
-            Spot(w, "spot", root, {0, 0, z + 20});
+            Spot(w, "spot", root, {0, 0, z + 20}, true);
             Trigger(w, "hurdle", root, "Hurdle", {15, 0, z});
             Trigger(w, "lifter", root, "Lifter", {-15, 0, z});
             info->Elevator = w.CreateEntity("Elevator", root);

@@ -39,10 +39,11 @@
 // CarBehavior, its finish-music AudioSource; children Body/Paint, IndicatorLeft, IndicatorRight,
 // HeadLights, BrakeLights, Wipers (Animator), Particles, FinalCamera, DriverHand, DriverFullBody);
 // "ParkingEnv/valetParking" (ValetEnv with decor0, decor1), "ParkingEnv/easeParking";
-// "ValetLevels/Level<i>" (ParkingLevelInfo; path0 (on), path1 (off), spot0 and spot1 tagged
-// "Parking" 20 m and 40 m ahead of the level's start, hurdle tagged "Hurdle" 15 m to its right) and
-// "EaseLevels/Level<i>" (EaseParkingInfo; spot 20 m ahead, hurdle, lifter tagged "Lifter" 15 m to
-// the left, Elevator). Spots carry children Marker, Arrow, Particles.
+// "ValetLevels/Level<i>" (ParkingLevelInfo; path0 (on), path1 (off), spots spot0 (the drop-off, 4 x 4 m)
+// and spot1 (a bay, 3 m wide, 6 m long) tagged "Parking" 20 m and 40 m ahead of the level's start,
+// hurdle tagged "Hurdle" 15 m to its right) and "EaseLevels/Level<i>" (EaseParkingInfo; the bay "spot"
+// 20 m ahead, hurdle, lifter tagged "Lifter" 15 m to the left, Elevator). Spots carry children Marker,
+// Arrow, Particles.
 #pragma once
 
 #include "parking/ParkingManager.h"

@@ -276,7 +276,9 @@ public:
     void LevelFinish() override {}
     void LevelFail() override {}
     int CountParkingPoint() override { return -1; }
+    int ParkingPointsReached() override { return -1; }
     std::vector<Ref<Entity>> ParkingPaths() override { return {}; }
+    std::vector<Ref<Entity>> ParkingSpots() override { return {}; }
     Entity* EaseElevator() override { return nullptr; }
 };
 
