@@ -22,6 +22,7 @@
 #include "parking/ParkingManager.h"
 #include "parking/ParkingUI.h"
 #include "traffic/TrafficCar.h"
+#include "world/PedestrianCrossing.h"
 #include "world/TrafficManager.h"
 #include "world/TrafficPole.h"
 
@@ -367,6 +368,18 @@ void Autopilot::FixedUpdate() {
                 if (stopLineWait_ > 1.5f && (stopLinePressed_ || !ui || !ui->customBtn))
                     stopLinesDone_.emplace_back(zone);
             }
+        }
+    }
+
+    Entity* crossing = nullptr;
+    const float toZebra = CrossingAhead(car, &crossing);
+    if (crossing) {
+        // Inside the crossing's zone, nose short of the zebra, until its people are over.
+        const float room = toZebra - 1.0f;
+        want = std::min(want, room < 0.3f ? 0.0f : reachable(room, 0));
+        if (want < 3) {
+            state = "waiting: pedestrians";
+            blocker = crossing;
         }
     }
 
@@ -738,6 +751,36 @@ float Autopilot::StopLineAhead(const Car& car, Entity** zone) const {
             continue;
         if (along < best) {
             best = along;
+            *zone = e;
+        }
+    }
+    return best;
+}
+
+float Autopilot::CrossingAhead(const Car& car, Entity** zone) const {
+    engine::World* world = engine::World::Current();
+    *zone = nullptr;
+    if (!world) return kFar;
+    float best = kFar;
+    for (PedestrianCrossing* p : world->FindObjectsOfType<PedestrianCrossing>()) {
+        Entity* e = p->entity();
+        auto* box = e->GetComponent<engine::BoxCollider>();
+        if (!box || !box->enabled() || p->Clear()) continue;
+        const engine::Transform& t = e->transform;
+        Vector3 along = Flat(t.rotation() * Vector3(0, 0, 1));
+        if (glm::length(along) < 1e-6f) continue;
+        along = glm::normalize(along);
+        // Only the approach it faces: the zebra lies ahead of the zone along the zone's own +z.
+        if (glm::dot(along, car.forward) < 0.7f) continue;
+        const Vector3 s3 = t.lossyScale();
+        const float halfX = 0.5f * std::fabs(box->size.x * s3.x),
+                    halfZ = 0.5f * std::fabs(box->size.z * s3.z);
+        const Vector3 centre = Flat(t.TransformPoint(box->center));
+        if (std::fabs(glm::dot(car.position - centre, RightOf(along))) > halfX + 1.0f) continue;
+        const float toFarEdge = glm::dot(centre + along * halfZ - car.position, car.forward) - car.halfLength;
+        if (toFarEdge < -1.0f || toFarEdge > 60.0f) continue;
+        if (toFarEdge < best) {
+            best = toFarEdge;
             *zone = e;
         }
     }

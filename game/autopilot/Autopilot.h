@@ -38,7 +38,9 @@ class CarBehavior;
 // before red, while it can still stop), for closed level crossings and bridges (their stop lines
 // on the "Player" layer), for the closing distance to traffic or anything else ahead on the
 // "TrafficCar"/"Player" layers, for traffic in the lane a turn goes into, and for parking hurdles; stops
-// fully inside stop-line zones and presses the stop control; indicates before turn zones and square turns.
+// fully inside stop-line zones and presses the stop control; waits with its nose short of a zebra
+// crossing until the people waiting at it or crossing it are over; indicates before turn zones and
+// square turns.
 // When it has wanted to move but stood still for a few seconds it reverses out and tries again. Once the
 // level is over (finish reached or failure panel shown) it holds the car still and does nothing more; the
 // next scene is the script's business.
@@ -118,6 +120,9 @@ private:
                   engine::Vector3* out, float* toCorner) const;
     // Metres from the car's centre to the middle of the next armed stop-line zone, or a large number.
     float StopLineAhead(const Car& car, engine::Entity** zone) const;
+    // Metres from the front bumper to the zebra of the next armed crossing ahead with people at it,
+    // or a large number.
+    float CrossingAhead(const Car& car, engine::Entity** zone) const;
     void Indicate(const Car& car, float cornerDistance);
 
     Inputs SpeedControl(const Car& car, float wantedKmh) const;

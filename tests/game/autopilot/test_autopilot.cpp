@@ -1,5 +1,6 @@
 // The autopilot at the wheel of the miniature career and parking scenes: routes finished by driving,
-// red lights, stop lines, turn zones, a car ahead, square turns, a dead end, valet and ease parking.
+// red lights, stop lines, turn zones, a car ahead, a zebra crossing, square turns, a dead end, valet
+// and ease parking.
 #include "autopilot/Autopilot.h"
 
 #include "game/career/CareerFixture.h"
@@ -9,6 +10,8 @@
 #include "career/StopRuleTrigger.h"
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
+#include "world/Civilian_move.h"
+#include "world/PedestrianCrossing.h"
 #include "world/TrafficPole.h"
 
 #include "engine/Entity.h"
@@ -158,6 +161,44 @@ TEST_F(AutopilotCareerTest, StopsInsideAStopLineWithTheStopControlAndIndicatesFo
     GlobalManager& g = GlobalManager::Instance();
     EXPECT_EQ(g.totalFine, 0);
     EXPECT_EQ(g.ruleFollowed - before, 2) << "the stop and the indicator were both rewarded";
+}
+
+TEST_F(AutopilotCareerTest, WaitsAtAZebraUntilItsPeopleAreOverAndIsPaidForIt) {
+    // The zone spans z 19..31 of the route's lane, the zebra 31..35; the walker crosses it at 2 m/s.
+    StartLevel(2);
+    PedestrianCrossing* crossing = nullptr;
+    Civilian_move* walker = nullptr;
+    Build([&](engine::World& w) {
+        auto point = [&](const char* name, float x) {
+            Entity* e = w.CreateEntity(name);
+            e->transform.SetPosition({x, 0, 33});
+            return e;
+        };
+        Entity* person = w.CreateEntity("Pedestrian");
+        person->transform.SetPosition({8, 0, 33});
+        walker = person->AddComponent<Civilian_move>();
+        walker->PointA = point("A", 8);
+        walker->PointB = point("B", -8);
+        walker->Speed = 2;
+        crossing =
+            Box(w, "Crossing", {0, 0, 25}, {10, 3, 12}, "Default", true)->AddComponent<PedestrianCrossing>();
+    });
+    Autopilot::SetOn(true);
+    const int before = RulesAtDriveStart();
+    bool waited = false, onZebraWhileCrossed = false;
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            waited = waited || Autopilot::Live()->state == "waiting: pedestrians";
+            onZebraWhileCrossed = onZebraWhileCrossed || (crossing->Occupied() && CarAt().z + 2.1f > 31);
+            return Finished();
+        },
+        90))
+        << "state " << Autopilot::Live()->state << " at " << CarAt().z;
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(onZebraWhileCrossed) << "its nose stayed off the zebra while someone was on it";
+    EXPECT_EQ(GlobalManager::Instance().totalFine, 0);
+    EXPECT_EQ(GlobalManager::Instance().ruleFollowed - before, 1) << "waiting was paid";
+    EXPECT_EQ(Autopilot::Live()->reversals, 0);
 }
 
 TEST_F(AutopilotCareerTest, TakesASquareTurnToATargetOffToTheSide) {
