@@ -253,8 +253,10 @@ Entity* BuildRoute(World& w, Entity* parent, const CareerLessons::Lesson& l) {
         Entity* pathHolder = w.CreateEntity("SlowCarPath", root);
         auto* path = pathHolder->AddComponent<spline::SplinePath>();
         path->points = slow.path;
-        // A kinematic body driven along its path: it pushes, it is not pushed.
+        // A kinematic body driven along its path: it pushes, it is not pushed. Tagged as traffic, so
+        // ramming it costs what ramming any other car does.
         Entity* car = w.CreateEntity("trafficCar", root);
+        car->tag = "TrafficCar";
         car->layer = engine::LayerMask::NameToLayer("TrafficCar");
         car->transform.SetPosition(slow.path.front());
         auto* rb = car->AddComponent<engine::Rigidbody>();

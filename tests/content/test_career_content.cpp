@@ -436,6 +436,34 @@ TEST_F(CareerScene, TrafficLightZonesWatchTheCityPoles) {
     }
 }
 
+// The slow car of the overtaking lessons is traffic like any other: ramming it from behind is fined.
+TEST_F(CareerScene, RammingTheLessonsSlowCarCostsWhatRammingAnyCarCosts) {
+    for (int lesson : {5, 17}) {
+        SCOPED_TRACE("lesson " + std::to_string(lesson));
+        Play(lesson);
+        const auto& slow = CareerLessons::Get()->lessons[static_cast<size_t>(lesson)].trafficCar;
+        ASSERT_TRUE(slow.has_value());
+        Entity* slowCar = gm->currentLevelOn->trafficCar.Get();
+        ASSERT_NE(slowCar, nullptr);
+        const Vector3 way = glm::normalize(slow->path[1] - slow->path[0]);
+
+        Entity* car = gm->currentCar->entity();
+        auto* body = car->GetComponent<engine::Rigidbody>();
+        gm->currentCar->GetComponent<vehicle::CarController>()->externalController = true;
+        body->isKinematic = false;
+        car->transform.SetPosition(slowCar->transform.position() - way * 7.0f);
+        car->transform.SetRotation(engine::QuaternionLookRotation(way));
+        GlobalManager::Instance().cashValue = 500;
+        ui->popUpText->text = "";
+        for (int f = 0; f < 60 && ui->popUpText->text.empty(); ++f) {
+            body->velocity = way * 8.0f;
+            Frames(1);
+        }
+        EXPECT_EQ(ui->popUpText->text, "Hit the traffic Vehicle.");
+        EXPECT_EQ(GlobalManager::Instance().cashValue, 400);
+    }
+}
+
 TEST_F(CareerScene, TheFirstLessonIsPlayedFromTheGuidedStartToThePaidSuccessPanel) {
     const int bankBefore = SaveData::Instance->TotalCash;
     Play(0);
