@@ -16,6 +16,7 @@
 #include "career/StopRuleTrigger.h"
 #include "career/WarningColliderOnOff.h"
 #include "career/WarningPopUp.h"
+#include "world/PedestrianCrossing.h"
 #include "world/TrafficManager.h"
 #include "world/TrafficPole.h"
 
@@ -33,6 +34,7 @@
 #include "spline/SplineMover.h"
 #include "spline/SplinePath.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -98,7 +100,8 @@ CareerLessons::Zone ZoneOf(const json& j, const std::string& where) {
     return z;
 }
 
-const std::set<std::string> kKinds = {"turn", "signal", "stopLine", "reward", "fine", "wrongLanePair"};
+const std::set<std::string> kKinds = {"turn", "signal",        "stopLine", "reward",
+                                      "fine", "wrongLanePair", "crossing"};
 
 CareerLessons::Piece PieceOf(const json& j, const std::string& where) {
     if (!j.is_object()) throw Fault{where + " is not an object"};
@@ -118,6 +121,10 @@ CareerLessons::Piece PieceOf(const json& j, const std::string& where) {
             p.zones.push_back(Vec(zones[k], where + ".zones[" + std::to_string(k) + "]"));
         p.switchAt = Vec(Need(j, "switch", where), where + ".switch");
         if (j.contains("switchSize")) p.switchSize = Vec(j["switchSize"], where + ".switchSize");
+    }
+    if (p.kind == "crossing") {
+        p.zebraAt = Vec(Need(j, "zebra", where), where + ".zebra");
+        if (j.contains("zebraSize")) p.zebraSize = Vec(j["zebraSize"], where + ".zebraSize");
     }
     return p;
 }
@@ -342,6 +349,20 @@ Entity* BuildPiece(World& w, Entity* parent, const std::string& path, const Care
               engine::Color(1, 0.8f, 0.1f, 1));
     } else if (p.kind == "fine") {
         e->AddComponent<GivePenality>()->ruleTxt = p.text;
+    } else if (p.kind == "crossing") {
+        auto* crossing = e->AddComponent<PedestrianCrossing>();
+        crossing->zebraCentre = p.zebraAt;
+        crossing->zebraSize = p.zebraSize;
+        // The zebra's bars run along the road, a bar's width apart, across the whole of it.
+        Entity* zebra = w.CreateEntity("Zebra", e);
+        zebra->transform.localPosition = p.zebraAt;
+        const float bar = 0.5f;
+        const int bars = std::max(1, static_cast<int>(p.zebraSize.x / (2 * bar)));
+        for (int k = 0; k < bars; ++k) {
+            const float x = -p.zebraSize.x / 2 + bar * (2 * static_cast<float>(k) + 1);
+            Paint(w, "Bar" + std::to_string(k), zebra, engine::PrimitiveType::Cube,
+                  {bar, 0.05f, p.zebraSize.z}, {x, 0.02f, 0}, line);
+        }
     }
     return e;
 }

@@ -8,13 +8,15 @@
 //
 // {
 //   "pieces": { "<template path>": { "kind": "turn" | "signal" | "stopLine" | "reward" | "fine" |
-//                                             "wrongLanePair",
+//                                             "wrongLanePair" | "crossing",
 //                                    "size": [w, h, d],        // the zone's box, d along the lane
 //                                    "tag": "Left" | "Right",  // turn: the indicator it demands
 //                                    "text": "...",            // reward and fine pop-up text
 //                                    "poleSearchRadius": 30,   // signal: how far to look for the city's pole
 //                                    "zones": [[x, y, z], [x, y, z]], "switch": [x, y, z],
-//                                    "switchSize": [w, h, d] } },  // wrongLanePair, piece-local
+//                                    "switchSize": [w, h, d],   // wrongLanePair, piece-local
+//                                    "zebra": [x, y, z], "zebraSize": [w, h, d] } },
+//                                       // crossing: the zebra beyond the zone, piece-local
 //   "lessons": [ { "index": 0, "title": "...", "speedLimit": 60, "maxRules": 3,
 //                  "start": placement, "checkpoints": [placement, ...], "finish": placement,
 //                  "alert": { "text": "...", "position": [...], "yaw": 0, "size": [w, h, d] },
@@ -59,6 +61,8 @@ public:
         std::vector<engine::Vector3> zones; // wrongLanePair: the two wrong-lane boxes, piece-local
         engine::Vector3 switchAt{0, 0, 0};
         engine::Vector3 switchSize{7, 3, 2};
+        engine::Vector3 zebraAt{0, 0, 8}; // crossing: the zebra's centre and size, piece-local
+        engine::Vector3 zebraSize{14, 0.05f, 4};
     };
 
     struct SlowCar {
@@ -68,6 +72,8 @@ public:
         std::optional<Zone> noOvertaking;
     };
 
+    // A pedestrian walking to and fro between two points; across a crossing's zebra it waits at
+    // the kerb until the car comes.
     struct Walker {
         engine::Vector3 from{0, 0, 0};
         engine::Vector3 to{0, 0, 0};

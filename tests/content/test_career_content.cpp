@@ -2,6 +2,7 @@
 // and followable, the "CareerMode" scene holding every widget its controllers use, and the first
 // lesson played from the guided start to the paid success panel.
 #include "content/CareerLessons.h"
+#include "content/City.h"
 #include "content/LessonSignalLink.h"
 #include "content/Scenes.h"
 #include "content/support/ContentChecks.h"
@@ -19,6 +20,7 @@
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
 #include "world/BarrierAnimations.h"
+#include "world/PedestrianCrossing.h"
 #include "world/TrafficPole.h"
 #include "world/TrainAllow.h"
 
@@ -43,7 +45,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -207,6 +211,165 @@ TEST_F(CareerData, TheSpecialLessonsCarryWhatTheirStartNeeds) {
     EXPECT_TRUE(all[GameManager::kRainLesson].rain);
     for (const auto& l : all)
         EXPECT_EQ(l.traffic, l.index != GameManager::kNoTrafficLevel) << "lesson " << l.index;
+}
+
+// One lesson as its texts can be checked against it: every road piece it places, where and turned
+// how far, with the kind of its piece.
+struct PlacedPiece {
+    const CareerLessons::Piece* piece = nullptr;
+    Vector3 at{0, 0, 0};
+    float yaw = 0;
+};
+
+// The ground box a piece's zone covers: min x, max x, min z, max z.
+struct Extent {
+    float x0, x1, z0, z1;
+};
+
+Extent ExtentOf(const PlacedPiece& p) {
+    const float a = glm::radians(p.yaw), c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    const float hx = p.piece->size.x / 2 * c + p.piece->size.z / 2 * s;
+    const float hz = p.piece->size.x / 2 * s + p.piece->size.z / 2 * c;
+    return {p.at.x - hx, p.at.x + hx, p.at.z - hz, p.at.z + hz};
+}
+
+// Whether a walker of the lesson goes over this crossing's zebra from one side of its lanes to the
+// other, as the crossing picks its people.
+bool SomeoneCrosses(const PlacedPiece& p, const std::vector<CareerLessons::Walker>& walkers) {
+    const float a = glm::radians(p.yaw);
+    auto local = [&](const Vector3& w) {
+        const float dx = w.x - p.at.x, dz = w.z - p.at.z;
+        return Vector3(dx * std::cos(a) - dz * std::sin(a), 0, dx * std::sin(a) + dz * std::cos(a));
+    };
+    const float halfDepth = p.piece->zebraSize.z / 2, halfLanes = p.piece->size.x / 2;
+    for (const CareerLessons::Walker& w : walkers) {
+        const Vector3 from = local(w.from), to = local(w.to);
+        if (std::fabs(from.z - p.piece->zebraAt.z) <= halfDepth &&
+            std::fabs(to.z - p.piece->zebraAt.z) <= halfDepth && std::min(from.x, to.x) < -halfLanes &&
+            std::max(from.x, to.x) > halfLanes)
+            return true;
+    }
+    return false;
+}
+
+// What a lesson's objective, guide rows and instruction say, each against what the lesson must then
+// hold: a text that speaks of red lights needs two lights, one that says "before the bridge" a stop
+// line between the city and the bridge, one that asks to let pedestrians cross a crossing they walk
+// over. And no stop line stands on the bridge deck or between the railway's barriers.
+TEST_F(CareerData, EveryLessonHoldsWhatItsTextsSpeakOf) {
+    auto city = engine::Assets::Load<content::CityData>(content::CityData::kAssetPath);
+    ASSERT_NE(city, nullptr) << "city.json was not registered";
+    const float road = city->roadWidth / 2;
+    const float bankBarrier = city->riverX + city->riverWidth / 2 + city->gateOffset; // the city's side
+    const float railBarrier = city->railwayX - city->gateOffset;
+    const float west = city->avenues.front() - road, east = city->avenues.back() + road;
+
+    for (int i = 0; i < kLessonCount; ++i) {
+        SCOPED_TRACE("lesson " + std::to_string(i));
+        const CareerLessons::Lesson& l = lessons->lessons[static_cast<size_t>(i)];
+        std::string text;
+        for (const auto& o : catalogue->objectiveDetails)
+            if (o.levelNumber == i) {
+                text += o.levelTxt + " ";
+                for (const std::string& g : o.guideTxts)
+                    text += g + " ";
+            }
+        if (l.alert) text += l.alert->text;
+
+        std::vector<PlacedPiece> placed;
+        for (const auto& chunk : catalogue->levelData[static_cast<size_t>(i)].chunkInfo) {
+            auto it = lessons->pieces.find(chunk.chunkName);
+            ASSERT_NE(it, lessons->pieces.end()) << chunk.chunkName;
+            for (int k = 0; k < chunk.totalNumber; ++k)
+                placed.push_back({&it->second, chunk.patchPos[static_cast<size_t>(k)],
+                                  chunk.patchRot[static_cast<size_t>(k)].y});
+        }
+        auto count = [&](const std::string& kind, const std::string& tag = "") {
+            return std::count_if(placed.begin(), placed.end(), [&](const PlacedPiece& p) {
+                return p.piece->kind == kind && (tag.empty() || p.piece->tag == tag);
+            });
+        };
+        auto onStreet = [&](const Extent& e, float street) {
+            return e.z0 <= street + road && e.z1 >= street - road;
+        };
+        // A stop line wholly between x0 and x1 on the street.
+        auto stopLineBetween = [&](float street, float x0, float x1) {
+            return std::any_of(placed.begin(), placed.end(), [&](const PlacedPiece& p) {
+                const Extent e = ExtentOf(p);
+                return p.piece->kind == "stopLine" && onStreet(e, street) && e.x0 > x0 && e.x1 < x1;
+            });
+        };
+        std::vector<Vector3> route;
+        for (const auto& cp : l.checkpoints)
+            route.push_back(cp.position);
+        route.push_back(l.finish.position);
+        auto routeReaches = [&](float street, const std::function<bool(float)>& beyond) {
+            return std::any_of(route.begin(), route.end(), [&](const Vector3& p) {
+                return std::fabs(p.z - street) < road && beyond(p.x);
+            });
+        };
+
+        struct Rule {
+            const char* says;  // words of the texts, as a case-blind pattern
+            const char* needs; // what the lesson must then hold
+            std::function<bool()> holds;
+        };
+        const std::vector<Rule> rules = {
+            {R"(\blights\b|\bsecond red light\b)", "two traffic lights",
+             [&] { return count("signal") >= 2; }},
+            {R"(\blights?\b|\bgreen\b)", "a traffic light", [&] { return count("signal") >= 1; }},
+            {R"(\bstop lines\b)", "two stop lines", [&] { return count("stopLine") >= 2; }},
+            {R"(\bstop lines?\b|\bthe line\b)", "a stop line", [&] { return count("stopLine") >= 1; }},
+            {R"(\bindicate left\b|\bleft indicator\b)", "a left turn zone",
+             [&] { return count("turn", "Left") >= 1; }},
+            {R"(\bindicate right\b|\bright indicator\b)", "a right turn zone",
+             [&] { return count("turn", "Right") >= 1; }},
+            {R"(\bboth turns\b|\btwo turns\b|\bevery turn\b|\bmany turns\b|\bfor each\b)", "two turn zones",
+             [&] { return count("turn") >= 2; }},
+            {R"(\bindicate\b)", "a turn zone", [&] { return count("turn") >= 1; }},
+            {R"(\bpedestrians?\b|\bpeople\b)", "a crossing that one of its walkers goes over",
+             [&] {
+                 return std::any_of(placed.begin(), placed.end(), [&](const PlacedPiece& p) {
+                     return p.piece->kind == "crossing" && SomeoneCrosses(p, l.pedestrians);
+                 });
+             }},
+            {R"(\bslow car\b|\bovertak)", "a slow car", [&] { return l.trafficCar.has_value(); }},
+            {R"(\bcoins\b)", "a reward pickup", [&] { return count("reward") >= 1; }},
+            {R"(\bpavement\b)", "a pavement fine zone", [&] { return count("fine") >= 1; }},
+            {R"(\blanes?\b)", "a wrong-lane pair", [&] { return count("wrongLanePair") >= 1; }},
+            {R"(\bheadlights\b)", "the night", [&] { return l.night; }},
+            {R"(\bwipers\b)", "the rain", [&] { return l.rain; }},
+            {R"(\bno traffic\b|\bempty roads\b)", "no traffic", [&] { return !l.traffic; }},
+            {R"(\binstruction\b)", "an instruction zone", [&] { return l.alert.has_value(); }},
+            {R"(\blimit\b|\bspeeding\b)", "a speed limit that is fined",
+             [&] { return i > GameManager::kLastLevelWithoutSpeedLimit; }},
+            {R"(\bbefore the bridge\b)", "a stop line between the city and the bridge's barrier",
+             [&] { return stopLineBetween(city->bridgeStreet, bankBarrier, west); }},
+            {R"(\bbefore the railway\b)", "a stop line between the city and the railway's barrier",
+             [&] { return stopLineBetween(city->railwayStreet, east, railBarrier); }},
+            {R"(\bbridge\b)", "a route over the bridge",
+             [&] { return routeReaches(city->bridgeStreet, [&](float x) { return x < city->riverX; }); }},
+            {R"(\brailway\b)", "a route over the railway",
+             [&] { return routeReaches(city->railwayStreet, [&](float x) { return x > city->railwayX; }); }},
+        };
+        for (const Rule& r : rules)
+            if (std::regex_search(text, std::regex(r.says, std::regex::icase))) {
+                EXPECT_TRUE(r.holds()) << "the texts speak of /" << r.says << "/ but the lesson lacks "
+                                       << r.needs << ": " << text;
+            }
+
+        for (const PlacedPiece& p : placed) {
+            if (p.piece->kind != "stopLine") continue;
+            const Extent e = ExtentOf(p);
+            const float halfRiver = city->riverWidth / 2;
+            EXPECT_FALSE(onStreet(e, city->bridgeStreet) && e.x0 < city->riverX + halfRiver &&
+                         e.x1 > city->riverX - halfRiver)
+                << "a stop line on the bridge at x " << p.at.x;
+            EXPECT_FALSE(onStreet(e, city->railwayStreet) && e.x0 < city->railwayX + city->gateOffset &&
+                         e.x1 > railBarrier)
+                << "a stop line between the railway's barriers at x " << p.at.x;
+        }
+    }
 }
 
 TEST(CareerLessonsFile, BrokenLessonsAreRejectedWithTheirPlace) {
@@ -462,6 +625,20 @@ TEST_F(CareerScene, RammingTheLessonsSlowCarCostsWhatRammingAnyCarCosts) {
         EXPECT_EQ(ui->popUpText->text, "Hit the traffic Vehicle.");
         EXPECT_EQ(GlobalManager::Instance().cashValue, 400);
     }
+}
+
+// The pedestrian lesson's crossing has its two people waiting at the kerb; the car coming up sends
+// them over, and the car must wait for them.
+TEST_F(CareerScene, ThePedestrianLessonsCrossingSendsItsPeopleOverAsTheCarComes) {
+    Play(22);
+    Frames(2);
+    auto* crossing = world().FindObjectOfType<PedestrianCrossing>();
+    ASSERT_NE(crossing, nullptr) << "lesson 22 places no crossing";
+    EXPECT_EQ(crossing->walkers.size(), 2u);
+    EXPECT_FALSE(crossing->Clear()) << "its people wait for the car";
+    EXPECT_FALSE(crossing->Occupied());
+    MoveCarTo(crossing->entity());
+    EXPECT_TRUE(crossing->Occupied()) << "the car's arrival sends them over";
 }
 
 TEST_F(CareerScene, TheFirstLessonIsPlayedFromTheGuidedStartToThePaidSuccessPanel) {
