@@ -162,6 +162,9 @@ void BuildLevelMenu(World& w) {
     engine::Image* bar = ui::Picture(w, "loadingBar", cover, "", {0.5f, 0}, {0, 140}, {890, 26});
     bar->color = engine::Color(0.95f, 0.65f, 0.1f, 1);
     bar->type = engine::ImageType::Filled;
+    // A bar grows from its left end; the image's default fill is a wedge turning about its middle.
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillOrigin = 0;
     bar->fillAmount = 0;
     m->loadingBar = bar;
 

@@ -95,6 +95,9 @@ void BuildLoadingScene(engine::World& w) {
     auto* bar = barEntity->AddComponent<engine::Image>();
     bar->color = engine::Color(0.95f, 0.65f, 0.1f, 1);
     bar->type = engine::ImageType::Filled;
+    // A bar grows from its left end; the image's default fill is a wedge turning about its middle.
+    bar->fillMethod = engine::FillMethod::Horizontal;
+    bar->fillOrigin = 0;
     bar->fillAmount = 0;
     m->loadingBar = bar;
     m->loadTxt = ui::Label(w, "loadTxt", loadingPanel, "", {0.5f, 0}, {0, 80}, {1100, 50}, 26);
