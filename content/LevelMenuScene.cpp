@@ -26,6 +26,7 @@ using engine::World;
 
 constexpr float kLevelButton = 180; // a level button's side
 constexpr float kLevelPitch = 200;  // from one level button to the next
+constexpr float kLevelGap = kLevelPitch - kLevelButton;
 
 Entity* Child(World& w, const std::string& name, Entity* parent, bool active = true) {
     Entity* e = ui::Group(w, name, parent, active);
@@ -58,8 +59,11 @@ Entity* Grid(World& w, Entity* canvas, const std::string& name, const std::strin
     const auto yellow = engine::Color::Yellow();
     for (int i = 0; i < count; ++i) {
         Entity* b = w.CreateEntity(std::to_string(i), content);
-        ui::Place(b, {0, 0.5f}, {kLevelPitch * (static_cast<float>(i) + 0.5f), 0},
-                  {kLevelButton, kLevelButton});
+        // Pivoted on its left edge: the list scrolls a button's pivot to just inside the view's left
+        // edge, which must bring the whole button into view, not only its right half.
+        auto* rect = ui::Place(b, {0, 0.5f}, {kLevelPitch * static_cast<float>(i) + kLevelGap / 2, 0},
+                               {kLevelButton, kLevelButton});
+        rect->pivot = {0, 0.5f};
         b->AddComponent<engine::Image>()->color = engine::Color(0.25f, 0.45f, 0.7f, 1);
         buttons.emplace_back(b->AddComponent<engine::Button>());
         if (career) {

@@ -4,11 +4,14 @@
 
 #include "content/Cars.h"
 #include "content/support/ContentChecks.h"
+#include "content/support/Finger.h"
 #include "engine/Assets.h"
 
+#include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/InitLoadingManager.h"
@@ -204,6 +207,48 @@ TEST_F(ContentScenes, TheLevelGridsHoldOneNamedButtonPerCatalogueLevel) {
     Click("Canvas/modeSelectionPanel/careerModeBtn");
     EXPECT_TRUE(Get("Canvas/careerModeLevels")->activeInHierarchy());
     EXPECT_EQ(m->WhichLevelOpen(), LevelManager::kCareerGrid);
+}
+
+// Opening a grid slides it to the mode's newest open level: that button ends wholly inside the
+// list's view, where a finger reaches it, wherever it is in the grid.
+TEST_F(ContentScenes, OpeningAGridBringsItsNewestLevelWhollyIntoView) {
+    auto catalogue = SpawnerObjects::Get();
+    ASSERT_NE(catalogue, nullptr);
+    SaveData& save = *SaveData::Instance;
+    save.FirstStart = false;
+    save.valetModeUnlock = true;
+    save.EaseModeUnlocked = true;
+    struct Case {
+        const char* modeButton;
+        const char* scroll;
+        std::vector<int>* unlocked;
+        int newest;
+    };
+    const int lastCareer = static_cast<int>(catalogue->levelsInfo.size()) - 1;
+    const int lastEase = static_cast<int>(catalogue->easeParkingLevels.size()) - 1;
+    const Case cases[] = {
+        {"careerModeBtn", "Canvas/careerModeLevels/careerScroll", &save.Mode1_UnlockedLevel, 5},
+        {"careerModeBtn", "Canvas/careerModeLevels/careerScroll", &save.Mode1_UnlockedLevel, lastCareer},
+        {"valetModeBtn", "Canvas/valetModeLevels/valetScroll", &save.Mode2_UnlockedLevel, 3},
+        {"easeParkingModeBtn", "Canvas/easeModelLevels/easeScroll", &save.Mode3_UnlockedLevel, lastEase},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scroll) + " level " + std::to_string(c.newest));
+        c.unlocked->clear();
+        for (int i = 0; i <= c.newest; ++i)
+            c.unlocked->push_back(i);
+        Enter("LevelMenu");
+        Click(std::string("Canvas/modeSelectionPanel/") + c.modeButton);
+        Tick(1);
+        engine::Entity* tile = Get(std::string(c.scroll) + "/content/" + std::to_string(c.newest));
+        ASSERT_NE(tile, nullptr);
+        const engine::Vector2 screen = engine::Canvas::ScreenSize();
+        const engine::Rect view = engine::RectTransform::ScreenRectOf(Get(c.scroll), screen);
+        const engine::Rect r = engine::RectTransform::ScreenRectOf(tile, screen);
+        EXPECT_GE(r.x, view.x) << "its left edge is in view";
+        EXPECT_LE(r.xMax(), view.xMax()) << "and its right edge";
+        EXPECT_TRUE(contenttest::Reachable(world(), tile));
+    }
 }
 
 // Escape closes what is open before it asks to quit, and from level selection it goes back.
