@@ -2,6 +2,7 @@
 #include "content/Ui.h"
 
 #include "engine/Entity.h"
+#include "engine/Ref.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -129,6 +130,12 @@ engine::Button* Choice(engine::World& w, const std::string& name, const std::str
     mark->SetActive(false);
     Label(w, "Label", e, label, {0.5f, 0.5f}, {0, 0}, {180, 60}, 24)->raycastTarget = false;
     group->btns.push_back(b);
+    // The mark follows the press at once, not only when the panel opens again.
+    engine::Ref<ButtonHandler> owner = group;
+    engine::Ref<Entity> self = e;
+    b->onClick.AddListener([owner, self] {
+        if (owner && self) owner->buttonPressed(self.Get());
+    });
     return b;
 }
 
