@@ -43,7 +43,8 @@ void DailyRewardsInterface::OnCloned(const std::function<engine::Object*(const e
 void DailyRewardsInterface::Refresh() {
     DailyRewards* r = Rewards();
     const bool due = r && r->CanClaim();
-    if (countdownText) countdownText->text = !r ? std::string() : due ? readyText : r->CountdownText();
+    if (countdownText)
+        countdownText->text = !r ? std::string() : due ? readyText : countdownPrefix + r->CountdownText();
     if (claimButton) claimButton->interactable = due;
 }
 

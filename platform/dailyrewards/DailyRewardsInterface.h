@@ -19,6 +19,7 @@ public:
     engine::Ref<engine::Text> countdownText; // empty: a text on this entity
     engine::Ref<engine::Button> claimButton; // interactable only while a reward is due
     std::string readyText = "Claim now!";    // shown instead of the countdown while a reward is due
+    std::string countdownPrefix;             // put before the countdown ("Next reward in ")
 
     void Start() override;
     void Update() override;
