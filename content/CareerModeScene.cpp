@@ -23,6 +23,7 @@
 //                      child orders the display relies on (see BuildHud)
 #include "content/GameData.h"
 #include "content/KeyboardShortcuts.h"
+#include "content/PanelStack.h"
 #include "content/SceneBuilders.h"
 
 #include "content/CareerLessons.h"
@@ -328,10 +329,19 @@ UIManager* BuildHud(World& w, GameManager* gm) {
         .wipers = u->wiperBtn.Get(),
         .camera = u->camChanger.Get(),
         .cruise = u->cruiseBtn.Get(),
-        .resume = u->p_resumeBtn.Get(),
-        .pause = u->pauseBtn.Get(),
         .ok = {u->okInstructionBtn.Get(), u->closeCongoPanel.Get(), u->driveNowBtn.Get(), u->nextBtn.Get()},
     });
+    // Escape resumes from the pause panel, pauses with nothing open, and otherwise answers the panel
+    // on top. Bottom first: the result, then what it tells on top of it.
+    auto* panels = hud->AddComponent<PanelStack>();
+    panels->Add(instruction, u->okInstructionBtn.Get());
+    panels->Add(pause, u->p_resumeBtn.Get());
+    panels->Add(congrats, nullptr); // counts up to the result
+    panels->Add(completion, u->homeBtn.Get());
+    panels->Add(congo, u->closeCongoPanel.Get());
+    panels->Add(rewarded, u->driveNowBtn.Get());
+    panels->Add(cover, nullptr); // the lesson is being left
+    panels->SetBack({u->pauseBtn.Get()});
     return u;
 }
 

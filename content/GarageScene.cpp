@@ -1,6 +1,7 @@
 // "Garage": the showroom of the ten cars with a virtual camera each, the preview stage with its orbit
 // camera, the colour panel, and the garage screen whose widgets are named after the GarageUI fields.
 #include "content/KeyboardShortcuts.h"
+#include "content/PanelStack.h"
 #include "content/SceneBuilders.h"
 #include "content/Shapes.h"
 
@@ -288,7 +289,6 @@ void BuildMessagePanels(World& w, Entity* screen, GarageUI& ui) {
     ui.loadingScreen = cover;
 
     auto* keys = screen->AddComponent<KeyboardShortcuts>();
-    keys->BindPaths("escape", {"congratsPanel/okBtn", "colorPanel/colorBackdrop/resumeColorBtn", "closeBtn"});
     keys->BindPaths("return", {"congratsPanel/okBtn", "uiPanel/playBtn"});
     keys->BindPaths("left", {"uiPanel/leftBtn"});
     keys->BindPaths("right", {"uiPanel/rightBtn"});
@@ -318,6 +318,13 @@ void BuildGarage(World& w) {
     cash->entity()->AddComponent<UpdateCash>();
     std::vector<engine::Ref<ColorInfo>> paintButtons = BuildColorPanel(w, screen, *ui, *data, blendRef);
     BuildMessagePanels(w, screen, *ui);
+    // Escape closes the paint panel or answers a message; with none open it is the back button.
+    auto* panels = screen->AddComponent<PanelStack>();
+    panels->AddPaths("colorPanel", "colorPanel/colorBackdrop/resumeColorBtn");
+    panels->AddPaths("congratsPanel", "congratsPanel/okBtn");
+    panels->AddPaths("getCoinsPanel", "getCoinsPanel/contBtnGiftCoins");
+    panels->AddPaths("loadingScreen", ""); // the level is loading
+    panels->SetBack({ui->closeBtn.Get()});
 
     blend->garageUi = ui;
     blend->carCameras = stage.carCameras;

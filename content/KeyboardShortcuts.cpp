@@ -37,7 +37,6 @@ void KeyboardShortcuts::BindCabin(const Cabin& c) {
     Bind("k", {c.wipers});
     Bind("c", {c.camera});
     Bind("x", {c.cruise});
-    Bind("escape", {c.resume, c.pause});
     Bind("return", c.ok);
 }
 

@@ -28,7 +28,8 @@ public:
     void BindPaths(const std::string& key, const std::vector<std::string>& paths);
 
     // A driving scene's buttons: I engine, B seat belt, Q and E indicators, L headlights, K wipers,
-    // C camera, X cruise control; Escape resumes or pauses; Enter takes the first shown OK.
+    // C camera, X cruise control; Enter takes the first shown OK. (Escape is the screen's
+    // PanelStack: it resumes from the pause panel and pauses with none open.)
     struct Cabin {
         engine::Button* engineStart = nullptr;
         engine::Button* seatBelt = nullptr;
@@ -38,8 +39,6 @@ public:
         engine::Button* wipers = nullptr;
         engine::Button* camera = nullptr;
         engine::Button* cruise = nullptr;
-        engine::Button* resume = nullptr;
-        engine::Button* pause = nullptr;
         std::vector<engine::Button*> ok;
     };
     void BindCabin(const Cabin& cabin);

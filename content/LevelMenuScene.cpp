@@ -1,6 +1,6 @@
 // "LevelMenu": the mode panel with its unlock marks and the career, valet and ease level grids, one
 // button per level of the catalogue, named by its zero-based index.
-#include "content/KeyboardShortcuts.h"
+#include "content/PanelStack.h"
 #include "content/SceneBuilders.h"
 
 #include "content/Ui.h"
@@ -172,7 +172,15 @@ void BuildLevelMenu(World& w) {
     bar->fillAmount = 0;
     m->loadingBar = bar;
 
-    canvas->AddComponent<KeyboardShortcuts>()->BindPaths("escape", {"unlockPopUp/popUpCloseBtn", "backBtn"});
+    // Escape answers the lock message, goes back from a grid to the modes and from the modes to the
+    // menu, as the back button does.
+    auto* panels = canvas->AddComponent<PanelStack>();
+    panels->AddPaths("careerModeLevels", "backBtn");
+    panels->AddPaths("valetModeLevels", "backBtn");
+    panels->AddPaths("easeModelLevels", "backBtn");
+    panels->AddPaths("unlockPopUp", "unlockPopUp/popUpCloseBtn");
+    panels->AddPaths("loadingScreen", ""); // a level is loading
+    panels->SetBack({m->backBtn.Get()});
 }
 
 } // namespace content

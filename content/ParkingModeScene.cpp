@@ -2,6 +2,7 @@
 // level layout from the templates of parking.json; this builder makes what stays the same for every
 // level: the heads-up display with its panels, the follow camera, the start points and the covers.
 #include "content/KeyboardShortcuts.h"
+#include "content/PanelStack.h"
 #include "content/SceneBuilders.h"
 
 #include "content/ParkingData.h"
@@ -324,10 +325,19 @@ Entity* BuildHud(World& w) {
         .headLights = u->headLightBtn.Get(),
         .wipers = u->wiperBtn.Get(),
         .camera = u->camChangerBtn.Get(),
-        .resume = u->p_resumeBtn.Get(),
-        .pause = u->pauseBtn.Get(),
         .ok = {u->closePopupCongo.Get(), u->closeModeUnlockBtn.Get(), u->contBtn.Get(), u->nextBtn.Get()},
     });
+    // Escape resumes from the pause panel, pauses with nothing open, and otherwise answers the panel
+    // on top (the scene adds its own canvases' covers).
+    auto* panels = hud->AddComponent<PanelStack>();
+    panels->Add(u->levelFailPanel.Get(), u->lvlFailHomeBtn.Get());
+    panels->Add(u->congratsPanel.Get(), nullptr); // the car has just parked
+    panels->Add(u->successPanel.Get(), u->homeBtn.Get());
+    panels->Add(u->rewardMultiplerPanel.Get(), u->contBtn.Get());
+    panels->Add(u->congratsPopup.Get(), u->closePopupCongo.Get());
+    panels->Add(u->congratsModeUnlockPanel.Get(), u->closeModeUnlockBtn.Get());
+    panels->Add(u->pausePanel.Get(), u->p_resumeBtn.Get());
+    panels->SetBack({u->pauseBtn.Get()});
     return hud;
 }
 
@@ -409,6 +419,10 @@ void BuildParkingMode(World& w) {
     ui::Label(w, "loadingText", loading, "Loading...", kCentre, {0, 0}, {600, 100}, 56);
     loading->SetActive(false);
     pm->loadingScreen = loading;
+    if (auto* panels = hud->GetComponent<PanelStack>()) {
+        panels->Add(completion, nullptr); // the stars of a won level
+        panels->Add(loading, nullptr);    // the level is being left
+    }
     pm->peopleForMode2 = BuildPeople(w);
 
     pm->parentSpawnPoints_valetParking =

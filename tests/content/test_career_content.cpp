@@ -26,6 +26,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Device.h"
+#include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -679,6 +680,27 @@ TEST_F(CareerScene, TheFirstLessonIsPlayedFromTheGuidedStartToThePaidSuccessPane
     const auto& unlocked = SaveData::Instance->Mode1_UnlockedLevel;
     EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), 1), unlocked.end()) << "lesson 1 is unlocked";
     EXPECT_TRUE(ui->nextBtn->entity()->activeInHierarchy());
+}
+
+// Escape answers what is on top: nothing while the result counts up, then the result's way home;
+// it never pauses the lesson behind its result.
+TEST_F(CareerScene, EscapeOnTheResultLeavesForHomeAndNeverPausesBehindIt) {
+    Play(0);
+    gm->LevelFinish();
+    Tick(5.1);
+    ASSERT_TRUE(ui->congratsPanel->activeInHierarchy());
+    Key("escape", true);
+    Key("escape", false);
+    EXPECT_FALSE(ui->pausePanel->activeInHierarchy());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    Tick(5.1);
+    ASSERT_TRUE(gm->completionCanvas->activeInHierarchy());
+    Key("escape", true);
+    Key("escape", false);
+    EXPECT_FALSE(ui->pausePanel->activeInHierarchy());
+    EXPECT_TRUE(gm->loadingScreen->activeInHierarchy()) << "on the way home";
+    Tick(2.5);
+    EXPECT_EQ(world().ActiveScene().name, "LevelMenu");
 }
 
 // On a keyboard: I starts the engine, Escape pauses the lesson and resumes it again.

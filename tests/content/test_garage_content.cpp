@@ -381,6 +381,33 @@ TEST_F(GarageContent, APaintButtonTriesSellsAndAppliesItsColour) {
     EXPECT_EQ(SavedFile()["allCarsColors"][0]["LastSelectedColor"], 1);
 }
 
+// Escape closes what is on top, one thing a press: the bought paint's message, then the paint panel;
+// then it is the back button.
+TEST_F(GarageContent, EscapeClosesTheTopPanelThenGoesBack) {
+    const content::PaintColour& red = cars->paints[1];
+    save().TotalCash = red.price;
+    EnterGarage();
+    auto escape = [&] {
+        Key("escape", true);
+        Key("escape", false);
+    };
+    Click(kCustomize);
+    Click("GarageUI/colorPanel/colorBackdrop/colorsBtn1");
+    Click("GarageUI/colorPanel/colorBackdrop/buyColorBtn");
+    ASSERT_TRUE(Shown("GarageUI/congratsPanel"));
+    escape();
+    EXPECT_FALSE(Shown("GarageUI/congratsPanel"));
+    EXPECT_TRUE(Shown("GarageUI/colorPanel"));
+    escape();
+    EXPECT_FALSE(Shown("GarageUI/colorPanel"));
+    EXPECT_TRUE(Shown("GarageUI/uiPanel"));
+    EXPECT_EQ(ShowroomBody(0), red.color) << "closed as Apply closes it";
+    EXPECT_EQ(scene(), "Garage");
+    escape();
+    Tick(2.5);
+    EXPECT_EQ(scene(), "LevelMenu");
+}
+
 TEST_F(GarageContent, AFreeSwatchPaintsTheCarAndGoesWithItToTheLevel) {
     GlobalManager::Instance().isCareerMode = true;
     GlobalManager::Instance().careerlevelNumber = 3;

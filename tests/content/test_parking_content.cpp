@@ -31,6 +31,7 @@
 
 #include "engine/Assets.h"
 #include "engine/FileIO.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -698,6 +699,33 @@ TEST_F(ParkingContent, AnEaseBayIsWonOnlyByStoppingInsideItsLines) {
             EXPECT_EQ(pm->isGameOver, c.won);
         }
     }
+}
+
+// Escape pauses and resumes a level, and on the fail panel takes its way home, not a pause behind it.
+TEST_F(ParkingContent, EscapePausesResumesAndAnswersTheFailPanel) {
+    ParkingManager* pm = Play(false, 0);
+    ASSERT_NE(pm, nullptr);
+    auto escape = [&] {
+        Key("escape", true);
+        Key("escape", false);
+    };
+    escape();
+    EXPECT_TRUE(Shown("pausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    escape();
+    EXPECT_FALSE(Shown("pausePanel"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+
+    Click("HUD/carAllButtons/camChangerGroup/camChangerBtn");
+    MoveCarTo(pm, InLayout(pm, "hurdle0"));
+    Tick(0.25 + 1.5 + 0.1);
+    ASSERT_TRUE(Shown("levelFailPanel"));
+    escape();
+    EXPECT_FALSE(Shown("pausePanel"));
+    EXPECT_TRUE(Shown("loadingScreen")) << "on the way home";
+    Tick(2.5);
+    Frames(2);
+    EXPECT_EQ(world().ActiveScene().name, "LevelMenu");
 }
 
 TEST_F(ParkingContent, TheLiftCarriesTheCarToTheUpperDeckSpot) {

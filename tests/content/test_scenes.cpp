@@ -320,6 +320,32 @@ TEST_F(ContentScenes, EscapeClosesTheOpenPanelFirstThenAsksToQuit) {
     EXPECT_EQ(world().ActiveScene().name, "MainMenu");
 }
 
+// On level selection Escape answers the lock message first, then goes back from a grid to the modes,
+// then from the modes to the menu.
+TEST_F(ContentScenes, EscapeOnLevelSelectionClosesTheLockMessageThenTheGridThenLeaves) {
+    SaveData::Instance->FirstStart = false;
+    Enter("LevelMenu");
+    auto escape = [&] {
+        Key("escape", true);
+        Key("escape", false);
+    };
+    auto shown = [&](const char* path) { return Get(path)->activeInHierarchy(); };
+    Click("Canvas/modeSelectionPanel/valetModeBtn"); // locked on a first start
+    ASSERT_TRUE(shown("Canvas/unlockPopUp"));
+    escape();
+    EXPECT_FALSE(shown("Canvas/unlockPopUp"));
+    EXPECT_TRUE(shown("Canvas/modeSelectionPanel")) << "one press, one step back";
+    Click("Canvas/modeSelectionPanel/careerModeBtn");
+    ASSERT_TRUE(shown("Canvas/careerModeLevels"));
+    escape();
+    EXPECT_FALSE(shown("Canvas/careerModeLevels"));
+    EXPECT_TRUE(shown("Canvas/modeSelectionPanel"));
+    EXPECT_EQ(world().ActiveScene().name, "LevelMenu");
+    escape();
+    Tick(1);
+    EXPECT_EQ(world().ActiveScene().name, "MainMenu");
+}
+
 TEST_F(ContentScenes, AGarageWithoutCarDataSaysSoAndLeadsBackToLevelSelection) {
     engine::Assets::Register(content::CarData::kAssetPath, std::make_shared<content::CarData>());
     Enter("Garage");
