@@ -76,6 +76,10 @@ void RemainingTime::Update() {
         isDisplayCountdown = true;
         isAllow = false;
     }
+    // While due, the text is the spin count: it follows spins had elsewhere (a video, a daily
+    // reward) instead of keeping the count it showed when the free spin came.
+    if (!isDisplayCountdown)
+        MenuCommon::SetText(timerIntervalText, MenuCommon::AvailableText(record->spinAvailable));
 }
 
 std::string RemainingTime::CountdownText(std::chrono::system_clock::duration interval) {
@@ -96,6 +100,7 @@ void RemainingTime::GiveReward() {
     engine::Log::Info("Reward Given");
     record->spinAvailable += 1;
     MenuCommon::SetText(timerIntervalText, MenuCommon::AvailableText(record->spinAvailable));
+    if (SplashScreenSetting* menu = SplashScreenSetting::ins.Get()) menu->ShowSpinCount();
     MenuCommon::Save();
 }
 

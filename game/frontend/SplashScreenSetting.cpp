@@ -114,6 +114,7 @@ void SplashScreenSetting::AddListenerToBtns() {
     MenuCommon::Wire(closeSpinWatchVideoPanel, this, &S::CloseSpinWheelTimerReference);
     MenuCommon::Wire(spinRewardVideoBtn, this, &S::SpinWatchRewardedVideoReference);
     MenuCommon::Wire(dailyRewardBtn, this, &S::DailyRewardReference);
+    MenuCommon::Wire(backBtnStore, this, &S::CloseStorePanel);
 }
 
 void SplashScreenSetting::LoadNextScene() {
@@ -279,6 +280,12 @@ void SplashScreenSetting::AddCashReference() {
     isStorePanel = true;
 }
 
+void SplashScreenSetting::CloseStorePanel() {
+    MenuCommon::PlayButtonClick();
+    MenuCommon::SetActive(storePanel, false);
+    isStorePanel = false;
+}
+
 void SplashScreenSetting::GetCoinsReferences() {
     MenuCommon::PlayButtonClick();
     if (adsManager* ads = MenuCommon::Ads(kWho)) ads->ShowRewardedVideoAd();
@@ -339,6 +346,10 @@ void SplashScreenSetting::ClaimSpinWheelReward() {
     if (!record) return;
     record->spinAvailable += 1;
     if (SimpleSpin* wheel = spinWheelBtnRef.Get()) {
+        // The offer is made from the menu, with the wheel closed: the spin is shown where it is
+        // used, on the wheel, ready to turn once its confirmation is closed.
+        MenuCommon::SetActive(spinWheelPanel, true);
+        MenuCommon::SetActive(wheel->TurnButton, true);
         MenuCommon::SetInteractable(wheel->TurnButton, true);
         MenuCommon::SetActive(wheel->watchVideoToSpin, false);
         MenuCommon::SetActive(wheel->congratulationsPanel, true);
@@ -381,6 +392,7 @@ void SplashScreenSetting::OnClaimDailyPrize(int day) {
     const int amount = rewards->GetReward(day).amount;
     if (day == kSpinRewardDay) {
         record->spinAvailable += 1;
+        ShowSpinCount();
     } else {
         record->TotalCash += amount;
         if (UpdateCash* cash = UpdateCash::inst.Get()) cash->CheckCashTxt();
@@ -388,6 +400,14 @@ void SplashScreenSetting::OnClaimDailyPrize(int day) {
     engine::PlayerPrefs::SetInt(kRewardKey, engine::PlayerPrefs::GetInt(kRewardKey, 0) + amount);
     engine::PlayerPrefs::Save();
     MenuCommon::Save();
+}
+
+void SplashScreenSetting::ShowSpinCount() {
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    if (!record) return;
+    MenuCommon::SetText(availableSpin, MenuCommon::AvailableSpacedText(record->spinAvailable));
+    if (SimpleSpin* wheel = spinWheelBtnRef.Get())
+        MenuCommon::SetText(wheel->availableSpin, MenuCommon::AvailableText(record->spinAvailable));
 }
 
 void SplashScreenSetting::Inspect(engine::Inspector& in) const {

@@ -73,6 +73,7 @@ public:
     engine::Ref<engine::Entity> loadingScreen;
     engine::Ref<engine::Entity> getCoinsPanel;
     engine::Ref<engine::Entity> watchSpinWheelVideo; // the spin-for-a-video offer
+    engine::Ref<engine::Button> backBtnStore;        // the store panel's way out
 
     // --- state ---
     // The next spin came from a video or a wheel win: using it does not restart the free-spin timer.
@@ -114,6 +115,7 @@ public:
     void CloseSpinWheelTimerReference();
     void SpinWatchRewardedVideoReference();
     void DailyRewardReference();
+    void CloseStorePanel();
 
     // --- called from elsewhere ---
     void ClaimSpinWheelReward() override; // the spin-wheel video reward
@@ -121,6 +123,9 @@ public:
     void OnClaimDailyPrize(int day);      // the daily-rewards package paid a day
     void ShowGetCoinsPanel() override;    // the get-coins video reward
     void HideLoadingScreen() override;    // the second interstitial closed
+    // The menu's spin count after a spin came from outside the wheel (the timer, a daily reward),
+    // and the wheel's own count with it, so no two of them disagree.
+    void ShowSpinCount();
 
     static constexpr const char* kRewardKey = "MY_REWARD_KEY";
 
