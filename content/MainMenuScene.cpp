@@ -1,13 +1,17 @@
 // "MainMenu": the menu buttons, settings, rate-us, store, quit and reward panels, the spin wheel
 // with its free-spin timer, the daily rewards and the driving-theory quiz.
-#include "content/KeyboardShortcuts.h"
 #include "content/SceneBuilders.h"
+
+#include "content/ButtonRow.h"
+#include "content/PanelStack.h"
 
 #include "content/GameData.h"
 #include "content/Ui.h"
 
 #include "core/SpawnerObjects.h"
+#include "dailyrewards/DailyRewardTile.h"
 #include "dailyrewards/DailyRewards.h"
+#include "dailyrewards/DailyRewardsInterface.h"
 #include "dailyrewards/RadialLayout.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -16,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/MenuBar.h"
+#include "frontend/MenuCommon.h"
 #include "frontend/QualitySettingScript.h"
 #include "frontend/RemainingTime.h"
 #include "frontend/SettingPanel.h"
@@ -37,6 +42,11 @@ using engine::Vector2;
 using engine::World;
 
 constexpr int kQuizOptions = 3;
+
+const engine::Color kPrimary(1.0f, 0.702f, 0.0f, 1);     // amber: what the screen is for
+const engine::Color kSuccess(0.153f, 0.682f, 0.376f, 1); // kept, owned, claimed
+const engine::Color kGold(0.949f, 0.788f, 0.298f, 1);    // coins and prizes
+const engine::Color kTileFace(0.082f, 0.137f, 0.227f, 0.94f);
 
 void BuildSettings(World& w, Entity* canvas, SplashScreenSetting* s) {
     // Authored open, so the first frame's hiding shows.
@@ -78,7 +88,8 @@ void BuildSmallPanels(World& w, Entity* canvas, SplashScreenSetting* s) {
     Entity* storePanel = ui::Panel(w, "storePanel", canvas, false);
     s->storePanel = storePanel;
     ui::Label(w, "storeText", storePanel, "Watch a video for 1,000 coins", kCentre, {0, 80}, {800, 80}, 36);
-    s->get1000Coins = ui::Button(w, "get1000Coins", storePanel, "Get 1,000", kCentre, {0, -60});
+    s->get1000Coins = ui::Button(w, "get1000Coins", storePanel, "Get 1,000", kCentre, {150, -60});
+    s->backBtnStore = ui::Button(w, "backBtnStore", storePanel, "Close", kCentre, {-150, -60});
 
     Entity* getCoinsPanel = ui::Panel(w, "getCoinsPanel", canvas, false);
     s->getCoinsPanel = getCoinsPanel;
@@ -98,16 +109,76 @@ void BuildSmallPanels(World& w, Entity* canvas, SplashScreenSetting* s) {
     s->closeSpinWatchVideoPanel =
         ui::Button(w, "closeSpinWatchVideoPanel", watch, "Close", kCentre, {-150, -60});
     s->spinRewardVideoBtn = ui::Button(w, "spinRewardVideoBtn", watch, "Watch", kCentre, {150, -60});
+}
 
-    Entity* notice = ui::Box(w, "spinWheelVideoNotAvail", canvas, false, {640, 120});
-    ui::Label(w, "noticeText", notice, "No video available right now", kCentre, {0, 0}, {600, 100}, 30);
-    s->spinWheelVideoNotAvail = notice;
-    Entity* daily = ui::Panel(w, "dailyRewardPanel", canvas, false);
-    ui::Label(w, "dailyTitle", daily, "Daily Reward", {0.5f, 1}, {0, -70}, {600, 70}, 48);
+// The daily reward: a row of day tiles with each day's prize (today's lit, the claimed ones ticked),
+// the wait until the next one, the claim button and a way out.
+void BuildDailyReward(World& w, Entity* canvas, SplashScreenSetting* s, const FrontendData* data) {
+    // Nearly opaque: the menu's own buttons must not show through the row and its faded claim.
+    Entity* daily = ui::Panel(w, "dailyRewardPanel", canvas, false, engine::Color(0.08f, 0.12f, 0.2f, 0.97f));
     s->dailyRewardPanel = daily;
-    Entity* dailyTime = ui::Box(w, "dailyRewardTime", canvas, false, {300, 50}, {430, -150});
-    ui::Label(w, "dailyTimeText", dailyTime, "", kCentre, {0, 0}, {280, 40}, 22);
-    s->dailyRewardTime = dailyTime;
+    ui::Label(w, "dailyTitle", daily, "Daily Reward", {0.5f, 1}, {0, -70}, {600, 70}, 48);
+    const int days = data ? static_cast<int>(data->dailyRewards.size()) : 0;
+    constexpr float kTile = 130, kPitch = 145;
+    Entity* row = w.CreateEntity("days", daily);
+    ui::Place(row, kCentre, {0, 40}, {kPitch * static_cast<float>(days), 200});
+    for (int day = 1; day <= days; ++day) {
+        Entity* tile = w.CreateEntity("day" + std::to_string(day), row);
+        ui::Place(tile, {0, 0.5f}, {kPitch * (static_cast<float>(day) - 0.5f), 0}, {kTile, 190});
+        auto* shown = tile->AddComponent<dailyrewards::DailyRewardTile>();
+        shown->day = day;
+        // Today's tile stands in an amber frame: the mark fills the tile and the face covers all
+        // but its rim.
+        Entity* today = w.CreateEntity("todayMark", tile);
+        ui::Fill(today);
+        today->AddComponent<engine::Image>()->color = kPrimary;
+        today->SetActive(false);
+        shown->todayMark = today;
+        Entity* face = w.CreateEntity("face", tile);
+        ui::Place(face, kCentre, {0, 0}, {kTile - 12, 178});
+        face->AddComponent<engine::Image>()->color = kTileFace;
+        shown->dayText = ui::Label(w, "dayText", tile, "", {0.5f, 1}, {0, -28}, {kTile - 16, 36}, 24);
+        shown->prizeIcon = ui::Picture(w, "prizeIcon", tile, "", kCentre, {0, 5}, {56, 56});
+        shown->prizeIcon->color = kGold;
+        shown->prizeText = ui::Label(w, "prizeText", tile, "", {0.5f, 0}, {0, 32}, {kTile - 16, 36}, 20);
+        Entity* claimed =
+            ui::Picture(w, "claimedMark", tile, "UI/check", kCentre, {32, 30}, {30, 30})->entity();
+        claimed->GetComponent<engine::Image>()->color = kSuccess;
+        claimed->SetActive(false);
+        shown->claimedMark = claimed;
+    }
+    engine::Button* claim = ui::Button(w, "claimBtn", daily, "Claim", kCentre, {0, -200}, {260, 80});
+    engine::Text* countdown = ui::Label(w, "countdownTxt", daily, "", kCentre, {0, -110}, {600, 50}, 30);
+    auto* display = countdown->entity()->AddComponent<dailyrewards::DailyRewardsInterface>();
+    display->claimButton = claim;
+    display->countdownPrefix = "Next reward in ";
+    // The package pays through the menu's prize notification; the click is the button's own.
+    claim->onClick.AddListener([] { MenuCommon::PlayButtonClick(); });
+    engine::Button* close =
+        ui::Button(w, "closeDailyRewardBtn", daily, "Close", kTopLeft, {100, -50}, {160, 60});
+    engine::Ref<Entity> panel = daily;
+    close->onClick.AddListener([panel] {
+        MenuCommon::PlayButtonClick();
+        MenuCommon::SetActive(panel, false);
+    });
+}
+
+// Beside the daily-reward button: the wait until the next reward, or that one is ready.
+void BuildDailyRewardTime(World& w, Entity* otherBtns, SplashScreenSetting* s) {
+    engine::Text* text = ui::Label(w, "dailyRewardTime", otherBtns, "", {0, 0.5f}, {400, -50}, {200, 40}, 20);
+    text->raycastTarget = false;
+    text->entity()->AddComponent<dailyrewards::DailyRewardsInterface>()->countdownPrefix = "Next in ";
+    text->entity()->SetActive(false); // shown by the menu's first frame
+    s->dailyRewardTime = text->entity();
+}
+
+// Drawn over every panel, as it answers whatever the player just asked for; it lets taps through.
+void BuildNoVideoNotice(World& w, Entity* canvas, SplashScreenSetting* s) {
+    Entity* notice = ui::Box(w, "spinWheelVideoNotAvail", canvas, false, {640, 120});
+    notice->GetComponent<engine::Image>()->raycastTarget = false;
+    ui::Label(w, "noticeText", notice, "No video available right now", kCentre, {0, 0}, {600, 100}, 30)
+        ->raycastTarget = false;
+    s->spinWheelVideoNotAvail = notice;
 }
 
 void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const FrontendData* data) {
@@ -139,6 +210,9 @@ void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const Fron
     wheel->rewardIcon = ui::Picture(w, "rewardIcon", congrats, "", kCentre, {0, 80}, {128, 128});
     wheel->descriptiveTxt = ui::Label(w, "descriptiveTxt", congrats, "", kCentre, {0, -60}, {800, 70}, 36);
     wheel->closeCongoPopUp = ui::Button(w, "closeCongoPopUp", congrats, "Claim", kCentre, {0, -170});
+    // "Spin Now", when a slice gives one more spin, is a copy of Claim put beside it.
+    auto* buttons = congrats->AddComponent<ButtonRow>();
+    buttons->y = -170;
     wheel->sections = 8;
     if (data) {
         wheel->rewardIcons = data->rewardIcons;
@@ -220,6 +294,13 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
     Entity* congrats = ui::Panel(w, "congratulationPanel", canvas, false);
     q->congratulationPanel = congrats;
     q->congoDescript = ui::Label(w, "congoDescript", congrats, "", kCentre, {0, 0}, {900, 100}, 40);
+    // Back to the result, from where the player goes on or home.
+    q->continueBtn = ui::Button(w, "continueBtn", congrats, "Continue", kCentre, {0, -130});
+    engine::Ref<Entity> reward = congrats;
+    q->continueBtn->onClick.AddListener([reward] {
+        MenuCommon::PlayButtonClick();
+        MenuCommon::SetActive(reward, false);
+    });
 }
 
 } // namespace
@@ -258,8 +339,10 @@ void BuildMainMenu(World& w) {
         s->rateUsUrlPath = data->rateUsUrlPath;
     }
 
+    BuildDailyRewardTime(w, otherBtns, s);
     BuildSettings(w, canvas, s);
     BuildSmallPanels(w, canvas, s);
+    BuildDailyReward(w, canvas, s, data.get());
 
     auto* daily = w.CreateEntity("DailyRewards")->AddComponent<dailyrewards::DailyRewards>();
     if (data) daily->rewards = data->dailyRewards;
@@ -274,18 +357,32 @@ void BuildMainMenu(World& w) {
     bar->AddComponent<MenuBar>();
     ui::Group(w, "bar", bar, true);
 
+    BuildNoVideoNotice(w, canvas, s);
+
     // The cover shown while the menu is left (and hidden when the play interstitial closes); drawn
     // over everything, so it starts hidden or the menu could never be seen.
     Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
     s->loadingScreen = cover;
 
-    // Escape closes the open panel, or asks to quit when none is.
-    canvas->AddComponent<KeyboardShortcuts>()->BindPaths(
-        "escape", {"settingPanel/settingbackBtn", "spinWheelPanel/congratulationsPanel/closeCongoPopUp",
-                   "spinWheelPanel/closeButton", "miniGamePanel/miniGameCloseBtn", "rateUsPanel/laterBtn",
-                   "getCoinsPanel/contBtnCoin", "watchSpinWheelVideo/closeSpinWatchVideoPanel",
-                   "quitPanel/noQuitBtn", "exitAndBackBtn"});
+    // Escape closes the panel on top, or asks to quit when none is open. Bottom first: a panel
+    // opened from another is added after it.
+    auto* panels = canvas->AddComponent<PanelStack>();
+    panels->AddPaths("settingPanel", "settingPanel/settingbackBtn");
+    panels->AddPaths("rateUsPanel", "rateUsPanel/laterBtn");
+    panels->AddPaths("storePanel", "storePanel/backBtnStore");
+    panels->AddPaths("getCoinsPanel", "getCoinsPanel/contBtnCoin");
+    panels->AddPaths("quitPanel", "quitPanel/noQuitBtn");
+    panels->AddPaths("watchSpinWheelVideo", "watchSpinWheelVideo/closeSpinWatchVideoPanel");
+    panels->AddPaths("dailyRewardPanel", "dailyRewardPanel/closeDailyRewardBtn");
+    panels->AddPaths("spinWheelPanel", "spinWheelPanel/closeButton");
+    panels->AddPaths("spinWheelPanel/congratulationsPanel",
+                     "spinWheelPanel/congratulationsPanel/closeCongoPopUp");
+    panels->AddPaths("miniGamePanel", "miniGamePanel/miniGameCloseBtn");
+    panels->AddPaths("miniGamePanel/resultPanel", "miniGamePanel/resultPanel/homeBtn");
+    panels->AddPaths("congratulationPanel", "congratulationPanel/continueBtn");
+    panels->AddPaths("loadingScreen", ""); // the menu is being left
+    panels->SetBack({s->exitAndBackBtn.Get()});
 }
 
 } // namespace content

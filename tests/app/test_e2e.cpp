@@ -154,6 +154,37 @@ TEST(EndToEnd, SpinWheelAndQuizFromTheMainMenuThenARestartResumes) {
     }
 }
 
+// The daily reward from the menu of a first start: the row of days with today's lit, the claim that
+// pays today's prize into the save, and the way back to the menu.
+TEST(EndToEnd, TheDailyRewardIsOpenedClaimedIntoTheSaveAndClosed) {
+    Session s(TempDir());
+    s.Play("daily_reward.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(s.Text("Canvas/otherBtns/dailyRewardTime", 0), "Claim now!");
+    EXPECT_TRUE(s.Active("Canvas/dailyRewardPanel", 0)) << "opened";
+    auto tile = [&](const std::string& day, size_t nth) {
+        auto shows = s.Shows("Canvas/dailyRewardPanel/days/" + day);
+        return nth < shows.size() ? shows[nth]["components"]["DailyRewardTile"] : nlohmann::json();
+    };
+    EXPECT_EQ(tile("day1", 0)["today"], true);
+    EXPECT_EQ(tile("day1", 0)["claimed"], false);
+    EXPECT_EQ(tile("day2", 0)["today"], false);
+    const int prize = Number(s.Text("Canvas/dailyRewardPanel/days/day1/prizeText"));
+    EXPECT_GT(prize, 0);
+    EXPECT_EQ(s.Text("Canvas/dailyRewardPanel/countdownTxt", 0), "Claim now!");
+
+    const int before = Number(s.Text("Canvas/cash", 0));
+    EXPECT_EQ(tile("day1", 1)["claimed"], true) << "claimed";
+    EXPECT_EQ(s.Text("Canvas/dailyRewardPanel/countdownTxt", 1), "Next reward in 24:00:00");
+    EXPECT_EQ(s.Shows("Canvas/dailyRewardPanel/claimBtn")[0].value("interactable", true), false)
+        << "one claim a day";
+    EXPECT_EQ(Number(s.Text("Canvas/cash", 1)), before + prize);
+    EXPECT_EQ(s.Save()["TotalCash"], before + prize) << "the prize reaches the save";
+
+    EXPECT_FALSE(s.Active("Canvas/dailyRewardPanel", 1)) << "closed";
+    EXPECT_EQ(s.Text("Canvas/otherBtns/dailyRewardTime", 1), "Next in 24:00:00");
+}
+
 // The first lesson from a first start: the menus, the garage, the objectives and cutscene, the guided
 // start, the drive (by the autopilot, through the car's own pedals) and the paid results; back on level
 // selection the second lesson's button has opened.

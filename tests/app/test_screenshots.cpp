@@ -12,6 +12,7 @@
 #include "effects/ConvolutionPrograms.h"
 #include "effects/ScreenEffectShaders.h"
 #include "engine/FileIO.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/headless/Runner.h"
 #include "engine/ui/Button.h"
@@ -127,6 +128,90 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->text.empty()) << "option " << i;
         EXPECT_GT(WhiteTextPixels(quiz, RectOf(option->GetChild(1))), 60) << "option " << i << " text";
+    }
+}
+
+// The loading bar grows from its left end: a quarter of the way, its left tenth is lit top to bottom
+// and nothing is lit near its middle (a wedge about the middle would light the lower left half).
+TEST_F(Screenshots, TheLoadingBarFillsFromTheLeft) {
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(1.25);
+    sdl_gl::Pixels p = Shot("screen_loading", 1);
+    const engine::Rect bar = RectOf(Get("Canvas/loadingPanel/loadingBar"));
+    const Color amber(0.95f, 0.65f, 0.1f, 1);
+    auto column = [&](float fraction) {
+        const int x = int(bar.x + bar.width * fraction);
+        return CountNear(p, engine::Rect(float(x), bar.y + 2, 1, bar.height - 4), amber, 0.1f);
+    };
+    const int rows = int(bar.height) - 4;
+    EXPECT_EQ(column(0.1f), rows) << "the left end, top to bottom";
+    EXPECT_EQ(column(0.4f), 0) << "nothing near the middle yet";
+    EXPECT_EQ(column(0.9f), 0);
+}
+
+// The daily reward: a row of day tiles, today's framed in amber, each with its prize; claiming ticks
+// the day and the close control leads back to the menu.
+TEST_F(Screenshots, TheDailyRewardShowsTheDaysTodaysTileAndItsClaim) {
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(7);
+    ASSERT_EQ(world().ActiveScene().name, "MainMenu");
+    Click("Canvas/otherBtns/dailyRewardBtn");
+    sdl_gl::Pixels open = Shot("screen_daily_reward");
+    const Color amber(1.0f, 0.702f, 0.0f, 1);
+    for (int day = 1; day <= 8; ++day) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        const std::string tile = "Canvas/dailyRewardPanel/days/day" + std::to_string(day);
+        const engine::Rect r = RectOf(Get(tile));
+        const int rim = CountNear(open, engine::Rect(r.x, r.y, 4, r.height), amber, 0.08f);
+        if (day == 1)
+            EXPECT_GT(rim, int(r.height) / 2) << "today's tile is framed";
+        else
+            EXPECT_EQ(rim, 0);
+        EXPECT_GT(WhiteTextPixels(open, RectOf(Get(tile + "/dayText"))), 30) << "the day's name";
+        EXPECT_GT(WhiteTextPixels(open, RectOf(Get(tile + "/prizeText"))), 30) << "its prize";
+    }
+    engine::Entity* claim = Get("Canvas/dailyRewardPanel/claimBtn");
+    EXPECT_GT(ButtonFace(open, claim).r, 0.8f) << "the claim button, lit while a reward is due";
+    EXPECT_GT(WhiteTextPixels(open, RectOf(Get("Canvas/dailyRewardPanel/countdownTxt"))), 40);
+
+    Click("Canvas/dailyRewardPanel/claimBtn");
+    sdl_gl::Pixels claimed = Shot("screen_daily_reward_claimed");
+    const engine::Rect tick = RectOf(Get("Canvas/dailyRewardPanel/days/day1/claimedMark"));
+    EXPECT_GT(CountNear(claimed, tick, Color(0.153f, 0.682f, 0.376f, 1), 0.1f), 20) << "day 1 ticked";
+    EXPECT_EQ(Get("Canvas/cash")->GetComponent<engine::Text>()->text, "600");
+
+    Click("Canvas/dailyRewardPanel/closeDailyRewardBtn");
+    sdl_gl::Pixels menu = Shot("screen_daily_reward_closed");
+    EXPECT_GT(WhiteTextPixels(menu, RectOf(Get("Canvas/otherBtns/dailyRewardTime"))), 40)
+        << "the wait beside its button";
+}
+
+// The spin wheel's extra-spin prize: Claim and Spin Now side by side, each with its label.
+TEST_F(Screenshots, TheWheelsExtraSpinPrizeShowsClaimBesideSpinNow) {
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(7);
+    ASSERT_EQ(world().ActiveScene().name, "MainMenu");
+    Click("Canvas/otherBtns/spinWheelBtn");
+    // Slice 4 gives one more spin: the wheel stops one slice after the draw.
+    for (uint64_t seed = 1;; ++seed) {
+        engine::Random::InitState(seed);
+        if (engine::Random::Range(0, 8) == 3) {
+            engine::Random::InitState(seed);
+            break;
+        }
+    }
+    Click("Canvas/spinWheelPanel/TurnButton");
+    Tick(4.3);
+    sdl_gl::Pixels p = Shot("screen_spin_prize_spin_now");
+    const engine::Rect claim = RectOf(Get("Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp"));
+    const engine::Rect spinNow =
+        RectOf(Get("Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp(Clone)"));
+    EXPECT_TRUE(claim.xMax() <= spinNow.x || spinNow.xMax() <= claim.x) << "neither covers the other";
+    for (const char* path : {"Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp",
+                             "Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp(Clone)"}) {
+        engine::Entity* b = Get(path);
+        EXPECT_GT(ButtonFace(p, b).r, 0.8f) << path;
+        EXPECT_GT(WhiteTextPixels(p, RectOf(b)), 60) << path << " label";
     }
 }
 
