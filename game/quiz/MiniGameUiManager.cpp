@@ -10,6 +10,7 @@
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
 #include "core/SaveData.h"
+#include "frontend/SplashScreenSetting.h"
 #include "frontend/UpdateCash.h"
 #include "services/RewardScreens.h"
 #include "services/adsManager.h"
@@ -212,6 +213,9 @@ void MiniGameUiManager::RestartBtnReference() {
 }
 
 void MiniGameUiManager::CloseMiniGame() {
+    // The menu's mark that the quiz is open goes with it, however it was closed: a stale mark would
+    // make the menu's next back press close a quiz that is not there instead of asking to quit.
+    if (SplashScreenSetting* menu = SplashScreenSetting::ins.Get()) menu->isMiniGame = false;
     SetActive(miniGamePanel, false);
     SetActive(congratulationPanel, false);
     SetActive(resultPanel, false);

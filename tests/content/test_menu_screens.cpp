@@ -340,6 +340,16 @@ TEST_P(MenuPanels, EscapeClosesTheTopPanelOnly) {
 
 INSTANTIATE_TEST_SUITE_P(MainMenu, MenuPanels, testing::ValuesIn(kPanels), PanelName);
 
+// With the quiz closed by its own button nothing is open: the next Escape asks to quit.
+TEST_F(MenuScreens, AfterTheQuizIsClosedByTouchEscapeAsksToQuit) {
+    EnterMenu();
+    Tap("otherBtns/miniGameBtn");
+    Tap("miniGamePanel/miniGameCloseBtn");
+    ASSERT_FALSE(Shown("miniGamePanel"));
+    contenttest::Escape(*this);
+    EXPECT_TRUE(Shown("quitPanel"));
+}
+
 // A spin bought from the menu's offer lands on the wheel, confirmed, and ready to turn.
 TEST_F(MenuScreens, ASpinFromTheMenusOfferIsConfirmedOnTheWheel) {
     SaveData::Instance->spinAvailable = 0;
