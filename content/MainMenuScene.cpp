@@ -291,7 +291,9 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
     q->tryAgainBtn = ui::Button(w, "tryAgainBtn", result, "Try Again", kCentre, {0, -170});
     q->tryAgainBtn->entity()->SetActive(false);
     q->homeBtn = ui::Button(w, "homeBtn", result, "Home", kCentre, {250, -170});
-    Entity* congrats = ui::Panel(w, "congratulationPanel", canvas, false);
+    // Opaque like the result it covers, so the result's texts do not show through its own.
+    Entity* congrats =
+        ui::Panel(w, "congratulationPanel", canvas, false, engine::Color(0.08f, 0.12f, 0.2f, 1));
     q->congratulationPanel = congrats;
     q->congoDescript = ui::Label(w, "congoDescript", congrats, "", kCentre, {0, 0}, {900, 100}, 40);
     // Back to the result, from where the player goes on or home.

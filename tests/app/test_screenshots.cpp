@@ -7,6 +7,7 @@
 #include "AdScreens.h"
 #include "HeadlessCommands.h"
 
+#include "ads/AdNetwork.h"
 #include "content/Scenes.h"
 #include "effects/BlackAndWhite.h"
 #include "effects/ConvolutionPrograms.h"
@@ -20,8 +21,11 @@
 #include "engine/ui/Text.h"
 #include "gameservices/ServiceWorker.h"
 #include "parking/ParkingManager.h"
+#include "quiz/MiniGameManager.h"
+#include "quiz/MiniGameUiManager.h"
 #include "remoteconfig/RemoteConfig.h"
 #include "sdl_gl/ScreenShaders.h"
+#include "services/adsManager.h"
 #include "vehicle/VehicleCamera.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +217,77 @@ TEST_F(Screenshots, TheWheelsExtraSpinPrizeShowsClaimBesideSpinNow) {
         EXPECT_GT(ButtonFace(p, b).r, 0.8f) << path;
         EXPECT_GT(WhiteTextPixels(p, RectOf(b)), 60) << path << " label";
     }
+}
+
+// No video to be had (none was loaded): the notice reads over the wheel, not under it.
+TEST_F(Screenshots, TheNoVideoNoticeReadsOverTheWheel) {
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(7);
+    ASSERT_EQ(world().ActiveScene().name, "MainMenu");
+    Click("Canvas/otherBtns/spinWheelBtn");
+    for (uint64_t seed = 1;; ++seed) { // slice 5: nothing, and a video offered for another spin
+        engine::Random::InitState(seed);
+        if (engine::Random::Range(0, 8) == 4) {
+            engine::Random::InitState(seed);
+            break;
+        }
+    }
+    Click("Canvas/spinWheelPanel/TurnButton");
+    Tick(4.3);
+    Click("Canvas/spinWheelPanel/watchVideoToSpin");
+    ASSERT_TRUE(Get("Canvas/spinWheelVideoNotAvail")->activeInHierarchy());
+    sdl_gl::Pixels p = Shot("screen_no_video_over_wheel");
+    const engine::Rect notice = RectOf(Get("Canvas/spinWheelVideoNotAvail"));
+    EXPECT_GT(WhiteTextPixels(p, notice), 300) << "its words";
+    const Color box = p.AtScreen(int(notice.x + 6), int(notice.y + 6));
+    EXPECT_LT(std::max({box.r, box.g, box.b}), 0.3f) << "on its own dark box " << testing::PrintToString(box);
+}
+
+// The store and the quiz's reward each show their way out, lit and labelled, over what they cover.
+TEST_F(Screenshots, TheStoreAndTheQuizRewardEachShowAWayOut) {
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(7);
+    ASSERT_EQ(world().ActiveScene().name, "MainMenu");
+    Click("Canvas/addCashBtn");
+    sdl_gl::Pixels store = Shot("screen_store");
+    for (const char* path : {"Canvas/storePanel/backBtnStore", "Canvas/storePanel/get1000Coins"}) {
+        EXPECT_GT(ButtonFace(store, Get(path)).r, 0.8f) << path;
+        EXPECT_GT(WhiteTextPixels(store, RectOf(Get(path))), 40) << path << " label";
+    }
+    Click("Canvas/storePanel/backBtnStore");
+
+    // The quiz: a right answer, then a wrong one offers the video that pays the quiz's coins.
+    adsManager* ads = adsManager::Instance.Get();
+    ASSERT_NE(ads, nullptr);
+    for (int i = 0; i < 12 && !ads->isRewardVideoAvailable(); ++i) {
+        gameservices::ServiceWorker::Instance().Pump();
+        Frames(1);
+    }
+    ASSERT_TRUE(ads->isRewardVideoAvailable());
+    auto answer = [&](bool right) {
+        MiniGameManager* quiz = MiniGameManager::ins.Get();
+        ASSERT_NE(quiz, nullptr);
+        for (const auto& option : quiz->miniGameUiManager->options)
+            if ((option->entity()->GetChild(1)->name == quiz->SelectedQuestion().correctAns) == right) {
+                Click(option->entity()->Path());
+                return;
+            }
+    };
+    Click("Canvas/otherBtns/miniGameBtn");
+    answer(true);
+    Click("Canvas/miniGamePanel/miniGameNextBtn");
+    answer(false);
+    Tick(1.1);
+    Click("Canvas/miniGamePanel/resultPanel/miniGameWatchVideo");
+    ASSERT_TRUE(ads::AdNetwork::Watch());
+    gameservices::ServiceWorker::Instance().Pump();
+    Frames(2);
+    ASSERT_TRUE(Get("Canvas/congratulationPanel")->activeInHierarchy());
+    sdl_gl::Pixels reward = Shot("screen_quiz_reward");
+    engine::Entity* cont = Get("Canvas/congratulationPanel/continueBtn");
+    EXPECT_GT(ButtonFace(reward, cont).r, 0.8f);
+    EXPECT_GT(WhiteTextPixels(reward, RectOf(cont)), 40) << "its label";
+    EXPECT_GT(WhiteTextPixels(reward, RectOf(Get("Canvas/congratulationPanel/congoDescript"))), 200);
 }
 
 // The deeper scenes, reached the way the executable's scripts reach them: the runner's commands on
