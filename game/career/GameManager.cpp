@@ -12,12 +12,14 @@
 
 #include "career/CarBehavior.h"
 #include "career/LevelInfo.h"
+#include "career/RuleFeedback.h"
 #include "career/TextFormats.h"
 #include "career/UIManager.h"
 
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
 #include "services/adsManager.h"
@@ -620,7 +622,7 @@ void GameManager::SuccessPanel() {
     if (LevelInfo* route = currentLevelOn.Get()) SetActive(route->trafficCar, false);
 
     // The results: time, rules followed, fines and the new total, which the save keeps.
-    global.totalCashEarned = save.TotalCash + global.cashValue;
+    global.totalCashEarned = SaturatingAdd(save.TotalCash, global.cashValue);
     if (ui) {
         SetText(ui->levelTime, TextFormats::LevelTime(timer));
         SetText(ui->ruleFollowed, TextFormats::Coins(global.ruleFollowed));
@@ -629,9 +631,14 @@ void GameManager::SuccessPanel() {
     }
     save.TotalCash = global.totalCashEarned;
 
-    // The finish camera and the level's patch are done with; a gifted mode is checked a little later.
+    // The finish camera and the level's patch are done with. A gifted mode is written with this
+    // save, so leaving before its panel shows a little later cannot lose it.
     if (CarBehavior* car = currentCar.Get()) car->isFinalCamOn = false;
     SetActive(patchParent, false);
+    adsManager* remote = adsManager::Instance.Get();
+    valetGifted =
+        currentLevel == kValetGiftLevel && !save.valetModeUnlock && !(remote && remote->RemoteSwitch(0));
+    if (valetGifted) save.valetModeUnlock = true;
     Invoke("GiftModeUnlock", kGiftDelay, [this] { GiftModeUnlock(); });
 
     // The first completion of a level that is not the last unlocks the next one, and maybe a car.
@@ -672,13 +679,8 @@ void GameManager::SuccessPanel() {
 }
 
 void GameManager::GiftModeUnlock() {
-    adsManager* ads = adsManager::Instance.Get();
-    const bool remoteOpen = ads && ads->RemoteSwitch(0);
-    SaveData& save = SaveData::LiveOrNew(kWho);
-    if (!remoteOpen && currentLevel == kValetGiftLevel && !save.valetModeUnlock) {
-        save.valetModeUnlock = true;
+    if (valetGifted)
         if (UIManager* ui = uiManager.Get()) ui->ShowUI(ui->congoPanel.Get());
-    }
     QX_SaveLoad::SaveProgress();
 }
 

@@ -92,6 +92,7 @@ public:
 
 private:
     bool isAmountAdded = false; // the wiper reward of the rain lesson was paid
+    bool valetGifted = false;   // this completion opened valet parking; its panel follows
 
 public:
     // --- hooks ---

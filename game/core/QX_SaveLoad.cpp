@@ -362,6 +362,11 @@ void QX_SaveLoad::LoadProgress() {
             engine::Log::Warning(
                 "Save file had " + std::to_string(cars) +
                 " car colour records or colour slots of the wrong length; filled in the defaults");
+        // A spin count below 0 would need several won spins before the wheel turned again.
+        if (d.spinAvailable < 0) {
+            engine::Log::Warning("Save file had " + std::to_string(d.spinAvailable) + " spins; read as 0");
+            d.spinAvailable = 0;
+        }
     }
     engine::Log::Info("Game Load Successful --> " + path);
 }

@@ -3,6 +3,7 @@
 
 #include "frontend/MenuCommon.h"
 
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 
 #include "engine/Application.h"
@@ -37,7 +38,7 @@ void InitLoadingManager::Start() {
         AddIfEmpty(record->Mode1_UnlockedLevel);
         AddIfEmpty(record->Mode2_UnlockedLevel);
         AddIfEmpty(record->Mode3_UnlockedLevel);
-        record->spinAvailable += 1;
+        record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
         for (int n = 0; n < kPlayerNumbers; ++n) {
             auto& numbers = record->TempPlayerNumbers;
             if (std::find(numbers.begin(), numbers.end(), n) == numbers.end()) {

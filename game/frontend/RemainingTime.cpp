@@ -5,6 +5,7 @@
 #include "frontend/SplashScreenSetting.h"
 #include "frontend/WallClock.h"
 
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 
 #include "engine/Inspector.h"
@@ -98,7 +99,7 @@ void RemainingTime::GiveReward() {
     SaveData* record = SaveData::Live();
     if (!record || !isAllow || record->spinAvailable != 0) return;
     engine::Log::Info("Reward Given");
-    record->spinAvailable += 1;
+    record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
     MenuCommon::SetText(timerIntervalText, MenuCommon::AvailableText(record->spinAvailable));
     if (SplashScreenSetting* menu = SplashScreenSetting::ins.Get()) menu->ShowSpinCount();
     MenuCommon::Save();

@@ -9,6 +9,7 @@
 #include "frontend/spinItem.h"
 
 #include "core/GlobalManager.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "services/RewardScreens.h"
 #include "services/adsManager.h"
@@ -181,7 +182,7 @@ void SimpleSpin::calculateReward() {
         MenuCommon::PlayEffect(&SfxSound::bonusSound);
         ShowRewardIcon(0, 1.0f);
         MenuCommon::SetText(descriptiveTxt, "You Got " + std::to_string(amount) + " coins");
-        record->TotalCash += amount;
+        record->TotalCash = SaturatingAdd(record->TotalCash, amount);
         if (UpdateCash* cash = UpdateCash::inst.Get()) cash->CheckCashTxt();
         if (engine::Entity* spinNow = spinNowBtn.Get()) {
             world().Destroy(spinNow);
@@ -194,7 +195,7 @@ void SimpleSpin::calculateReward() {
         if (menu) menu->spinThroughVideo = true;
         MenuCommon::SetActive(congratulationsPanel, true);
         MenuCommon::PlayEffect(&SfxSound::bonusSound);
-        record->spinAvailable += 1;
+        record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
         ShowRewardIcon(1, 0.2f);
         MenuCommon::SetText(descriptiveTxt, "You Got 1 more chance to Spin");
         MenuCommon::SetText(availableSpin, MenuCommon::AvailableText(record->spinAvailable));
@@ -262,12 +263,14 @@ void SimpleSpin::GiftedReward() {
     MenuCommon::SetActive(watchVideoToSpin, false);
     SaveData* record = SaveData::Live("SimpleSpin", engine::LogLevel::Error);
     if (!record) return;
-    record->spinAvailable += 1; // written by the next save (the next turn saves)
+    // Saved at once, like every spin won: quitting before the next turn keeps it.
+    record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
     MenuCommon::SetActive(TurnButton, true);
     MenuCommon::SetActive(congratulationsPanel, true);
     MenuCommon::SetText(descriptiveTxt, "You got 1 Spin Wheel.");
     ShowRewardIcon(1, 0.2f);
     MenuCommon::SetText(availableSpin, MenuCommon::AvailableText(record->spinAvailable));
+    MenuCommon::Save();
 }
 
 void SimpleSpin::Inspect(engine::Inspector& in) const {

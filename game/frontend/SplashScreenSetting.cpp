@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "services/RewardScreens.h"
 #include "services/adsManager.h"
@@ -300,9 +301,12 @@ void SplashScreenSetting::ShowGetCoinsPanel() {
 void SplashScreenSetting::GetCoinPanelCloseReference() {
     MenuCommon::PlayButtonClick();
     MenuCommon::SetActive(getCoinsPanel, false);
-    if (SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error))
-        record->TotalCash += kStoreCoins; // saved by the next save
+    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    if (!record) return;
+    // Saved at once: a player who closes the game right after the video keeps the coins.
+    record->TotalCash = SaturatingAdd(record->TotalCash, kStoreCoins);
     if (UpdateCash* cash = UpdateCash::inst.Get()) cash->CheckCashTxt();
+    MenuCommon::Save();
 }
 
 void SplashScreenSetting::HideLoadingScreen() {
@@ -344,7 +348,7 @@ void SplashScreenSetting::ClaimSpinWheelReward() {
     MenuCommon::SetActive(watchSpinWheelVideo, false);
     SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
     if (!record) return;
-    record->spinAvailable += 1;
+    record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
     if (SimpleSpin* wheel = spinWheelBtnRef.Get()) {
         // The offer is made from the menu, with the wheel closed: the spin is shown where it is
         // used, on the wheel, ready to turn once its confirmation is closed.
@@ -391,10 +395,10 @@ void SplashScreenSetting::OnClaimDailyPrize(int day) {
     }
     const int amount = rewards->GetReward(day).amount;
     if (day == kSpinRewardDay) {
-        record->spinAvailable += 1;
+        record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
         ShowSpinCount();
     } else {
-        record->TotalCash += amount;
+        record->TotalCash = SaturatingAdd(record->TotalCash, amount);
         if (UpdateCash* cash = UpdateCash::inst.Get()) cash->CheckCashTxt();
     }
     engine::PlayerPrefs::SetInt(kRewardKey, engine::PlayerPrefs::GetInt(kRewardKey, 0) + amount);

@@ -11,6 +11,7 @@
 #include "core/CarColors.h"
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "frontend/UpdateCash.h"
 #include "garage/CheckForCameraBlending.h"
@@ -380,8 +381,10 @@ void CameraBlend::GetCoinPanelCloseReference() {
     if (GarageUI* ui = garageUi.Get()) ui->HideEntity(ui->getCoinsPanel);
     SaveData* record = SaveData::Live(kWho);
     if (!record) return;
-    record->TotalCash += kGiftCoins; // written by the next save
+    // Saved at once: closing the game right after the video keeps the coins.
+    record->TotalCash = SaturatingAdd(record->TotalCash, kGiftCoins);
     RefreshCash();
+    Save();
 }
 
 void CameraBlend::WatchVideoToGetCash() {

@@ -19,6 +19,7 @@
 #include "career/TextFormats.h"
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
 #include "effects/BlackAndWhite.h"
@@ -338,12 +339,19 @@ void ParkingManager::SuccessPanel() {
         return;
     }
     successPaid_ = true;
-    save.TotalCash += cashEarned;
+    save.TotalCash = SaturatingAdd(save.TotalCash, cashEarned);
     if (ui) {
         SetText(ui->totalTimeSpend, TextFormats::LevelTime(timer));
         SetText(ui->totalCash, TextFormats::Coins(save.TotalCash));
         SetText(ui->remarkTxt, RandomRemark());
     }
+    // A gifted mode is written with this save, so leaving before its panel shows cannot lose it.
+    // ValetLevelNumber still holds the level just won.
+    adsManager* remote = adsManager::Instance.Get();
+    const bool remoteOpen = remote && remote->RemoteSwitch(0);
+    easeGifted_ =
+        parentSelection && !(remoteOpen && save.EaseModeUnlocked) && save.ValetLevelNumber == kEaseGiftLevel;
+    if (easeGifted_) save.EaseModeUnlocked = true;
     Invoke("GiftModeUnlock", kGiftDelay, [this] { GiftModeUnlock(); });
     const std::string event =
         "parking mode " + std::to_string(modenumber) + " level " + std::to_string(currentLevelNumber);
@@ -355,16 +363,8 @@ void ParkingManager::SuccessPanel() {
 }
 
 void ParkingManager::GiftModeUnlock() {
-    if (!parentSelection) return;
-    adsManager* ads = adsManager::Instance.Get();
-    const bool remoteOpen = ads && ads->RemoteSwitch(0);
-    SaveData& save = SaveData::LiveOrNew(kWho);
-    if (remoteOpen && save.EaseModeUnlocked) return;
-    // ValetLevelNumber still holds the level just won. Written by the next save.
-    if (save.ValetLevelNumber == kEaseGiftLevel) {
-        save.EaseModeUnlocked = true;
+    if (easeGifted_)
         if (ParkingUI* ui = parkingUi.Get()) ui->ShowUI(ui->congratsModeUnlockPanel.Get());
-    }
 }
 
 void ParkingManager::LevelFail() {

@@ -187,4 +187,5 @@ private:
     bool successPaid_ = false; // the success panel paid the level's coins and logged its event
     engine::Event<>::Id videoListener_ = 0;
     bool videoListening_ = false;
+    bool easeGifted_ = false; // this win opened ease parking; its panel follows
 };

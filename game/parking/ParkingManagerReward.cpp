@@ -10,6 +10,7 @@
 #include "career/TextFormats.h"
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "services/adsManager.h"
 
@@ -96,7 +97,7 @@ void ParkingManager::ClaimWatchVideoReward() {
     if (SoundManager* sound = SoundManager::Instance.Get())
         sound->PlaySFX(SoundManager::SfxOf(&SfxSound::bonusSound));
     SaveData& save = SaveData::LiveOrNew(kWho);
-    save.TotalCash += reward;
+    save.TotalCash = SaturatingAdd(save.TotalCash, reward);
     if (ParkingUI* ui = parkingUi.Get()) {
         SetText(ui->totalCash, std::to_string(save.TotalCash));
         SetActive(ui->congratsPopup, true);

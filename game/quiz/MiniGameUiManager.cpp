@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "frontend/SplashScreenSetting.h"
 #include "frontend/UpdateCash.h"
@@ -249,7 +250,7 @@ void MiniGameUiManager::ClaimRewardedVideo() {
         engine::Log::Error("MiniGameUiManager: no progress record to pay the quiz coins into");
         return;
     }
-    save->TotalCash += score; // the score stays: another video pays it again
+    save->TotalCash = SaturatingAdd(save->TotalCash, score); // the score stays: another video pays it again
     if (UpdateCash* cash = UpdateCash::inst.Get()) cash->CheckCashTxt();
     QX_SaveLoad::SaveProgress();
 }

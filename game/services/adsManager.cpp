@@ -19,6 +19,8 @@
 
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
+#include "core/QX_SaveLoad.h"
+#include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 
 #include "ads/AdNetwork.h"
@@ -389,8 +391,10 @@ void adsManager::videoRewardDone() {
             engine::Log::Warning("adsManager: no progress record to pay the video's coins into");
             return;
         }
-        record->TotalCash += kWatchVideoCash; // written by the next save
+        // Saved at once: closing the game right after the video keeps the coins.
+        record->TotalCash = SaturatingAdd(record->TotalCash, kWatchVideoCash);
         if (auto* cash = RewardScreens::Find<CashDisplayHook>()) cash->CheckCashTxt();
+        QX_SaveLoad::SaveProgress();
         return;
     }
     case 2:

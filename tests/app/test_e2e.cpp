@@ -280,4 +280,18 @@ TEST(EndToEnd, AnEaseLevelFailedOnAHurdleAndSkippedWithARewardedVideo) {
     EXPECT_EQ(save["easeParkingLevelNumber"], 1);
 }
 
+// Coins from the store's video are saved as they are paid: a player who quits straight after keeps
+// them.
+TEST(EndToEnd, CoinsFromTheStoreVideoSurviveQuittingAtOnce) {
+    Session s(TempDir());
+    s.Play("store_video.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(Number(s.Text("Canvas/cash", 0)), 500);
+    EXPECT_EQ(Number(s.Text("Canvas/cash", 1)), 1500);
+
+    s.Play("restart_menu.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(Number(s.Text("Canvas/cash")), 1500);
+}
+
 } // namespace

@@ -351,7 +351,7 @@ struct GiftCase {
 
 class ValetGift : public CareerLevel, public ::testing::WithParamInterface<GiftCase> {};
 
-TEST_P(ValetGift, ValetParkingUnlocks35SecondsIntoTheSuccessPanel) {
+TEST_P(ValetGift, ValetParkingUnlocksWithTheSuccessPanelAndSaysSo35SecondsLater) {
     const GiftCase& c = GetParam();
     SetRemoteValetOpen(c.remoteOpen);
     Save().valetModeUnlock = c.alreadyUnlocked;
@@ -360,7 +360,8 @@ TEST_P(ValetGift, ValetParkingUnlocks35SecondsIntoTheSuccessPanel) {
     Tick(10.1);
     Tick(3.3);
     EXPECT_FALSE(Shown("congoPanel"));
-    EXPECT_EQ(SavedJson()["valetModeUnlock"], c.alreadyUnlocked);
+    EXPECT_EQ(Save().valetModeUnlock, c.unlockedAfter);
+    EXPECT_EQ(SavedJson()["valetModeUnlock"], c.unlockedAfter) << "written with the success panel";
     Tick(0.2);
     EXPECT_EQ(Save().valetModeUnlock, c.unlockedAfter);
     EXPECT_EQ(Shown("congoPanel"), c.panel);
@@ -378,6 +379,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValetGift,
                                            GiftCase{"AlreadyUnlocked", false, true, 5, true, false},
                                            GiftCase{"OtherLevel", false, false, 6, false, false}),
                          [](const auto& info) { return info.param.name; });
+
+// A player who goes home as soon as the results show, before the unlock panel would, keeps valet
+// parking open in the save file the next start reads.
+TEST_F(CareerLevel, TheValetUnlockSurvivesHomePressedAsSoonAsTheResultsShow) {
+    StartLevel(GameManager::kValetGiftLevel);
+    gm->LevelFinish();
+    Tick(10.1);
+    ASSERT_TRUE(Shown("completionCanvas"));
+    Click("homeBtn");
+    Tick(2.1);
+    ASSERT_EQ(world().ActiveScene().name, "LevelMenu");
+    Tick(3);
+    EXPECT_EQ(SavedJson()["valetModeUnlock"], true);
+}
 
 // ==== Lesson set-ups ====
 

@@ -306,6 +306,24 @@ TEST_F(SaveFileTest, EditedValueWithRecomputedHashLoadsUnchanged) {
     EXPECT_EQ(SaveData::Instance->TotalCash, 99999);
 }
 
+TEST_F(SaveFileTest, ANegativeSpinCountFromASignedFileIsReadAsZero) {
+    struct Case {
+        const char* saved;
+        int read;
+    };
+    for (Case c : {Case{"-5", 0}, Case{"-2147483648", 0}, Case{"0", 0}, Case{"3", 3}}) {
+        SCOPED_TRACE(c.saved);
+        std::string text = SavedWithCash(777);
+        WriteText(
+            Restamp(ReplaceOnce(text, "\"spinAvailable\": 0", std::string("\"spinAvailable\": ") + c.saved)));
+        logs.Clear();
+        Restart();
+        EXPECT_FALSE(Has(kReset)) << "the rest of the file is kept";
+        EXPECT_EQ(SaveData::Instance->TotalCash, 777);
+        EXPECT_EQ(SaveData::Instance->spinAvailable, c.read);
+    }
+}
+
 TEST_F(SaveFileTest, MissingKeyPassesOnlyWhenItsSavedValueWasTheDefault) {
     struct Case {
         const char* line; // removed from the file, the hash left as it was

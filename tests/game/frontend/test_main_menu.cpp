@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -308,7 +309,7 @@ TEST_F(MainMenuTest, PlayLeavesForLevelSelection) {
     EXPECT_FALSE(GlobalManager::Instance().isComingFromLevelSel);
 }
 
-TEST_F(MainMenuTest, GetCoinsVideoOpensThePanelAndItsCoinsWaitForTheNextSave) {
+TEST_F(MainMenuTest, GetCoinsVideoOpensThePanelAndItsCoinsAreSavedAtOnce) {
     record().TotalCash = 500;
     QX_SaveLoad::SaveProgress();
     EnterMainMenu();
@@ -324,10 +325,21 @@ TEST_F(MainMenuTest, GetCoinsVideoOpensThePanelAndItsCoinsWaitForTheNextSave) {
     EXPECT_FALSE(Shown("Canvas/getCoinsPanel"));
     EXPECT_EQ(record().TotalCash, 1500);
     EXPECT_EQ(TextOf("Canvas/cash"), "1,500");
-    EXPECT_EQ(SavedFile()["TotalCash"], 500) << "written only by the next save";
-    Click("Canvas/otherBtns/settingBtn");
-    Click("Canvas/settingPanel/quality/highQuality");
-    EXPECT_EQ(SavedFile()["TotalCash"], 1500);
+    EXPECT_EQ(SavedFile()["TotalCash"], 1500) << "saved at once: quitting now keeps them";
+}
+
+TEST_F(MainMenuTest, StoreCoinsPaidAtTheIntLimitStayThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    record().TotalCash = kMax - 10; // an edited, re-signed save
+    QX_SaveLoad::SaveProgress();
+    EnterMainMenu();
+    UntilVideoLoaded();
+    Click("Canvas/addCashBtn");
+    Click("Canvas/storePanel/get1000Coins");
+    WatchShownVideo();
+    Click("Canvas/getCoinsPanel/contBtnCoin");
+    EXPECT_EQ(TextOf("Canvas/cash"), "2,147,483,647");
+    EXPECT_EQ(SavedFile()["TotalCash"], kMax);
 }
 
 TEST_F(MainMenuTest, NoSpinLeftOffersAVideoWhoseSpinSaysAvailableWithoutTheSpace) {

@@ -216,7 +216,7 @@ TEST_F(SpinWheelTest, WatchVideoAfterTheEmptySliceGivesASpinThatTurnsAfterClosin
     EXPECT_EQ(GlobalManager::Instance().rewardType, 5);
     WatchShownVideo();
     EXPECT_EQ(record().spinAvailable, 1);
-    EXPECT_EQ(SavedFile()["spinAvailable"], 0) << "written by the next save";
+    EXPECT_EQ(SavedFile()["spinAvailable"], 1) << "saved at once: quitting now keeps it";
     EXPECT_FALSE(Shown("Canvas/spinWheelPanel/watchVideoToSpin"));
     EXPECT_TRUE(Shown("Canvas/spinWheelPanel/TurnButton"));
     EXPECT_EQ(TextOf("Canvas/spinWheelPanel/congratulationsPanel/descriptiveTxt"), "You got 1 Spin Wheel.");

@@ -204,7 +204,7 @@ TEST_F(GarageTest, PreviewHandsTheViewToTheOrbitCameraWhenTheBlendEnds) {
     EXPECT_EQ(scene(), "LevelMenu");
 }
 
-TEST_F(GarageTest, GiftCoinsWaitForTheNextSaveAndTheNoVideoNoticeShowsBriefly) {
+TEST_F(GarageTest, GiftCoinsAreSavedAtOnceAndTheNoVideoNoticeShowsBriefly) {
     Open({.unlockAllCars = true});
     Click("GarageUI/uiPanel/GetCoinOnVideoBtn");
     EXPECT_EQ(GlobalManager::Instance().rewardType, 2);
@@ -216,7 +216,7 @@ TEST_F(GarageTest, GiftCoinsWaitForTheNextSaveAndTheNoVideoNoticeShowsBriefly) {
     EXPECT_FALSE(Shown("GarageUI/getCoinsPanel"));
     EXPECT_EQ(record().TotalCash, 1200);
     EXPECT_EQ(TextOf("GarageUI/CashTxt"), "1,200");
-    EXPECT_EQ(SavedFile()["TotalCash"], 200) << "not saved by the gift itself";
+    EXPECT_EQ(SavedFile()["TotalCash"], 1200) << "saved at once: quitting now keeps them";
 
     blend().WatchVideoToGetCash();
     EXPECT_EQ(GlobalManager::Instance().rewardType, 1);
@@ -228,7 +228,7 @@ TEST_F(GarageTest, GiftCoinsWaitForTheNextSaveAndTheNoVideoNoticeShowsBriefly) {
     EXPECT_FALSE(Shown("GarageUI/noVideoAvailable"));
 
     Click(kPlay);
-    EXPECT_EQ(SavedFile()["TotalCash"], 1200) << "the next save writes it";
+    EXPECT_EQ(SavedFile()["TotalCash"], 1200);
 }
 
 TEST_F(GarageTest, DefaultColoursAreAppendedOnEveryVisit) {

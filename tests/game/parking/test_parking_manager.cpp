@@ -13,6 +13,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <nlohmann/json.hpp>
+
 namespace parkingtest {
 namespace {
 
@@ -302,6 +304,22 @@ INSTANTIATE_TEST_SUITE_P(Gift, ParkingGiftTest,
                          ::testing::Values(GiftCase{4, false, false, false}, GiftCase{6, false, false, false},
                                            GiftCase{5, false, false, true}, GiftCase{5, false, true, true},
                                            GiftCase{5, true, false, true}, GiftCase{5, true, true, false}));
+
+// Going home as soon as the success panel shows, before the unlock panel would, keeps ease parking
+// open in the save file the next start reads.
+TEST_F(ParkingManagerTest, TheEaseUnlockSurvivesHomePressedAsSoonAsTheSuccessPanelShows) {
+    for (int i = 1; i <= ParkingManager::kEaseGiftLevel; ++i)
+        Save().Mode2_UnlockedLevel.push_back(i);
+    StartLevel(true, ParkingManager::kEaseGiftLevel);
+    ParkCar();
+    ToSuccessPanel();
+    ASSERT_TRUE(Shown("successPanel"));
+    Click("homeBtn");
+    Tick(2.1);
+    ASSERT_EQ(world().ActiveScene().name, "LevelMenu");
+    Tick(3);
+    EXPECT_EQ(nlohmann::json::parse(SavedFile())["EaseModeUnlocked"], true);
+}
 
 TEST_F(ParkingManagerTest, AnEaseWinNeverOpensAMode) {
     Save().Mode3_UnlockedLevel = {0, 1, 2, 3};
