@@ -9,6 +9,7 @@
 #include "career/DirectionalArrow.h"
 #include "career/GameManager.h"
 #include "career/ParkingSceneLink.h"
+#include "career/RuleFeedback.h"
 #include "career/UIManager.h"
 
 #include "audio/SoundManager.h"
@@ -40,8 +41,6 @@ constexpr int kLeft = 0;
 constexpr int kRight = 1;
 constexpr int kIndicatorLesson = 1;
 constexpr int kNightLesson = 8;
-constexpr int kRuleReward = 500;
-constexpr int kTrafficFine = 100;
 constexpr float kFeedbackTime = 1.0f;
 constexpr float kConfettiDelay = 0.05f;
 constexpr float kTrafficTagPause = 5.0f;
@@ -407,12 +406,9 @@ void CarBehavior::ReferenceToHeadLights() {
         if (engine::Image* popup = ui->popupImage.Get(); popup && popup->entity()->activeSelf())
             popup->entity()->SetActive(false);
     gm->StartCoroutine(gm->ShowHideUIRef(), "ShowHideUIRef");
-    GlobalManager& global = GlobalManager::Instance();
-    global.cashValue += kRuleReward;
-    global.ruleFollowed += 1;
+    RuleFeedback::PayReward();
     if (ui) {
         SetText(ui->popUpText.Get(), "Headlights On");
-        SetText(ui->cashAmount.Get(), std::to_string(global.cashValue));
         SetActive(EntityOf(ui->effectImg.Get()), true);
         SetColor(ui->effectImg.Get(), ui->ruleFollowColor);
         SetColor(ui->popupImage.Get(), ui->ruleFollowColor);
@@ -564,8 +560,7 @@ void CarBehavior::OnTrafficContact(engine::Entity* traffic) {
     UIManager* ui = UIManager::ins.Get();
     if (ui) SetText(ui->popUpText.Get(), "Hit the traffic Vehicle.");
 
-    GlobalManager& global = GlobalManager::Instance();
-    global.cashValue = global.cashValue > 0 ? std::max(0, global.cashValue - kTrafficFine) : 0;
+    RuleFeedback::ChargeFine(FineRule::NotCounted);
 
     traffic->tag = "Untagged";
     StartCoroutine(CollisionDelay(traffic), "CollisionDelay");
@@ -574,7 +569,6 @@ void CarBehavior::OnTrafficContact(engine::Entity* traffic) {
         SetActive(EntityOf(ui->effectImg.Get()), true);
         SetColor(ui->effectImg.Get(), ui->ruleViolateColor);
         SetColor(ui->popupImage.Get(), ui->ruleViolateColor);
-        SetText(ui->cashAmount.Get(), std::to_string(global.cashValue));
     }
     Invoke("HideUIReference", kFeedbackTime, [this] { HideUIReference(); });
 }

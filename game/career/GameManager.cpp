@@ -49,8 +49,6 @@ namespace {
 [[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] { GameManager::ins.Reset(); });
 
 constexpr const char* kWho = "GameManager";
-constexpr int kRuleReward = 500;
-constexpr int kFine = 100;
 constexpr float kHintDelay = 1.5f;
 constexpr float kFeedbackTime = 1.0f;
 constexpr float kPopupTime = 1.2f;
@@ -161,13 +159,10 @@ void GameManager::Start() {
     if (ui) ui->HideUI(ui->extraButtons.Get());
 
     // Earnings and followed rules start at zero; the seat-belt and camera buttons stay locked.
-    GlobalManager& global = GlobalManager::Instance();
-    global.cashValue = 0;
-    global.ruleFollowed = 0;
+    RuleFeedback::StartLevelCoins();
     if (ui) {
         SetInteractable(ui->seatBeltBtn, false);
         SetInteractable(ui->camChanger, false);
-        SetText(ui->cashAmount, "0");
     }
 
     // The level's route, population and starting point. A level index from the save file that the
@@ -245,13 +240,7 @@ void GameManager::Update() {
             speedLimit = true;
             if (ui) SetActive(ui->effectImg, true);
             if (!IsCutDown) {
-                GlobalManager& global = GlobalManager::Instance();
-                if (global.cashValue <= 0) {
-                    global.cashValue = 0;
-                } else {
-                    global.cashValue -= kFine;
-                    global.totalFine += kFine;
-                }
+                RuleFeedback::ChargeFine(FineRule::TakenOnly);
                 StartCoroutine(ShowHideUIRef(), "ShowHideUIRef");
                 if (ui) {
                     SetText(ui->popUpText, "Speed Limit Increase");
@@ -260,7 +249,6 @@ void GameManager::Update() {
                 }
                 IsCutDown = true;
                 Invoke("HideUIRef", kFeedbackTime, [this] { HideUIRef(); });
-                if (ui) SetText(ui->cashAmount, std::to_string(global.cashValue));
             }
         }
         if (speed <= kSpeedRearm) {
@@ -416,12 +404,9 @@ void GameManager::RuleFollowedFeedback(const std::string& text) {
     UIManager* ui = uiManager.Get();
     if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
     StartCoroutine(ShowHideUIRef(), "ShowHideUIRef");
-    GlobalManager& global = GlobalManager::Instance();
-    global.cashValue += kRuleReward;
-    global.ruleFollowed += 1;
+    RuleFeedback::PayReward();
     if (ui) {
         SetText(ui->popUpText, text);
-        SetText(ui->cashAmount, std::to_string(global.cashValue));
         SetActive(ui->effectImg, true);
         SetColor(ui->effectImg, ui->ruleFollowColor);
         SetColor(ui->popupImage, ui->ruleFollowColor);

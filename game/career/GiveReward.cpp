@@ -4,7 +4,6 @@
 #include "career/RuleFeedback.h"
 
 #include "audio/SoundManager.h"
-#include "core/GlobalManager.h"
 
 #include "engine/Entity.h"
 #include "engine/Inspector.h"
@@ -17,10 +16,7 @@ void GiveReward::OnTriggerEnter(engine::Collider* other) {
     if (sound && sound->soundHolder) sound->PlayButtonSFX(sound->soundHolder->sfxSounds.ruleFollowSound);
     RuleFeedback::PopUp();
     RuleFeedback::SetPopUpText(popupText);
-    GlobalManager& global = GlobalManager::Instance();
-    global.cashValue += RuleFeedback::kReward;
-    global.ruleFollowed += 1;
-    RuleFeedback::ShowCoins();
+    RuleFeedback::PayReward();
     RuleFeedback::Flash(true, true);
     RuleFeedback::ShowFlyingCoin();
     // One pickup per attempt.

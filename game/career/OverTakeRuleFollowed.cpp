@@ -15,8 +15,6 @@ void OverTakeRuleFollowed::OnTriggerExit(engine::Collider* other) {
     RuleFeedback::SetPopUpText("No OverTaken Rule Follow");
     if (UIManager* ui = UIManager::ins.Get())
         if (engine::Image* image = ui->popupImage.Get()) image->color = ui->ruleFollowColor;
-    global.cashValue += RuleFeedback::kReward;
-    global.ruleFollowed += 1;
-    RuleFeedback::ShowCoins();
+    RuleFeedback::PayReward();
     RuleFeedback::ShowFlyingCoin();
 }

@@ -8,8 +8,6 @@
 
 #include "engine/physics/BoxCollider.h"
 
-#include <algorithm>
-
 void OverTakingRule::OnTriggerEnter(engine::Collider* other) {
     if (!RuleFeedback::Tagged(other, kFrontTag)) return;
     if (engine::BoxCollider* back = backCollider.Get()) back->SetEnabled(true);
@@ -22,13 +20,9 @@ void OverTakingRule::OnTriggerExit(engine::Collider* other) {
 
     RuleFeedback::PopUp();
     RuleFeedback::SetPopUpText("Overtaking Rules Not Follow");
-    // Counted as a fine even when there were no coins left to take.
-    GlobalManager& global = GlobalManager::Instance();
-    global.cashValue = global.cashValue > 0 ? std::max(0, global.cashValue - RuleFeedback::kFine) : 0;
-    global.totalFine += RuleFeedback::kFine;
-    RuleFeedback::ShowCoins();
+    RuleFeedback::ChargeFine(FineRule::AlwaysCounted);
     RuleFeedback::Flash(false, false);
-    global.isOverTaken = false;
+    GlobalManager::Instance().isOverTaken = false;
     // The rear collider rests until the front one enters an overtaking zone again.
     backCollider = dynamic_cast<engine::BoxCollider*>(other);
     if (engine::BoxCollider* back = backCollider.Get()) back->SetEnabled(false);

@@ -8,6 +8,7 @@
 
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
+#include "core/SaturatingAdd.h"
 
 #include "engine/Entity.h"
 #include "engine/Time.h"
@@ -58,16 +59,13 @@ void RuleFeedback::Reward(const std::string& text) {
     PlayEffect(&SfxSound::ruleFollowSound);
     PopUp();
     SetPopUpText(text);
-    GlobalManager& global = GlobalManager::Instance();
-    global.cashValue += kReward;
-    global.ruleFollowed += 1;
+    PayReward();
     Flash(true, true);
-    ShowCoins();
     ShowFlyingCoin();
 }
 
 void RuleFeedback::Fine(const std::string& text) {
-    ChargeFine();
+    ChargeFine(FineRule::TakenOnly);
     PlayEffect(&SfxSound::ruleViolationSound);
     PopUp();
     SetPopUpText(text);
@@ -75,17 +73,29 @@ void RuleFeedback::Fine(const std::string& text) {
     if (UIManager* ui = UIManager::ins.Get())
         if (engine::Text* t = ui->popUpText.Get()) t->color = engine::Color::White();
     Flash(false, true);
+}
+
+void RuleFeedback::StartLevelCoins() {
+    GlobalManager& global = GlobalManager::Instance();
+    global.cashValue = 0;
+    global.ruleFollowed = 0;
     ShowCoins();
 }
 
-void RuleFeedback::ChargeFine() {
+void RuleFeedback::PayReward() {
     GlobalManager& global = GlobalManager::Instance();
-    if (global.cashValue <= 0) {
-        global.cashValue = 0;
-        return;
-    }
-    global.cashValue = std::max(0, global.cashValue - kFine);
-    global.totalFine += kFine;
+    global.cashValue = SaturatingAdd(global.cashValue, kReward);
+    global.ruleFollowed = SaturatingAdd(global.ruleFollowed, 1);
+    ShowCoins();
+}
+
+void RuleFeedback::ChargeFine(FineRule rule) {
+    GlobalManager& global = GlobalManager::Instance();
+    const bool taken = global.cashValue > 0;
+    global.cashValue = taken ? std::max(0, global.cashValue - kFine) : 0;
+    if (rule == FineRule::AlwaysCounted || (rule == FineRule::TakenOnly && taken))
+        global.totalFine = SaturatingAdd(global.totalFine, kFine);
+    ShowCoins();
 }
 
 void RuleFeedback::PopUp() {

@@ -11,6 +11,13 @@ class Component;
 
 class CarBehavior;
 
+// How a fine meets a level whose coins are already at 0 (the coins never go below 0).
+enum class FineRule {
+    TakenOnly,     // nothing is taken at 0 coins, and only a taken fine counts in totalFine
+    AlwaysCounted, // counts in totalFine even when there were no coins left to take (overtaking)
+    NotCounted,    // takes coins but never counts in totalFine (hitting traffic)
+};
+
 class RuleFeedback {
 public:
     static constexpr int kReward = 500;
@@ -32,13 +39,17 @@ public:
     static void Reward(const std::string& text);
     // Violation sound, pop-up in white, -100 coins (never below 0), violation colours.
     static void Fine(const std::string& text);
-    // Takes a fine from the level's coins: none at 0 coins, and only a taken fine counts in totalFine.
-    static void ChargeFine();
+
+    // The level's coins change only here, and the coin read-out follows at once.
+    // A level starts with no coins and no rule followed (the fines add up over the run).
+    static void StartLevelCoins();
+    // +500 coins (held at the int limit) and one rule followed.
+    static void PayReward();
+    // -100 coins, never below 0, counted in totalFine as the rule says.
+    static void ChargeFine(FineRule rule);
     // The controller's pop-up routine (pop-up picture for a moment).
     static void PopUp();
     static void SetPopUpText(const std::string& text);
-    // The coin read-out shows the level's coins.
-    static void ShowCoins();
     // The flash picture shown; the flash and (optionally) the pop-up picture take the colour.
     static void Flash(bool followed, bool tintPopUp);
     static void ShowFlyingCoin();
@@ -48,4 +59,8 @@ public:
     static void HoldCar();
     // The instruction panel with this text.
     static void ShowInstruction(const std::string& text);
+
+private:
+    // The coin read-out shows the level's coins.
+    static void ShowCoins();
 };

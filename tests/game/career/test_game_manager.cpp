@@ -31,6 +31,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <vector>
 
 using careertest::CareerFixture;
@@ -318,6 +320,40 @@ TEST_F(CareerLevel, SuccessPanelShowsTimeAndTotal) {
     EXPECT_EQ(TextOf("levelTime"), "00:42:50");
     EXPECT_EQ(TextOf("totalCash"), "3,800");
     EXPECT_EQ(Save().TotalCash, 3800);
+}
+
+// At the top of the int range the lesson's coins and the saved total stop there, on the display,
+// in the results and in the save file, instead of turning into a large negative number.
+TEST_F(CareerLevel, CoinsStopAtTheIntLimitInTheLessonTheResultsAndTheSave) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        int level;
+        std::function<void(CareerLevel&)> earn;
+    };
+    const Case cases[] = {
+        {"engine started", 0, [](CareerLevel& t) { t.Click("startButton"); }},
+        {"headlights in the night lesson", GameManager::kNightLesson,
+         [](CareerLevel& t) { t.Car()->ReferenceToHeadLights(); }},
+        {"wipers in the rain lesson", GameManager::kRainLesson,
+         [](CareerLevel& t) {
+             t.ui->wiperBtn->interactable = true;
+             t.Click("wiperBtn");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevel(c.level);
+        GlobalManager::Instance().cashValue = kMax - 100;
+        c.earn(*this);
+        EXPECT_EQ(GlobalManager::Instance().cashValue, kMax);
+        EXPECT_EQ(TextOf("cashAmount"), "2147483647");
+    }
+
+    Save().TotalCash = kMax - 5;
+    FinishAndWaitForSuccess();
+    EXPECT_EQ(TextOf("totalCash"), "2,147,483,647");
+    EXPECT_EQ(SavedJson()["TotalCash"], kMax);
 }
 
 TEST(CareerTextFormats, CoinsTimesAndSpeeds) {

@@ -10,6 +10,7 @@
 
 #include "career/CustomBtn.h"
 #include "career/DirectionalArrow.h"
+#include "career/GiveReward.h"
 #include "career/OverTakeRuleFollowed.h"
 #include "career/OverTakingRule.h"
 #include "career/RuleAlert.h"
@@ -25,6 +26,9 @@
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace careertest {
 namespace {
@@ -552,6 +556,40 @@ TEST_F(RuleZones, KeepingBehindPaysOnEveryExitUntilTheFirstOvertakeOfTheRun) {
     DriveTo(16, 8);
     EXPECT_EQ(Cash(), 0);
     EXPECT_FALSE(GlobalManager::Instance().isOverTaken);
+}
+
+// Every kind of zone that pays goes through the one coin ledger: at the top of the int range the
+// level's coins and their read-out stay at the limit instead of wrapping to a negative number.
+TEST_F(RuleZones, ZonesPayingAtTheIntLimitKeepTheCoinsThere) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        std::function<void(RuleZones&, float z)> lay;
+        const char* indicator; // switched on before the zone, or nullptr
+    };
+    const Case cases[] = {
+        {"turn with the indicator", [](RuleZones& t, float z) { t.Lay<RuleFollowed>("Turn", z, 2, "Right"); },
+         "rightIndic"},
+        {"reward pickup", [](RuleZones& t, float z) { t.Lay<GiveReward>("Pickup", z); }, nullptr},
+        {"keeping behind", [](RuleZones& t, float z) { t.Lay<OverTakeRuleFollowed>("KeepBehind", z); },
+         nullptr},
+    };
+    float z = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.lay(*this, z);
+        Arm();
+        PlaceCar(z - 6);
+        SetCash(kMax - 100);
+        const int rules = Rules();
+        if (c.indicator) Click(c.indicator);
+        DriveTo(z + 6, 8);
+        EXPECT_EQ(Rules(), rules + 1) << "the zone paid";
+        EXPECT_EQ(Cash(), kMax);
+        EXPECT_EQ(TextOf("cashAmount"), "2147483647");
+        Car()->BothIndicators(false);
+        z += 40;
+    }
 }
 
 } // namespace
