@@ -21,6 +21,7 @@
 #include "world/TrafficPole.h"
 
 #include "engine/Assets.h"
+#include "engine/JsonNesting.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -370,6 +371,10 @@ Entity* BuildPiece(World& w, Entity* parent, const std::string& path, const Care
 } // namespace
 
 std::shared_ptr<CareerLessons> CareerLessons::FromJson(const std::string& text, std::string* error) {
+    if (!engine::JsonNestedWithin(text)) {
+        if (error) *error = "nested more than " + std::to_string(engine::kMaxJsonNesting) + " levels deep";
+        return nullptr;
+    }
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         if (error) *error = "not a JSON object";

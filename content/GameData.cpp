@@ -7,6 +7,7 @@
 #include "core/SpawnerObjects.h"
 #include "engine/Assets.h"
 #include "engine/FileIO.h"
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
 #include "engine/audio/AudioClip.h"
@@ -154,6 +155,11 @@ nlohmann::json ReadDataJson(const std::string& dir, const std::string& file, std
     std::optional<std::string> text = ReadDataText(dir, file, &full);
     if (path) *path = full;
     if (!text) return nullptr;
+    if (!engine::JsonNestedWithin(*text)) {
+        engine::Log::Error("Content: " + full + " is nested more than " +
+                           std::to_string(engine::kMaxJsonNesting) + " levels deep");
+        return nullptr;
+    }
     nlohmann::json data = nlohmann::json::parse(*text, nullptr, false);
     if (data.is_discarded() || !data.is_object()) {
         engine::Log::Error("Content: " + full + " is not a JSON object");

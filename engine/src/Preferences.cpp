@@ -20,6 +20,7 @@
 
 #include "engine/Application.h"
 #include "engine/FileIO.h"
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
@@ -177,6 +178,10 @@ void Load(PrefsState& s) {
     auto text = ReadFile(path, &error);
     if (!text) {
         KeepAside(path, "cannot be read (" + error + ")");
+        return;
+    }
+    if (!JsonNestedWithin(*text)) {
+        KeepAside(path, "is nested more than " + std::to_string(kMaxJsonNesting) + " levels deep");
         return;
     }
     Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);

@@ -3,6 +3,7 @@
 
 #include "engine/Application.h"
 #include "engine/FileIO.h"
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -260,6 +261,11 @@ std::string QX_SaveLoad::ToJson(const SaveData& data) {
 }
 
 bool QX_SaveLoad::FromJson(const std::string& text, SaveData& data, std::string* error) {
+    // Checked before parsing: the parser itself runs out of stack on a file nested deep enough.
+    if (!engine::JsonNestedWithin(text)) {
+        if (error) *error = "nested more than " + std::to_string(engine::kMaxJsonNesting) + " levels deep";
+        return false;
+    }
     Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         if (error) *error = "not valid JSON";
@@ -342,10 +348,10 @@ void QX_SaveLoad::LoadProgress() {
             std::string hash = HashGenerator(ToJson(SaveObjectCreator()));
             valid = !hash.empty() && hash == SaveData::Instance->hashOfSaveData;
         } else {
-            engine::Log::Info("Save file is not a readable record (" + reason + ")");
+            engine::Log::Error("Save file is not a readable record (" + reason + ")");
         }
     } else {
-        engine::Log::Info("Save file could not be read (" + reason + ")");
+        engine::Log::Error("Save file could not be read (" + reason + ")");
     }
 
     if (!valid) {

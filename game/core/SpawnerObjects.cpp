@@ -4,6 +4,7 @@
 #include "engine/Assets.h"
 #include "engine/Entity.h"
 #include "engine/FileIO.h"
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -268,6 +269,12 @@ void SpawnerObjects::PopulateObjectivePanel(int levelNumber, engine::Entity* obj
 // --- loading ---
 
 std::shared_ptr<SpawnerObjects> SpawnerObjects::FromJson(const std::string& text, std::string* error) {
+    if (!engine::JsonNestedWithin(text)) {
+        if (error)
+            *error = "the catalogue is nested more than " + std::to_string(engine::kMaxJsonNesting) +
+                     " levels deep";
+        return nullptr;
+    }
     Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         if (error) *error = "the catalogue is not valid JSON";

@@ -4,6 +4,7 @@
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/FileIO.h"
+#include "engine/JsonNesting.h"
 #include "engine/ProcessState.h"
 #include "gameservices/ServiceWorker.h"
 
@@ -59,24 +60,6 @@ std::optional<bool> ParseBool(const std::string& text) {
     if (t == "true" || t == "1" || t == "yes" || t == "on") return true;
     if (t == "false" || t == "0" || t == "no" || t == "off") return false;
     return std::nullopt;
-}
-
-// A value that is not a string is kept as its JSON text, and that writer recurses once per level:
-// a file nested far deeper than any configuration needs would overflow the stack there, so it is
-// refused as a bad one. The root object counts as one level.
-constexpr size_t kMaxNesting = 64;
-
-bool NestedWithin(const nlohmann::json& root, size_t limit) {
-    std::vector<std::pair<const nlohmann::json*, size_t>> pending{{&root, 1}};
-    while (!pending.empty()) {
-        auto [j, depth] = pending.back();
-        pending.pop_back();
-        if (!j->is_structured()) continue;
-        if (depth > limit) return false;
-        for (const auto& child : *j)
-            pending.push_back({&child, depth + 1});
-    }
-    return true;
 }
 
 struct FetchOutcome {
@@ -223,8 +206,11 @@ ConfigValue RemoteConfig::GetValue(const std::string& key) {
 }
 
 std::optional<Table> RemoteConfig::ParseValues(const std::string& text) {
+    // A value that is not a string is kept as its JSON text, and that writer recurses once per level:
+    // a file nested deeper than the shared limit is refused as a bad one, before it is parsed.
+    if (!engine::JsonNestedWithin(text)) return std::nullopt;
     auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !NestedWithin(json, kMaxNesting)) return std::nullopt;
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
     Table values;
     for (const auto& [key, value] : json.items()) {
         if (value.is_string())

@@ -1,6 +1,8 @@
 // RoadGraph: parsing, validation and walking along lanes.
 #include "traffic/RoadGraph.h"
 
+#include "engine/JsonNesting.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -39,6 +41,11 @@ void Locate(const Lane& lane, float distance, size_t* segment, float* t) {
 } // namespace
 
 std::shared_ptr<RoadGraph> RoadGraph::FromJson(const std::string& text, std::string* error) {
+    if (!engine::JsonNestedWithin(text)) {
+        Fail(error,
+             "a road graph is nested more than " + std::to_string(engine::kMaxJsonNesting) + " levels deep");
+        return nullptr;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("lanes") || !j["lanes"].is_array()) {
         Fail(error, "a road graph is an object with a \"lanes\" list");

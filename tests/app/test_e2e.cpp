@@ -78,6 +78,17 @@ public:
         return j;
     }
 
+    // The save file's text, and writing it over, as someone editing it by hand would.
+    std::string SaveText() const {
+        std::ifstream in(std::filesystem::path(dataDir_) / "SavedGame.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void WriteSave(const std::string& text) const {
+        std::ofstream(std::filesystem::path(dataDir_) / "SavedGame.json", std::ios::binary | std::ios::trunc)
+            << text;
+    }
     std::string out;
     int code = -1;
     std::vector<nlohmann::json> lines;
@@ -292,6 +303,35 @@ TEST(EndToEnd, CoinsFromTheStoreVideoSurviveQuittingAtOnce) {
     s.Play("restart_menu.script");
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_EQ(Number(s.Text("Canvas/cash")), 1500);
+}
+
+// A save file nested 100,000 levels deep under a key the record does not have (an edited or damaged
+// file) is refused like any unreadable one: the game starts, says why in an error line and replaces
+// the file with a fresh save, so the next start is an ordinary one.
+TEST(EndToEnd, ASaveFileNestedTooDeepStartsAFreshGameWithAnErrorLine) {
+    Session s(TempDir());
+    s.Play("store_video.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    std::string text = s.SaveText();
+    ASSERT_EQ(text.front(), '{');
+    text.insert(1, "\n  \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + ",");
+    s.WriteSave(text);
+
+    s.Play("first_frame.script");
+    ASSERT_EQ(s.code, 0) << s.out.substr(0, 2000);
+    EXPECT_THAT(s.out,
+                HasSubstr("error: Save file is not a readable record (nested more than 64 levels deep)"));
+    EXPECT_THAT(s.out, HasSubstr("Save file modification detected, Resetting your progress !"));
+    EXPECT_TRUE(s.Active("Canvas/privacyPanel")) << "a fresh save asks for consent again";
+    nlohmann::json save = s.Save();
+    EXPECT_FALSE(save.contains("deep"));
+    EXPECT_EQ(save["TotalCash"], 500) << "a first start's coins, not the refused file's 1500";
+    EXPECT_EQ(save["FirstStart"], true);
+
+    s.Play("first_frame.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_THAT(s.out, HasSubstr("Game Load Successful"));
+    EXPECT_THAT(s.out, testing::Not(HasSubstr("error")));
 }
 
 } // namespace

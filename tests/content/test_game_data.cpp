@@ -7,8 +7,10 @@
 #include "engine/Assets.h"
 #include "engine/Picture.h"
 #include "engine/PlatformTestSupport.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "services/adsManager.h"
 #include "support/SceneFixture.h"
+#include "traffic/RoadGraph.h"
 
 #include <filesystem>
 #include <fstream>
@@ -174,6 +176,45 @@ TEST(GameDataFaults, AMissingOrBrokenFileIsReportedByName) {
         std::filesystem::remove(target);
         std::filesystem::rename(keep, target);
     }
+}
+
+// Every data file is refused, by name and with the reason, when it nests deeper than any of them
+// needs, like a file that is not JSON at all; the other files still load. The physics settings,
+// compiled into the build but read by the same rule, and the road graph built from the city are
+// refused the same way.
+TEST(GameDataFaults, AFileNestedTooDeepIsRefusedByNameWithTheReason) {
+    const std::string tooDeep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    platformtest::TempFolder dir;
+    for (const auto& entry : std::filesystem::directory_iterator(content::AssetDir()))
+        if (entry.path().extension() == ".json")
+            std::filesystem::copy_file(entry.path(),
+                                       std::filesystem::path(dir.path()) / entry.path().filename());
+    for (const char* file : {"frontend.json", "services.json", "sounds.json", "catalogue.json", "cars.json",
+                             "city.json", "lessons.json", "cutscenes.json", "parking.json"}) {
+        SCOPED_TRACE(file);
+        const std::filesystem::path target = std::filesystem::path(dir.path()) / file;
+        const std::filesystem::path keep = target.string() + ".keep";
+        std::filesystem::rename(target, keep);
+        std::ofstream(target) << tooDeep;
+        testsupport::SceneHarness harness; // captures the log
+        engine::Assets::Clear();
+        EXPECT_FALSE(content::LoadGameData(dir.path()));
+        bool said = false;
+        for (const auto& line : harness.log().Texts(engine::LogLevel::Error))
+            said = said || (line.find(file) != std::string::npos &&
+                            line.find("nested more than 64 levels deep") != std::string::npos);
+        EXPECT_TRUE(said) << "an error names the file and the reason";
+        std::filesystem::remove(target);
+        std::filesystem::rename(keep, target);
+    }
+
+    std::string error;
+    EXPECT_FALSE(engine::PhysicsSettings::LoadJson(tooDeep, &error));
+    EXPECT_NE(error.find("nested more than 64 levels deep"), std::string::npos) << error;
+    engine::PhysicsSettings::ResetToDefaults();
+    error.clear();
+    EXPECT_EQ(traffic::RoadGraph::FromJson(tooDeep, &error), nullptr);
+    EXPECT_NE(error.find("nested more than 64 levels deep"), std::string::npos) << error;
 }
 
 } // namespace

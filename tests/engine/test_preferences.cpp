@@ -182,6 +182,18 @@ TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     }
 }
 
+TEST_F(PlayerPrefsTest, AFileNestedTooDeepIsKeptAsideWithTheReason) {
+    const std::string content =
+        R"({"int": {"a": 1}, "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    ASSERT_TRUE(engine::WriteFileAtomic(PrefsFile(), content));
+    Restart();
+    engine::LogCapture log;
+    EXPECT_FALSE(PlayerPrefs::HasKey("a")) << "nothing of it is read";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("is nested more than 64 levels deep; kept aside as"));
+    EXPECT_EQ(engine::ReadFile(PrefsFile() + ".corrupt"), content);
+}
+
 TEST_F(PlayerPrefsTest, ASecondCorruptFileDoesNotReplaceTheFirst) {
     ASSERT_TRUE(engine::WriteFileAtomic(PrefsFile(), "first"));
     EXPECT_FALSE(PlayerPrefs::HasKey("x"));

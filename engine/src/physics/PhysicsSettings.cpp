@@ -1,6 +1,7 @@
 // PhysicsSettings: layer names and the collision matrix, parsed from the physics.json text.
 #include "engine/physics/PhysicsSettings.h"
 
+#include "engine/JsonNesting.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
@@ -26,6 +27,9 @@ bool Parse(const std::string& text, Settings* out, std::string* error) {
         if (error) *error = why;
         return false;
     };
+    if (!JsonNestedWithin(text))
+        return fail("physics settings are nested more than " + std::to_string(kMaxJsonNesting) +
+                    " levels deep");
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("physics settings are not a JSON object");
     Settings s;

@@ -324,6 +324,34 @@ TEST_F(SaveFileTest, ANegativeSpinCountFromASignedFileIsReadAsZero) {
     }
 }
 
+// A file nested far deeper than any record (here under a key the record does not have) is refused
+// before it is parsed, like any unreadable file: the progress starts over and the file is replaced.
+// One level less loads as it always has.
+TEST_F(SaveFileTest, AFileNestedTooDeepIsRefusedAndReplaced) {
+    struct Case {
+        int depth; // arrays inside the record, which is one level itself
+        bool refused;
+    };
+    for (Case c : {Case{100000, true}, Case{64, true}, Case{63, false}}) {
+        SCOPED_TRACE(c.depth);
+        const std::string text = SavedWithCash(777);
+        const std::string nested =
+            std::string(static_cast<size_t>(c.depth), '[') + std::string(static_cast<size_t>(c.depth), ']');
+        WriteText(ReplaceOnce(text, "\"Level\": 1,", "\"deep\": " + nested + ",\n  \"Level\": 1,"));
+        logs.Clear();
+        Restart();
+        EXPECT_EQ(Has("Save file is not a readable record (nested more than 64 levels deep)"), c.refused);
+        EXPECT_EQ(logs.Count(engine::LogLevel::Error), c.refused ? 1 : 0);
+        if (c.refused) {
+            ExpectResetToDefaults();
+        } else {
+            // Keys the record does not have are ignored, and the hash covers the record only.
+            EXPECT_FALSE(Has(kReset));
+            EXPECT_EQ(SaveData::Instance->TotalCash, 777);
+        }
+    }
+}
+
 TEST_F(SaveFileTest, MissingKeyPassesOnlyWhenItsSavedValueWasTheDefault) {
     struct Case {
         const char* line; // removed from the file, the hash left as it was
