@@ -32,6 +32,9 @@ void AddSoundManager(engine::World& w) {
     sm->buttonSource = source("buttonSource");
     sm->effects_Source = source("effects_Source");
     sm->MusicSource = source("MusicSource");
+    // Every track is written to loop seamlessly; a source that did not loop would fall silent at
+    // the end of the first pass.
+    sm->MusicSource->loop = true;
     sm->soundHolder = engine::Assets::Load<SoundHolder>(kSoundHolderPath);
     if (!sm->soundHolder) {
         engine::Log::Error("Content: no sound lists registered; the game plays silent");

@@ -19,6 +19,16 @@ constexpr float kVictoryDelay = 0.2f;
 constexpr float kLevelMusicVolume = 0.5f;
 } // namespace
 
+void SoundManager::Awake() {
+    if (!KeepFirst()) return;
+    // The sources start at their authoring volumes, but the stored effects setting holds from the
+    // first scene on: with effects off, the loading screen and the menu after a restart are silent
+    // too. The first scene loads the progress record before this front end is made.
+    const float effects = IsSoundEffectOn() ? 1.0f : 0.0f;
+    if (auto* b = buttonSource.Get()) b->volume = effects;
+    if (auto* e = effects_Source.Get()) e->volume = effects;
+}
+
 void SoundManager::Inspect(engine::Inspector& in) const {
     in.Field("LowPitchRange", LowPitchRange);
     in.Field("HighPitchRange", HighPitchRange);

@@ -37,6 +37,8 @@ public:
     // Shared by the level controllers: cleared at level start, read on resume from pause.
     bool isReverseGear = false;
 
+    // Keeps the first front end, which gives its click and effect sources the stored setting.
+    void Awake() override;
     void Inspect(engine::Inspector& in) const override;
 
     // --- operations ---

@@ -89,6 +89,12 @@ public:
         std::ofstream(std::filesystem::path(dataDir_) / "SavedGame.json", std::ios::binary | std::ios::trunc)
             << text;
     }
+    // The fields of one component in the nth `show` line of an entity (null when not shown).
+    nlohmann::json Component(const std::string& path, const std::string& component, size_t nth = 0) const {
+        auto s = Shows(path);
+        return nth < s.size() ? s[nth]["components"][component] : nlohmann::json();
+    }
+
     std::string out;
     int code = -1;
     std::vector<nlohmann::json> lines;
@@ -332,6 +338,36 @@ TEST(EndToEnd, ASaveFileNestedTooDeepStartsAFreshGameWithAnErrorLine) {
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_THAT(s.out, HasSubstr("Game Load Successful"));
     EXPECT_THAT(s.out, testing::Not(HasSubstr("error")));
+}
+
+// Sound effects switched off stay off after a restart: the loading screen and the main menu's clicks
+// play silently, as everywhere else.
+TEST(EndToEnd, SoundEffectsSwitchedOffStayOffAfterARestart) {
+    Session s(TempDir());
+    s.Play("sound_off.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(s.Save()["isSoundEffectOn"], false);
+
+    s.Play("menu_sounds.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    EXPECT_EQ(s.Component("SoundManager/effects_Source", "AudioSource", 0)["volume"], 0.0)
+        << "loading screen";
+    const nlohmann::json clicks = s.Component("SoundManager/buttonSource", "AudioSource");
+    EXPECT_EQ(clicks["clip"], "Sounds/buttonClick") << "the settings button clicked";
+    EXPECT_EQ(clicks["volume"], 0.0) << "silently";
+    EXPECT_EQ(s.Component("SoundManager/effects_Source", "AudioSource", 1)["volume"], 0.0) << "main menu";
+}
+
+// The menu music loops: after a minute and a half, longer than any track, the same track still plays.
+TEST(EndToEnd, TheMenuMusicStillPlaysAfterNinetySeconds) {
+    Session s(TempDir());
+    s.Play("menu_music.script");
+    ASSERT_EQ(s.code, 0) << s.out;
+    const nlohmann::json before = s.Component("SoundManager", "SoundManager", 0);
+    const nlohmann::json after = s.Component("SoundManager", "SoundManager", 1);
+    EXPECT_EQ(before["musicPlaying"], true);
+    EXPECT_EQ(after["musicPlaying"], true) << "still playing after 90 s";
+    EXPECT_EQ(after["music"], before["music"]) << "the same track, looped";
 }
 
 } // namespace
