@@ -242,7 +242,10 @@ TEST(KilledSession, TheSaveAlwaysLoadsAndIsAtMostOneSaveBehind) {
     for (int step = 1; step <= kSteps; ++step)
         script += std::string("click Canvas/settingPanel/quality/") + kQualityButtons[QualityAtStep(step)] +
                   "\nsave\n";
-    script += "wait 60\nquit\n"; // never reached: every run is killed before
+    // Never reached: every run is killed before. A manual clock runs 60 game seconds in well under a
+    // second, which a loaded machine can let pass between a printed save and the kill; ten million
+    // frames take minutes.
+    script += "frames 10000000\nquit\n";
     const std::string scriptPath = work / "steps.script";
     ASSERT_TRUE(engine::WriteFileAtomic(scriptPath, script));
 
