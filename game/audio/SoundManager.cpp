@@ -21,6 +21,7 @@ constexpr float kLevelMusicVolume = 0.5f;
 
 void SoundManager::Awake() {
     if (!KeepFirst()) return;
+    if (auto* m = MusicSource.Get(); m && m->volume > 0) menuMusicVolume_ = m->volume;
     // The sources start at their authoring volumes, but the stored effects setting holds from the
     // first scene on: with effects off, the loading screen and the menu after a restart are silent
     // too. The first scene loads the progress record before this front end is made.
@@ -154,6 +155,7 @@ void SoundManager::MainMenuStartMusic() {
     StopAllSFX();
     if (!GlobalManager::Instance().isComingFromLevelSel) ShuffleMenuMusic();
     if (IsMusicOn()) {
+        AudibleMenuMusic();
         // A track still playing (back from level selection) goes on where it is.
         if (auto* m = MusicSource.Get(); m && !m->isPlaying()) PlayMusic(CurrentMenuTrack());
     } else {
@@ -208,10 +210,16 @@ void SoundManager::RewardMultiplierMusic() {
 }
 
 void SoundManager::MainMenuMusicToggle(bool on) {
-    if (on)
+    if (on) {
+        AudibleMenuMusic();
         PlayMusic(CurrentMenuTrack());
-    else
+    } else {
         StopMusic();
+    }
+}
+
+void SoundManager::AudibleMenuMusic() {
+    if (auto* m = MusicSource.Get(); m && m->volume <= 0) m->volume = menuMusicVolume_;
 }
 
 // --- volumes ---

@@ -103,4 +103,9 @@ public:
 
 private:
     static void SetAndPlay(engine::AudioSource* source, const Clip& clip);
+    // Music the player has switched on in the menu is heard: a level played with music off left
+    // the source at volume 0, and the menu otherwise keeps whatever volume the last scene set.
+    void AudibleMenuMusic();
+
+    float menuMusicVolume_ = 1.0f; // the music source's authoring volume, taken when it wakes
 };

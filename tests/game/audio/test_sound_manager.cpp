@@ -315,6 +315,35 @@ TEST_F(SoundManagerTest, VolumesFollowTheSettings) {
     EXPECT_FALSE(effects().isPlaying());
 }
 
+TEST_F(SoundManagerTest, MusicSwitchedOnInTheMenuAfterASilentLevelIsHeard) {
+    // A lesson played with music off leaves the source at volume 0.
+    SetMusic(false);
+    sm->LevelSoundVolumes(Kind::Career);
+    ASSERT_EQ(music().volume, 0.0f);
+
+    // Back in the menu, switching music on plays the menu track at the source's own volume.
+    sm->MainMenuStartMusic();
+    EXPECT_EQ(music().volume, 0.0f) << "music off: the menu leaves the volume alone";
+    SetMusic(true);
+    sm->MainMenuMusicToggle(true);
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_EQ(music().volume, 1.0f);
+
+    // Switched on in the pause panel of a silent lesson, the source stays at 0 there; the menu
+    // after it is heard.
+    SetMusic(false);
+    sm->LevelSoundVolumes(Kind::Career);
+    SetMusic(true);
+    sm->MainMenuStartMusic();
+    EXPECT_TRUE(music().isPlaying());
+    EXPECT_EQ(music().volume, 1.0f);
+
+    // A lesson with music on keeps its 0.5 in the menu, as the menu sets no volume of its own.
+    sm->LevelSoundVolumes(Kind::Career);
+    sm->MainMenuStartMusic();
+    EXPECT_EQ(music().volume, 0.5f);
+}
+
 TEST(SoundManagerScenes, FirstInstanceSurvivesLoadsAndACopyDestroysItself) {
     testsupport::SceneHarness h;
     auto holder = MakeHolder();
