@@ -220,6 +220,28 @@ Entity* World::Find(const std::string& nameOrPath) const {
     return found;
 }
 
+void World::CollectOfType(const std::type_info& type, bool includeInactive,
+                          const std::function<void(Component*)>& fn) const {
+    auto [it, fresh] = byType_.try_emplace(std::type_index(type));
+    std::vector<Ref<Component>>& list = it->second;
+    if (fresh) {
+        // The first question about this class: what the scene holds now, in tree order; from here
+        // on AttachComponent adds to it.
+        ForEachEntity([&](Entity* e) {
+            for (auto& c : e->components_)
+                if (typeid(*c) == type) list.emplace_back(c.get());
+        });
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].Get();
+        if (!c) continue;
+        list[kept++] = list[i];
+        if (includeInactive || c->entity_->activeInHierarchy_) fn(c);
+    }
+    list.resize(kept);
+}
+
 std::vector<Entity*> World::FindAllNamed(const std::string& name, bool includeInactive) const {
     std::vector<Entity*> out;
     ForEachEntity([&](Entity* e) {
@@ -384,6 +406,10 @@ void World::AttachComponent(Entity* e, std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->entity_ = e;
     e->components_.push_back(std::move(owned));
+    if (!byType_.empty()) {
+        auto listed = byType_.find(std::type_index(typeid(*c)));
+        if (listed != byType_.end()) listed->second.emplace_back(c);
+    }
     if (buildDepth_ > 0) {
         pendingBuild_.push_back(c);
         return;

@@ -621,7 +621,7 @@ float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* wha
     const int trafficLayer = engine::LayerMask::NameToLayer("TrafficCar");
     const int playerLayer = engine::LayerMask::NameToLayer("Player");
     const int goLayer = engine::LayerMask::NameToLayer(TrafficPole::kGoLayer);
-    const std::vector<TrafficPole*> poles = world->FindObjectsOfType<TrafficPole>();
+    const std::vector<TrafficPole*> poles = world->ObjectsOfType<TrafficPole>();
     const float v = std::max(0.0f, car.speedKmh) / 3.6f;
 
     float best = kFar;
@@ -731,7 +731,7 @@ float Autopilot::StopLineAhead(const Car& car, Entity** zone) const {
     *zone = nullptr;
     if (!world) return kFar;
     float best = kFar;
-    for (StopRuleTrigger* s : world->FindObjectsOfType<StopRuleTrigger>()) {
+    for (StopRuleTrigger* s : world->ObjectsOfType<StopRuleTrigger>()) {
         Entity* e = s->entity();
         auto* box = e->GetComponent<engine::BoxCollider>();
         if (!box || !box->enabled()) continue;
@@ -762,7 +762,7 @@ float Autopilot::CrossingAhead(const Car& car, Entity** zone) const {
     *zone = nullptr;
     if (!world) return kFar;
     float best = kFar;
-    for (PedestrianCrossing* p : world->FindObjectsOfType<PedestrianCrossing>()) {
+    for (PedestrianCrossing* p : world->ObjectsOfType<PedestrianCrossing>()) {
         Entity* e = p->entity();
         auto* box = e->GetComponent<engine::BoxCollider>();
         if (!box || !box->enabled() || p->Clear()) continue;
@@ -792,7 +792,7 @@ void Autopilot::Indicate(const Car& car, float cornerDistance) {
     if (!world) return;
     int wanted = -1;
     float nearest = kFar;
-    for (RuleFollowed* z : world->FindObjectsOfType<RuleFollowed>()) {
+    for (RuleFollowed* z : world->ObjectsOfType<RuleFollowed>()) {
         Entity* e = z->entity();
         auto* c = e->GetComponent<engine::Collider>();
         if (!c || !c->enabled()) continue;

@@ -6,7 +6,7 @@
 
 class CarBehavior;
 
-class RuleFollowed : public engine::Component {
+class RuleFollowed final : public engine::Component {
 public:
     static constexpr float kHideDelay = 2.0f;
 

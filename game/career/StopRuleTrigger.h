@@ -9,7 +9,7 @@
 class CarBehavior;
 class CustomBtn;
 
-class StopRuleTrigger : public engine::Component {
+class StopRuleTrigger final : public engine::Component {
 public:
     static constexpr float kHideDelay = 3.0f;
     // Below this speed reading the car counts as stopped.

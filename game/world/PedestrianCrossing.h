@@ -11,7 +11,7 @@
 
 class Civilian_move;
 
-class PedestrianCrossing : public engine::Component {
+class PedestrianCrossing final : public engine::Component {
 public:
     static constexpr float kHideDelay = 3.0f;
     // Below this speed reading the car counts as waiting, as at a stop line.

@@ -7,7 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/physics/LayerMask.h"
 
-class TrafficPole : public engine::Component {
+class TrafficPole final : public engine::Component {
 public:
     // The go phase its manager hands out: pre-green yellow, green, closing yellow.
     static constexpr float kGoPhase = 10.0f;

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "support/SceneFixture.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <string>
 #include <vector>
@@ -332,6 +333,64 @@ TEST_F(ObjectModel, InstantiateTemplatesAndCloneTrees) {
     EXPECT_EQ(cc->value, 7);
     EXPECT_EQ(cc->label.Get(), copy->GetChild(0));
     EXPECT_EQ(copy->transform.localPosition, Vector3(1, 2, 3));
+}
+
+// A class the world keeps a list of once asked: the list must agree with a walk of the scene as
+// components come, go, are switched off and are copied.
+struct Listed final : Component {
+    int id = 0;
+};
+
+std::vector<int> Ids(std::vector<Listed*> found) {
+    std::vector<int> ids;
+    for (Listed* l : found)
+        ids.push_back(l->id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+TEST_F(ObjectModel, ObjectsOfTypeAgreesWithAWalkOfTheScene) {
+    Build([](World& w) {
+        w.CreateEntity("a")->AddComponent<Listed>()->id = 1;
+        Entity* off = w.CreateEntity("off");
+        w.CreateEntity("b", off)->AddComponent<Listed>()->id = 2;
+        off->SetActive(false);
+    });
+    auto agree = [&](std::vector<int> active, std::vector<int> all) {
+        EXPECT_EQ(Ids(world().ObjectsOfType<Listed>()), active);
+        EXPECT_EQ(Ids(world().ObjectsOfType<Listed>(true)), all);
+        EXPECT_EQ(Ids(world().FindObjectsOfType<Listed>()), active) << "the walk itself";
+        EXPECT_EQ(Ids(world().FindObjectsOfType<Listed>(true)), all) << "the walk itself";
+    };
+    agree({1}, {1, 2});
+
+    // Added after the list was first asked for.
+    Build([](World& w) { w.CreateEntity("c")->AddComponent<Listed>()->id = 3; });
+    Get("a")->AddComponent<Listed>()->id = 4;
+    agree({1, 3, 4}, {1, 2, 3, 4});
+
+    // Switched off and on, with its parent or by itself.
+    Get("/off")->SetActive(true);
+    Get("a")->SetActive(false);
+    agree({2, 3}, {1, 2, 3, 4});
+    Get("/a")->SetActive(true);
+    agree({1, 2, 3, 4}, {1, 2, 3, 4});
+
+    // Copied with its entity.
+    Entity* copy = world().Instantiate(*Get("c"));
+    copy->GetComponent<Listed>()->id = 5;
+    agree({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5});
+
+    // Destroyed: a whole entity, then one component of an entity that stays.
+    Destroy(Get("c"));
+    agree({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}); // not before the end of the frame
+    Frames(1);
+    agree({1, 2, 4, 5}, {1, 2, 4, 5});
+    for (Listed* l : Get("/a")->GetComponents<Listed>())
+        if (l->id == 4) Destroy(l);
+    Frames(1);
+    agree({1, 2, 5}, {1, 2, 5});
+    EXPECT_NE(TryGet("/a"), nullptr);
 }
 
 // --- scenes ---

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -90,6 +92,18 @@ public:
         for (Entity* r : roots_)
             for (auto* t : r->GetComponentsInChildren<T>(includeInactive))
                 out.push_back(t);
+        return out;
+    }
+    // The same components as FindObjectsOfType<T>, without walking the scene: once asked for a
+    // class, the world keeps a list of its components as they are added, so per-step lookups cost
+    // what they find. A final class has no subclasses to miss, so the exact class is all there is.
+    // In order of creation, not of the tree.
+    template <class T>
+    std::vector<T*> ObjectsOfType(bool includeInactive = false) const {
+        static_assert(std::is_final_v<T>, "ObjectsOfType lists one exact class: make it final");
+        std::vector<T*> out;
+        CollectOfType(typeid(T), includeInactive,
+                      [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
         return out;
     }
     // Visits every live entity, depth first in child order.
@@ -198,6 +212,8 @@ private:
     void Advance(Routine& r);
     void FinishBuildScope();
     void ReplaceScene(int buildIndex);
+    void CollectOfType(const std::type_info& type, bool includeInactive,
+                       const std::function<void(Component*)>& fn) const;
     bool CheckBuildIndex(int buildIndex) const; // logs the error when out of range
     Entity* CloneTree(const Entity& original, Entity* parent,
                       std::unordered_map<const Object*, Object*>& map);
@@ -233,6 +249,8 @@ private:
 
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     std::vector<std::pair<const std::type_info*, WorldSystem*>> systemIndex_;
+    // Components of the classes ObjectsOfType was asked for; dead handles are dropped when read.
+    mutable std::unordered_map<std::type_index, std::vector<Ref<Component>>> byType_;
 };
 
 // Free functions that read like the game's calls; they act on World::Current().
