@@ -1,8 +1,11 @@
-// The game's own scenes headless: each registered scene's load, a frame of each scene (with the
-// simulated seconds that one real second runs), and a cold start to the main menu's first frame.
+// The game's own scenes headless: each registered scene's load, a frame of each scene, the first
+// lesson driven by the autopilot from its start to its result (the simulated seconds that one real
+// second runs), and a cold start to the main menu's first frame.
 //
 // Scenes are whatever content::RegisterScenes registers. Every run plays a returning player (a save
 // file exists, consent given) on a device with enough memory for traffic and decoration.
+#include "autopilot/Autopilot.h"
+#include "career/GameManager.h"
 #include "content/Scenes.h"
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
@@ -87,8 +90,37 @@ void BM_SceneFrame(benchmark::State& state, int index, double warmSeconds) {
         world->Frame(kFrame);
     // A scene that moved on by itself (the loading bar) is named by where it ended.
     state.SetLabel(name == world->ActiveScene().name ? name : name + " -> " + world->ActiveScene().name);
-    state.counters["sim_s_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
+}
+
+// The first lesson as the soak plays it: the autopilot at the wheel from the lesson's scene to its
+// result, traffic, rules and all. One iteration is one whole lesson; the figure that counts is the
+// game seconds it runs per real second.
+void BM_DrivenLesson(benchmark::State& state) {
+    constexpr double kTimeout = 600; // game seconds, as the soak allows a level
+    double simulated = 0;
+    bool finished = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = StartGame();
+        ChooseLevel(0);
+        world->LoadSceneImmediate(world->SceneIndexOf("CareerMode"));
+        world->Frame(kFrame);
+        Autopilot::SetOn(true);
+        state.ResumeTiming();
+        double t = 0;
+        auto over = [] { return GameManager::ins.Get() && GameManager::ins->isGameOver; };
+        for (; t < kTimeout && !over(); t += kFrame)
+            world->Frame(kFrame);
+        simulated += t;
+        finished = finished && over();
+        state.PauseTiming();
+        Autopilot::SetOn(false);
+        world.reset();
+        state.ResumeTiming();
+    }
+    if (!finished) state.SkipWithError("the autopilot did not finish the lesson");
+    state.counters["game_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["sim_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 
 // From nothing to the main menu's first frame, skipping the loading bar's 5 s: the data files read,
@@ -130,6 +162,10 @@ int main(int argc, char** argv) {
             ->UseRealTime()
             ->Iterations(kFrameIterations);
     }
+    benchmark::RegisterBenchmark("BM_DrivenLesson", BM_DrivenLesson)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
     benchmark::RegisterBenchmark("BM_ColdStartToMainMenu", BM_ColdStartToMainMenu)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
