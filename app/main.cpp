@@ -1,5 +1,7 @@
 // The game's entry point: the command line, then the desktop window (when a display exists) or the
-// headless runner playing a script.
+// headless runner playing a script. Built twice: with the window (`driveschool-window`) and without
+// it (`driveschool`, which starts the window program in its place when a window is wanted), so that
+// a headless run never loads the window's libraries.
 #include "AdScreens.h"
 #include "AppOptions.h"
 #include "HeadlessCommands.h"
@@ -16,10 +18,18 @@
 #include "engine/World.h"
 #include "engine/headless/Runner.h"
 #include "remoteconfig/RemoteConfig.h"
-#include "sdl_gl/Desktop.h"
 #include "sdl_gl/ScreenShaders.h"
+#if DRIVESCHOOL_WINDOW
+#include "sdl_gl/Desktop.h"
+#endif
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -44,6 +54,7 @@ bool PlayScript(engine::World& world, const std::string& scriptText, double fps)
     return !runner.quitRequested && !engine::Application::QuitRequested();
 }
 
+#if DRIVESCHOOL_WINDOW
 // The window's run: the scenes in real time until the window closes or the game quits. A script
 // plays first; the screenshot's --after and the benchmark's frames then count from its end.
 int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::string& scriptText) {
@@ -72,6 +83,29 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
     engine::PlayerPrefs::Save();
     return rc;
 }
+#else
+// As the window's backend tells it, without loading the backend for it: most headless machines
+// have no display, and then the window program would only say so.
+bool DisplaySet(std::string* why) {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    if ((x && *x) || (wl && *wl)) return true;
+    *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+}
+
+// The window program next to this one, started in this process's place with the same arguments.
+// Returns only when it could not be started, with the reason.
+std::string StartWindowProgram(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "cannot find this program's folder: " + ec.message();
+    const std::string window = (self.parent_path() / "driveschool-window").string();
+    std::fflush(nullptr);
+    execv(window.c_str(), argv);
+    return "cannot start " + window + ": " + std::strerror(errno);
+}
+#endif
 
 } // namespace
 
@@ -86,6 +120,16 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage(), stdout);
         return 0;
     }
+    // A script is the headless runner's unless a screenshot or a benchmark asks for the window: then
+    // it plays in the window's world first. Without one the game opens its window when it can.
+    const bool windowRun = !opt.screenshot.empty() || opt.benchFrames > 0;
+    const bool wantWindow = !opt.headless && (opt.script.empty() || windowRun);
+#if !DRIVESCHOOL_WINDOW
+    // Before anything is read (a script on standard input included): the window program starts
+    // from the beginning.
+    std::string noWindow;
+    if (wantWindow && DisplaySet(&noWindow)) noWindow = StartWindowProgram(argv);
+#endif
 
     // Read the script before anything starts, so a bad path changes nothing.
     std::string scriptText;
@@ -122,10 +166,8 @@ int main(int argc, char** argv) {
     engine::Random::InitState(opt.seed);
     if (!opt.remoteConfig.empty()) remoteconfig::RemoteConfig::SetSourceFile(opt.remoteConfig);
 
-    // A script is the headless runner's unless a screenshot or a benchmark asks for the window: then
-    // it plays in the window's world first. Without one the game opens its window when it can.
-    const bool windowRun = !opt.screenshot.empty() || opt.benchFrames > 0;
-    if (!opt.headless && (opt.script.empty() || windowRun)) {
+    if (wantWindow) {
+#if DRIVESCHOOL_WINDOW
         sdl_gl::Desktop desktop;
         sdl_gl::DesktopOptions window;
         window.width = opt.width;
@@ -138,6 +180,9 @@ int main(int argc, char** argv) {
         std::string why;
         if (sdl_gl::Desktop::DisplayAvailable(&why) && desktop.Open(window, &why))
             return RunWindow(desktop, opt, scriptText);
+#else
+        const std::string& why = noWindow;
+#endif
         if (windowRun) {
             std::fprintf(stderr, "error: no window for --screenshot or --bench-frames: %s\n", why.c_str());
             return 1;
