@@ -1,10 +1,21 @@
-// Checks the content tests share: every widget a controller holds is there and named after its field.
+// Checks the content tests share: every widget a controller holds is there and named after its field,
+// and what a finger reaches and an eye reads on the built screens.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Entity.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/SceneFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,6 +37,157 @@ void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
             EXPECT_EQ(EntityOf(ref->Get())->name, name) << "the widget is named after its field";
         }
     }
+}
+
+// ==== What a finger and an eye meet on the built screens ====
+
+inline engine::Rect ScreenRectOf(const engine::Entity* e) {
+    return engine::RectTransform::ScreenRectOf(e, engine::Canvas::ScreenSize());
+}
+
+inline bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && a.xMax() > b.x && a.y < b.yMax() && a.yMax() > b.y;
+}
+
+// Whether a finger at the widget's centre touches it (or one of its children) through the event
+// system's hit test: it is shown, on the screen and nothing covers it there.
+inline testing::AssertionResult FingerReaches(engine::World& world, const engine::Entity* e) {
+    if (!e) return testing::AssertionFailure() << "no widget";
+    if (!e->activeInHierarchy()) return testing::AssertionFailure() << e->Path() << " is not shown";
+    const engine::Rect r = ScreenRectOf(e);
+    const engine::Vector2 screen = engine::Canvas::ScreenSize();
+    if (r.width <= 0 || r.height <= 0 || r.xMax() <= 0 || r.yMax() <= 0 || r.x >= screen.x || r.y >= screen.y)
+        return testing::AssertionFailure() << e->Path() << " is off screen";
+    const engine::Entity* hit = world.GetOrAddSystem<engine::EventSystem>().RaycastAt(r.center());
+    if (hit != e && !(hit && hit->IsChildOf(e)))
+        return testing::AssertionFailure()
+               << e->Path() << " is covered by " << (hit ? hit->Path() : "nothing");
+    return testing::AssertionSuccess();
+}
+
+// A finger's tap at the widget's centre, as the window delivers it; one frame runs.
+inline void FingerTap(testsupport::SceneHarness& h, const engine::Entity* e) {
+    ASSERT_TRUE(FingerReaches(h.world(), e));
+    auto& events = h.world().GetOrAddSystem<engine::EventSystem>();
+    const engine::Vector2 at = ScreenRectOf(e).center();
+    events.QueuePointerDown(at, 0);
+    events.QueuePointerUp(at, 0);
+    h.Frames(1);
+}
+
+// A finger put down at the widget's centre and moved by `by` screen pixels (y up) in a few steps.
+inline void FingerDrag(testsupport::SceneHarness& h, const engine::Entity* e, engine::Vector2 by) {
+    ASSERT_TRUE(FingerReaches(h.world(), e));
+    auto& events = h.world().GetOrAddSystem<engine::EventSystem>();
+    const engine::Vector2 from = ScreenRectOf(e).center();
+    events.QueuePointerDown(from, 0);
+    h.Frames(1);
+    constexpr int kSteps = 5;
+    for (int i = 1; i <= kSteps; ++i) {
+        events.QueuePointerMove(from + by * (static_cast<float>(i) / kSteps), 0);
+        h.Frames(1);
+    }
+    events.QueuePointerUp(from + by, 0);
+    h.Frames(1);
+}
+
+// What the eye gets: every graphic that puts something on the screen (a text with letters, an image
+// that is not see-through), in the order the canvases draw them.
+inline std::vector<const engine::Graphic*> Drawn(const engine::World& world) {
+    std::vector<const engine::Graphic*> out;
+    for (const engine::Canvas* c : engine::Canvas::InDrawOrder(world))
+        for (const engine::Graphic* g : c->GraphicsInDrawOrder()) {
+            if (g->color.a <= 0.01f) continue;
+            if (auto* t = dynamic_cast<const engine::Text*>(g);
+                t && t->text.find_first_not_of(' ') == std::string::npos)
+                continue;
+            out.push_back(g);
+        }
+    return out;
+}
+
+// Whether a (nearly) opaque picture drawn after the widget covers the whole of it: then it is out of
+// sight, as a locked card's sign under its cover is.
+inline bool CoveredUp(const engine::World& world, const engine::Graphic* widget) {
+    const engine::Rect box = ScreenRectOf(widget->entity());
+    bool after = false;
+    for (const engine::Graphic* g : Drawn(world)) {
+        if (g == widget) {
+            after = true;
+            continue;
+        }
+        if (!after || dynamic_cast<const engine::Text*>(g) || g->color.a < 0.9f) continue;
+        const engine::Rect r = ScreenRectOf(g->entity());
+        if (r.x <= box.x && r.y <= box.y && r.xMax() >= box.xMax() && r.yMax() >= box.yMax()) return true;
+    }
+    return false;
+}
+
+// A text that reads clean: no other text shows through its box, and nothing is drawn over it. A text
+// drawn earlier does not show through where a (nearly) opaque picture drawn after it covers it.
+inline testing::AssertionResult ReadsClean(const engine::World& world, const engine::Text* text) {
+    if (!text || !text->entity()->activeInHierarchy() || text->text.empty())
+        return testing::AssertionFailure() << "no text shown";
+    const engine::Rect box = ScreenRectOf(text->entity());
+    const std::vector<const engine::Graphic*> drawn = Drawn(world);
+    const auto self = std::find(drawn.begin(), drawn.end(), text);
+    auto hidden = [&](std::vector<const engine::Graphic*>::const_iterator under, const engine::Rect& where) {
+        for (auto g = under + 1; g != self; ++g)
+            if (!dynamic_cast<const engine::Text*>(*g) && (*g)->color.a >= 0.9f) {
+                const engine::Rect r = ScreenRectOf((*g)->entity());
+                if (r.x <= where.x && r.y <= where.y && r.xMax() >= where.xMax() && r.yMax() >= where.yMax())
+                    return true;
+            }
+        return false;
+    };
+    std::vector<std::string> faults;
+    for (auto g = drawn.begin(); g != drawn.end(); ++g) {
+        if (g == self) continue;
+        const engine::Rect r = ScreenRectOf((*g)->entity());
+        if (!Overlap(box, r)) continue;
+        if (g > self) {
+            faults.push_back((*g)->entity()->Path() + " is drawn over it");
+            continue;
+        }
+        auto* other = dynamic_cast<const engine::Text*>(*g);
+        const engine::Rect shared(std::max(box.x, r.x), std::max(box.y, r.y),
+                                  std::min(box.xMax(), r.xMax()) - std::max(box.x, r.x),
+                                  std::min(box.yMax(), r.yMax()) - std::max(box.y, r.y));
+        if (other && !hidden(g, shared))
+            faults.push_back("\"" + other->text + "\" (" + other->entity()->Path() +
+                             ") shows through its box");
+    }
+    if (faults.empty()) return testing::AssertionSuccess();
+    testing::AssertionResult r = testing::AssertionFailure();
+    r << '"' << text->text << "\" (" << text->entity()->Path() << "):";
+    for (const std::string& f : faults)
+        r << "\n  " << f;
+    return r;
+}
+
+// The colour behind a widget's centre: everything drawn before it there, blended in drawing order
+// over a black screen.
+inline engine::Color BackdropOf(const engine::World& world, const engine::Graphic* widget) {
+    engine::Color c(0, 0, 0, 1);
+    const engine::Vector2 at = ScreenRectOf(widget->entity()).center();
+    for (const engine::Graphic* g : Drawn(world)) {
+        if (g == widget) break;
+        if (dynamic_cast<const engine::Text*>(g) || !ScreenRectOf(g->entity()).Contains(at)) continue;
+        const float a = g->color.a;
+        c = engine::Color(c.r + (g->color.r - c.r) * a, c.g + (g->color.g - c.g) * a,
+                          c.b + (g->color.b - c.b) * a, 1);
+    }
+    return c;
+}
+
+// The contrast ratio of two colours as screens show them (sRGB), from 1 to 21.
+inline float Contrast(engine::Color a, engine::Color b) {
+    auto lum = [](engine::Color c) {
+        auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    };
+    const float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 } // namespace contenttest
