@@ -76,7 +76,6 @@ using engine::Vector2;
 using engine::World;
 
 const Color kButton(0.15f, 0.2f, 0.3f, 0.85f);
-const Color kHint(1, 0.85f, 0.1f, 0.55f);
 const Color kMark(0.2f, 0.85f, 0.3f, 0.9f);
 
 // ==== Buttons and pedals ====
@@ -114,12 +113,8 @@ Entity* Face(World& w, const std::string& name, Entity* parent, bool active, Col
 
 // Hint, icon and on mark: the three looks of the indicator, light and wiper buttons.
 engine::Button* LampButton(World& w, const std::string& name, Entity* parent, Vector2 anchor,
-                           Vector2 position, const std::string& word) {
-    engine::Button* b = Bare(w, name, parent, anchor, position, {110, 90});
-    Face(w, "Hint", b->entity(), false, kHint, "Tap");
-    Face(w, "Icon", b->entity(), true, Color(0, 0, 0, 0), word);
-    Face(w, "On", b->entity(), false, kMark);
-    return b;
+                           Vector2 position, const std::string& word, Vector2 size = {120, 90}) {
+    return ui::LampButton(w, name, parent, word, anchor, position, size, kButton);
 }
 
 vehicle::PedalInput* Pedal(World& w, const std::string& name, Entity* parent, Vector2 anchor,
@@ -153,23 +148,23 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     Face(w, "Idle", u->startButton->entity(), true, Color(0, 0, 0, 0), "ENGINE START", 30);
     Face(w, "Started", u->startButton->entity(), false, kMark, "STARTED", 30);
     u->startButton->entity()->AddComponent<engine::Animator>();
-    u->seatBeltBtn = Bare(w, "seatBeltBtn", hud, {1, 0.5f}, {-90, 195}, {120, 100});
-    Face(w, "Hint", u->seatBeltBtn->entity(), false, kHint, "Tap");
-    Face(w, "Icon", u->seatBeltBtn->entity(), true, Color(0, 0, 0, 0), "BELT");
-    Face(w, "Done", u->seatBeltBtn->entity(), false, kMark, "BELT ON");
+    u->seatBeltBtn =
+        ui::LampButton(w, "seatBeltBtn", hud, "BELT", {1, 0.5f}, {-90, 195}, {120, 100}, kButton, "Done");
 
     // The driving extras, shown once the car is placed.
     Entity* extras = ui::Group(w, "extraButtons", hud, false);
     u->extraButtons = extras;
-    u->leftIndic = LampButton(w, "leftIndic", extras, {0.5f, 1}, {-160, -60}, "<<");
+    // Either side of the coins read-out, clear of it.
+    u->leftIndic = LampButton(w, "leftIndic", extras, {0.5f, 1}, {-180, -60}, "<<", {120, 84});
     u->leftIndic->entity()->AddComponent<Indicator>()->value = 0;
-    u->rightIndic = LampButton(w, "rightIndic", extras, {0.5f, 1}, {160, -60}, ">>");
+    u->rightIndic = LampButton(w, "rightIndic", extras, {0.5f, 1}, {180, -60}, ">>", {120, 84});
     u->rightIndic->entity()->AddComponent<Indicator>()->value = 1;
     u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 95}, "LIGHTS");
     u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, 0}, "WIPERS");
+    // The view's hint is a ring round its button, in the group's margin.
     Entity* camGroup = w.CreateEntity("camChangerGroup", extras);
-    ui::Place(camGroup, {0, 1}, {200, -60}, {120, 90});
-    Face(w, "Hint", camGroup, false, kHint, "Tap");
+    ui::Place(camGroup, {0, 1}, {200, -60}, {124, 92});
+    ui::Ring(w, "Hint", camGroup, ui::palette::kGold, 4, false);
     u->camChanger = ui::Button(w, "camChanger", camGroup, "VIEW", kCentre, {0, 0}, {110, 80});
     u->cruiseBtn = ui::Button(w, "cruiseBtn", extras, "CRUISE", {1, 0.5f}, {-90, -90}, {120, 80});
 
@@ -215,14 +210,16 @@ UIManager* BuildHud(World& w, GameManager* gm) {
         Shown(ui::Picture(w, "flyingCoin", hud, "", {0.5f, 1}, {0, -120}, {60, 60})->entity(), false);
     u->flyingCoin->GetComponent<engine::Image>()->color = Color(1, 0.8f, 0.1f, 1);
 
-    // Pop-ups.
+    // Pop-ups. The rule toast's words ride on its picture, so they go when the toast does.
     Entity* popup = w.CreateEntity("popupPanel", hud);
     ui::Place(popup, {0.5f, 1}, {0, -160}, {520, 80});
     u->popupPanel = Shown(popup, false);
     engine::Image* popupImage = ui::Picture(w, "popupImage", popup, "", kCentre, {0, 0}, {520, 80});
+    popupImage->raycastTarget = false;
     u->popupImage = popupImage;
     popupImage->entity()->SetActive(false);
-    u->popUpText = ui::Label(w, "popUpText", popup, "", kCentre, {0, 0}, {500, 70}, 30);
+    u->popUpText = ui::Label(w, "popUpText", popupImage->entity(), "", kCentre, {0, 0}, {500, 70}, 30);
+    u->popUpText->raycastTarget = false;
     Entity* warning = w.CreateEntity("warningPopup", hud);
     ui::Place(warning, {0.5f, 1}, {0, -250}, {520, 70});
     warning->AddComponent<engine::Image>()->color = Color(0.9f, 0.6f, 0.0f, 0.85f);
@@ -276,21 +273,6 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->congratsPanel = congrats;
     ui::Label(w, "title", congrats, "Well Driven!", kCentre, {0, 40}, {900, 120}, 72)->color =
         Color::Yellow();
-    Entity* congo = ui::Box(w, "congoPanel", hud, false, {760, 340});
-    u->congoPanel = congo;
-    ui::Label(w, "message", congo, "Modern Mode is unlocked!", kCentre, {0, 60}, {700, 120}, 40);
-    u->closeCongoPanel = ui::Button(w, "closeCongoPanel", congo, "OK", kCentre, {0, -100});
-    Entity* rewarded = ui::Box(w, "rewardedPanel", hud, false, {820, 460});
-    u->rewardedPanel = rewarded;
-    for (int i = 0; i < 4; ++i) {
-        engine::Image* car = ui::Picture(w, "carImage" + std::to_string(i), rewarded,
-                                         "RewardCars/Car" + std::to_string(i), kCentre, {0, 50}, {480, 240});
-        car->entity()->SetActive(false);
-        u->carImages.emplace_back(car);
-    }
-    ui::Label(w, "message", rewarded, "You won a new car!", {0.5f, 1}, {0, -40}, {700, 60}, 36);
-    u->driveNowBtn = ui::Button(w, "driveNowBtn", rewarded, "Drive Now", kCentre, {0, -170});
-
     Entity* completion = ui::Panel(w, "completionCanvas", hud, false, Color(0.08f, 0.12f, 0.2f, 0.92f));
     ui::Label(w, "title", completion, "Lesson Complete", {0.5f, 1}, {0, -70}, {800, 80}, 52);
     auto row = [&](const char* name, const char* caption, float y) {
@@ -306,12 +288,40 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->replyBtn = ui::Button(w, "replyBtn", completion, "Replay", kCentre, {0, -200});
     Entity* stars = w.CreateEntity("starsOnCompletion", completion);
     ui::Place(stars, {0.5f, 1}, {0, -150}, {360, 80});
-    for (int i = 0; i < 3; ++i)
-        ui::Picture(w, "star" + std::to_string(i), stars, "", kCentre, {(i - 1) * 110.0f, 0}, {80, 80})
-            ->color = Color::Yellow();
+    for (int i = 0; i < 3; ++i) {
+        engine::Image* star = ui::Picture(w, "star" + std::to_string(i), stars, "star", kCentre,
+                                          {(i - 1) * 110.0f, 0}, {80, 80});
+        star->color = ui::palette::kGold;
+        star->raycastTarget = false;
+    }
     stars->SetActive(false);
     gm->completionCanvas = completion;
     gm->starsOnCompletion = stars;
+
+    // What the result gives comes after it, so it is drawn over it and takes the finger first: Modern
+    // Mode opened, a car won.
+    // Each is a card on a dimmed screen: the result waits behind it until its button is pressed.
+    auto gift = [&](const std::string& name, Vector2 size) {
+        Entity* panel = ui::Panel(w, name, hud, false, Color(0, 0, 0, 0.6f));
+        Color card = ui::palette::kPanel;
+        card.a = 1; // the result's words must not show through
+        ui::Box(w, "card", panel, true, size)->GetComponent<engine::Image>()->color = card;
+        return panel;
+    };
+    Entity* congo = gift("congoPanel", {760, 340});
+    u->congoPanel = congo;
+    ui::Label(w, "message", congo, "Modern Mode is unlocked!", kCentre, {0, 60}, {700, 120}, 40);
+    u->closeCongoPanel = ui::Button(w, "closeCongoPanel", congo, "OK", kCentre, {0, -100});
+    Entity* rewarded = gift("rewardedPanel", {820, 460});
+    u->rewardedPanel = rewarded;
+    for (int i = 0; i < 4; ++i) {
+        engine::Image* car = ui::Picture(w, "carImage" + std::to_string(i), rewarded,
+                                         "RewardCars/Car" + std::to_string(i), kCentre, {0, 50}, {480, 240});
+        car->entity()->SetActive(false);
+        u->carImages.emplace_back(car);
+    }
+    ui::Label(w, "message", rewarded, "You won a new car!", kCentre, {0, 190}, {700, 60}, 36);
+    u->driveNowBtn = ui::Button(w, "driveNowBtn", rewarded, "Drive Now", kCentre, {0, -170});
 
     Entity* cover = ui::Panel(w, "loadingScreen", hud, false, Color(0.1f, 0.2f, 0.35f, 1));
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 44);

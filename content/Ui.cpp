@@ -139,4 +139,64 @@ engine::Button* Choice(engine::World& w, const std::string& name, const std::str
     return b;
 }
 
+namespace {
+
+constexpr float kRingWidth = 5;
+constexpr float kLampHeight = 6;
+
+// A bar along one edge of its parent: stretched along that edge, `thickness` across it.
+void EdgeBar(engine::World& w, const std::string& name, Entity* parent, engine::Color color,
+             Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size) {
+    Entity* e = w.CreateEntity(name, parent);
+    auto* rt = e->AddComponent<engine::RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->pivot = pivot;
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = size;
+    auto* image = e->AddComponent<engine::Image>();
+    image->color = color;
+    image->raycastTarget = false;
+}
+
+} // namespace
+
+Entity* Ring(engine::World& w, const std::string& name, Entity* parent, engine::Color color, float thickness,
+             bool active) {
+    Entity* ring = Group(w, name, parent, active);
+    EdgeBar(w, "top", ring, color, {0, 1}, {1, 1}, {0.5f, 1}, {0, thickness});
+    EdgeBar(w, "bottom", ring, color, {0, 0}, {1, 0}, {0.5f, 0}, {0, thickness});
+    // The sides run between the top and bottom bars.
+    EdgeBar(w, "left", ring, color, {0, 0}, {0, 1}, {0, 0.5f}, {thickness, -2 * thickness});
+    EdgeBar(w, "right", ring, color, {1, 0}, {1, 1}, {1, 0.5f}, {thickness, -2 * thickness});
+    return ring;
+}
+
+engine::Button* LampButton(engine::World& w, const std::string& name, Entity* parent,
+                           const std::string& label, Vector2 anchor, Vector2 position, Vector2 size,
+                           engine::Color face, const std::string& onName) {
+    Entity* e = w.CreateEntity(name, parent);
+    Place(e, anchor, position, size);
+    e->AddComponent<engine::Image>()->color = face;
+    auto* button = e->AddComponent<engine::Button>();
+
+    Ring(w, "Hint", e, palette::kGold, kRingWidth, false);
+
+    // The label keeps clear of the ring and of the lamp below it.
+    Entity* icon = Group(w, "Icon", e);
+    const float pad = kRingWidth + 3;
+    const float lampSpace = kRingWidth + 4 + kLampHeight + 3;
+    engine::Text* text = Label(w, "Label", icon, label, {0.5f, 0.5f}, {0, (lampSpace - pad) / 2},
+                               {size.x - 2 * pad, size.y - pad - lampSpace}, 20);
+    text->raycastTarget = false;
+
+    Entity* on = Ring(w, onName, e, palette::kSuccess, kRingWidth, false);
+    Entity* lamp = w.CreateEntity("lamp", on);
+    Place(lamp, {0.5f, 0}, {0, kRingWidth + 4 + kLampHeight / 2}, {size.x * 0.5f, kLampHeight});
+    auto* lit = lamp->AddComponent<engine::Image>();
+    lit->color = palette::kSuccess;
+    lit->raycastTarget = false;
+    return button;
+}
+
 } // namespace content::ui

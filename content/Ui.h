@@ -70,4 +70,24 @@ engine::Button* Toggle(engine::World& w, const std::string& name, engine::Entity
 engine::Button* Choice(engine::World& w, const std::string& name, const std::string& label,
                        ButtonHandler* group, engine::Vector2 position);
 
+// The interface palette.
+namespace palette {
+inline const engine::Color kPrimary(1.0f, 0.702f, 0.0f, 1);        // #FFB300: a screen's main action
+inline const engine::Color kSuccess(0.153f, 0.682f, 0.376f, 1);    // #27AE60: kept, owned, on
+inline const engine::Color kPanel(0.082f, 0.137f, 0.227f, 0.94f);  // #15233A at 94 %: panels, cards
+inline const engine::Color kGold(0.949f, 0.788f, 0.298f, 1);       // #F2C94C: coins, stars
+inline const engine::Color kInkOnLight(0.102f, 0.102f, 0.102f, 1); // #1A1A1A: text on light faces
+} // namespace palette
+
+// Four bars just inside the parent's edge, `thickness` wide: a ring that leaves the middle free for
+// whatever the parent shows there. The bars let the pointer through.
+engine::Entity* Ring(engine::World& w, const std::string& name, engine::Entity* parent, engine::Color color,
+                     float thickness, bool active);
+// A cabin toggle whose looks the controller and the car switch by index: child 0 "Hint" (a gold ring
+// asking for a tap), child 1 "Icon" (the label), child 2 `onName` (a lit ring and a lamp under the
+// label). Neither look lies over the label: it keeps clear of the edge and of the lamp.
+engine::Button* LampButton(engine::World& w, const std::string& name, engine::Entity* parent,
+                           const std::string& label, engine::Vector2 anchor, engine::Vector2 position,
+                           engine::Vector2 size, engine::Color face, const std::string& onName = "On");
+
 } // namespace content::ui

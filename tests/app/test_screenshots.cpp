@@ -8,7 +8,10 @@
 #include "HeadlessCommands.h"
 
 #include "ads/AdNetwork.h"
+#include "career/GameManager.h"
+#include "career/TextFormats.h"
 #include "content/Scenes.h"
+#include "core/SaveData.h"
 #include "effects/BlackAndWhite.h"
 #include "effects/ConvolutionPrograms.h"
 #include "effects/ScreenEffectShaders.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "gameservices/ServiceWorker.h"
 #include "parking/ParkingManager.h"
+#include "parking/rewardSlider.h"
 #include "quiz/MiniGameManager.h"
 #include "quiz/MiniGameUiManager.h"
 #include "remoteconfig/RemoteConfig.h"
@@ -471,6 +475,48 @@ TEST_F(ScriptedScreenshots, TheGarageShowsTheCarOnItsStageWithThePaintsAndThePla
     // The shown car in the middle of the picture wears the chosen paint (red on a first start).
     const engine::Rect stage(420, 220, 440, 260);
     EXPECT_GT(CountNear(p, stage, Color(0.9f, 0.13f, 0.1f, 1), 0.12f), 2000) << "the red car on its stage";
+}
+
+// ==== The screens of the results, the cards and the panels ====
+
+// A lesson's result with what it gives on top: the car won after lesson 5, then Modern Mode opened
+// after lesson 6; each panel's message and button are drawn over the result.
+TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
+    desktop().Detach(world()); // undrawn until each picture
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(7);
+    ASSERT_EQ(world().ActiveScene().name, "MainMenu");
+    struct Gift {
+        int lesson;
+        const char* panel;
+        const char* button;
+        const char* shot;
+    };
+    for (const Gift& g : {Gift{4, "rewardedPanel", "driveNowBtn", "screen_lesson_reward_car"},
+                          Gift{5, "congoPanel", "closeCongoPanel", "screen_lesson_mode_unlocked"}}) {
+        SCOPED_TRACE(g.shot);
+        SaveData& save = *SaveData::Instance;
+        save.Mode1_UnlockedLevel.clear();
+        for (int i = 0; i <= g.lesson; ++i)
+            save.Mode1_UnlockedLevel.push_back(i);
+        save.CarReward = 4;
+        save.valetModeUnlock = false;
+        save.Level = g.lesson;
+        world().LoadScene("CareerMode");
+        Frames(2);
+        ASSERT_NE(GameManager::ins.Get(), nullptr);
+        GameManager::ins->LevelFinish();
+        Tick(10.2 + 3.6);
+        const std::string panel = std::string("HUD/") + g.panel;
+        ASSERT_TRUE(Get(panel)->activeInHierarchy());
+        desktop().Attach(world());
+        sdl_gl::Pixels p = Shot(g.shot);
+        desktop().Detach(world());
+        EXPECT_GT(WhiteTextPixels(p, RectOf(Get(panel + "/message"))), 200) << "the panel's message";
+        const Color face = ButtonFace(p, Get(panel + "/" + g.button));
+        EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
+        EXPECT_GT(WhiteTextPixels(p, RectOf(Get(panel + "/" + g.button))), 60) << "its button's label";
+    }
 }
 
 } // namespace

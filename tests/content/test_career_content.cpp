@@ -724,4 +724,155 @@ TEST_F(CareerScene, KeysPressTheCabinsButtonsAndEscapePausesAndResumes) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+// ==== What the player sees on the lesson's screens ====
+
+// The panels that answer a lesson's result come on top of it: a car won after lesson 5, Modern Mode
+// opened after lesson 6. Their button is where a finger finds it, and pressing it does its work.
+struct OnTheResult {
+    int lesson;
+    const char* panel;
+    const char* button;
+};
+
+class CareerResultPanels : public CareerScene, public ::testing::WithParamInterface<OnTheResult> {};
+
+TEST_P(CareerResultPanels, ComeOnTopOfTheResultAndTheirButtonTakesTheTap) {
+    const OnTheResult& c = GetParam();
+    SaveData& save = *SaveData::Instance;
+    save.Mode1_UnlockedLevel.clear();
+    for (int i = 0; i <= c.lesson; ++i)
+        save.Mode1_UnlockedLevel.push_back(i);
+    save.CarReward = 4; // the fifth reward counter pays the car of lesson 5
+    save.valetModeUnlock = false;
+    Play(c.lesson);
+    gm->LevelFinish();
+    Tick(5.1);
+    Tick(5.1 + 3.6); // the result, then what it gives
+    ASSERT_TRUE(gm->completionCanvas->activeInHierarchy());
+    Entity* panel = Get(std::string("HUD/") + c.panel);
+    ASSERT_TRUE(panel->activeInHierarchy());
+    Entity* button = Get(std::string("HUD/") + c.panel + "/" + c.button);
+    EXPECT_TRUE(contenttest::FingerReaches(world(), button));
+    for (const engine::Text* t : panel->GetComponentsInChildren<engine::Text>())
+        EXPECT_TRUE(contenttest::ReadsClean(world(), t));
+
+    contenttest::FingerTap(*this, button);
+    EXPECT_FALSE(panel->activeInHierarchy()) << "the tap reached " << c.button;
+}
+
+TEST_F(CareerScene, TheCarWonAfterLessonFiveIsDrivenFromItsPanel) {
+    SaveData& save = *SaveData::Instance;
+    save.Mode1_UnlockedLevel = {0, 1, 2, 3, 4};
+    save.CarReward = 4;
+    Play(4);
+    gm->LevelFinish();
+    Tick(10.2);
+    ASSERT_TRUE(ui->rewardedPanel->activeInHierarchy());
+    contenttest::FingerTap(*this, ui->driveNowBtn->entity());
+    EXPECT_TRUE(gm->loadingScreen->activeInHierarchy()) << "on the way to the next lesson";
+    EXPECT_EQ(save.selectedCar, 3) << "in the car just won";
+}
+
+TEST_F(CareerScene, ClosingModernModesNewsLeavesTheResultsButtonsToTheFinger) {
+    SaveData::Instance->Mode1_UnlockedLevel = {0, 1, 2, 3, 4, 5};
+    SaveData::Instance->valetModeUnlock = false;
+    Play(5);
+    gm->LevelFinish();
+    Tick(10.2 + 3.6);
+    ASSERT_TRUE(ui->congoPanel->activeInHierarchy());
+    contenttest::FingerTap(*this, ui->closeCongoPanel->entity());
+    for (const auto* b : {&ui->nextBtn, &ui->homeBtn, &ui->replyBtn})
+        EXPECT_TRUE(contenttest::FingerReaches(world(), (*b)->entity()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, CareerResultPanels,
+                         ::testing::Values(OnTheResult{4, "rewardedPanel", "driveNowBtn"},
+                                           OnTheResult{5, "congoPanel", "closeCongoPanel"}),
+                         [](const auto& info) { return std::string(info.param.panel); });
+
+// A cabin button's label reads clean in every look the lesson gives it: asking for a tap, and on.
+TEST_F(CareerScene, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
+    Play(0);
+    struct Look {
+        engine::Button* button;
+        int hint, on; // the child indices the controller and the car switch
+    };
+    const Look looks[] = {{ui->seatBeltBtn.Get(), 0, 2},
+                          {ui->leftIndic.Get(), 0, 2},
+                          {ui->rightIndic.Get(), 0, 2},
+                          {ui->headLight.Get(), 0, 2},
+                          {ui->wiperBtn.Get(), 0, 2}};
+    for (const Look& l : looks) {
+        ASSERT_NE(l.button, nullptr);
+        Entity* e = l.button->entity();
+        SCOPED_TRACE(e->name);
+        const engine::Text* label = e->GetChild(1)->GetComponentInChildren<engine::Text>();
+        ASSERT_NE(label, nullptr);
+        for (const auto& [hint, on] : {std::pair{true, false}, {false, true}, {true, true}}) {
+            e->GetChild(l.hint)->SetActive(hint);
+            e->GetChild(l.on)->SetActive(on);
+            Frames(1);
+            EXPECT_TRUE(contenttest::ReadsClean(world(), label)) << "hint " << hint << ", on " << on;
+            for (int child : {l.hint, l.on})
+                if (e->GetChild(child)->activeSelf()) {
+                    bool drawsSomething = false;
+                    for (const engine::Graphic* g :
+                         e->GetChild(child)->GetComponentsInChildren<engine::Graphic>())
+                        drawsSomething = drawsSomething || g->color.a > 0.2f;
+                    EXPECT_TRUE(drawsSomething) << e->GetChild(child)->name << " shows nothing";
+                }
+        }
+        e->GetChild(l.hint)->SetActive(false);
+        e->GetChild(l.on)->SetActive(false);
+    }
+}
+
+// The guided start as the learner meets it: the belt asks for a tap, is fastened, then the camera
+// asks; each label stays readable.
+TEST_F(CareerScene, TheGuidedStartsHintsAndMarksLeaveTheLabelsReadable) {
+    Play(0);
+    const engine::Text* belt = ui->seatBeltBtn->entity()->GetChild(1)->GetComponentInChildren<engine::Text>();
+    const engine::Text* view = ui->camChanger->entity()->GetComponentInChildren<engine::Text>();
+    Click("HUD/startButton");
+    Tick(1.6);
+    ASSERT_TRUE(ui->seatBeltBtn->entity()->GetChild(0)->activeInHierarchy()) << "the belt asks for a tap";
+    EXPECT_TRUE(contenttest::ReadsClean(world(), belt));
+    Click("HUD/seatBeltBtn");
+    ASSERT_TRUE(ui->seatBeltBtn->entity()->GetChild(2)->activeInHierarchy()) << "fastened";
+    EXPECT_TRUE(contenttest::ReadsClean(world(), belt));
+    Tick(1.6);
+    ASSERT_TRUE(ui->camChanger->entity()->Parent()->GetChild(0)->activeInHierarchy()) << "the view asks";
+    EXPECT_TRUE(contenttest::ReadsClean(world(), view));
+}
+
+// The rule pop-up's text goes with its moment: shown with the toast, gone when the toast is.
+TEST_F(CareerScene, TheRulePopUpsTextGoesWithItsToast) {
+    Play(0);
+    const engine::Text* text = ui->popUpText.Get();
+    ASSERT_NE(text, nullptr);
+    auto shows = [&](const std::string& words) {
+        return text->entity()->activeInHierarchy() && text->text == words && text->color.a > 0;
+    };
+    struct Moment {
+        const char* press;
+        double wait; // before the press
+        const char* words;
+    };
+    const Moment moments[] = {{"HUD/startButton", 0, "You started the Engine."},
+                              {"HUD/seatBeltBtn", 0.5, "You put the seat belt."}};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.words);
+        Tick(m.wait);
+        Click(m.press);
+        EXPECT_TRUE(shows(m.words));
+        Tick(0.6);
+        EXPECT_TRUE(shows(m.words)) << "still its moment";
+        Tick(0.7);
+        EXPECT_FALSE(shows(m.words)) << "the toast is gone, and its words with it";
+        EXPECT_FALSE(ui->popupImage->entity()->activeInHierarchy());
+    }
+    Tick(40);
+    EXPECT_FALSE(text->entity()->activeInHierarchy() && !text->text.empty() && text->text != " ");
+}
+
 } // namespace
