@@ -46,7 +46,6 @@ using engine::Vector2;
 using engine::World;
 
 const Color kButtonGrey(0.18f, 0.2f, 0.26f, 0.9f);
-const Color kLampOn(0.2f, 0.8f, 0.3f, 0.85f);
 
 // A look of a button that must not take the finger from the button itself.
 Entity* Look(World& w, const std::string& name, Entity* parent, Color tint, bool active = true) {
@@ -69,21 +68,7 @@ engine::Text* Caption(World& w, const std::string& name, Entity* parent, const s
 // tip), 1 "Icon" (the label), 2 "On" (the lamp).
 engine::Button* LampButton(World& w, const std::string& name, Entity* parent, const std::string& label,
                            Vector2 anchor, Vector2 position) {
-    Entity* e = w.CreateEntity(name, parent);
-    ui::Place(e, anchor, position, {120, 76});
-    e->AddComponent<engine::Image>()->color = kButtonGrey;
-    auto* button = e->AddComponent<engine::Button>();
-    Entity* hint = w.CreateEntity("Hint", e);
-    ui::Place(hint, {0.5f, 1}, {0, 30}, {220, 40});
-    engine::Text* tip = hint->AddComponent<engine::Text>();
-    tip->text = "Tap " + label;
-    tip->fontSize = 20;
-    tip->alignment = engine::TextAnchor::MiddleCenter;
-    tip->raycastTarget = false;
-    hint->SetActive(false);
-    Caption(w, "Label", Look(w, "Icon", e, Color(0, 0, 0, 0)), label);
-    Look(w, "On", e, kLampOn, false);
-    return button;
+    return ui::LampButton(w, name, parent, label, anchor, position, {120, 76}, kButtonGrey);
 }
 
 engine::Button* PanelButton(World& w, const std::string& name, Entity* parent, const std::string& label,
@@ -102,15 +87,17 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     u->startEngineBtn =
         ui::Button(w, "startEngineBtn", engineGroup, "Start Engine", kCentre, {0, 0}, {240, 80});
 
+    // The first level's tip: a ring round the camera button, and its words on a card to the left,
+    // clear of the buttons below.
     Entity* camGroup = w.CreateEntity("camChangerGroup", car);
-    ui::Place(camGroup, kTopRight, {-100, -110}, {140, 76});
-    Entity* camHint = w.CreateEntity("Hint", camGroup);
-    ui::Place(camHint, {0.5f, 0}, {-40, -40}, {300, 40});
-    engine::Text* hintText = camHint->AddComponent<engine::Text>();
-    hintText->text = "Change the camera view";
-    hintText->fontSize = 20;
-    hintText->raycastTarget = false;
-    camHint->SetActive(false);
+    ui::Place(camGroup, kTopRight, {-100, -110}, {152, 88});
+    Entity* camHint = ui::Ring(w, "Hint", camGroup, ui::palette::kGold, 4, false);
+    Entity* tip = w.CreateEntity("tip", camHint);
+    ui::Place(tip, {0, 0.5f}, {-240, 0}, {300, 48});
+    auto* card = tip->AddComponent<engine::Image>();
+    card->color = ui::palette::kPanel;
+    card->raycastTarget = false;
+    Caption(w, "Label", tip, "Change the camera view", 20);
     u->camChangerBtn = ui::Button(w, "camChangerBtn", camGroup, "Camera", kCentre, {0, 0}, {140, 76});
 
     u->seatBeltBtn = LampButton(w, "seatBeltBtn", car, "Seat Belt", kRight, {-80, 165});
@@ -130,6 +117,19 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     Caption(w, "Label", Look(w, "On", hazard, Color(1, 0.35f, 0.1f, 1), false), "Hazard");
 
     u->pauseBtn = ui::Button(w, "pauseBtn", car, "II", kTopLeft, {70, -60}, {90, 76});
+
+    // The camera's height, on a strip at the left edge that a finger drags: up brings the camera
+    // down, down lifts it.
+    Entity* height = w.CreateEntity("cameraHeight", car);
+    ui::Place(height, {0, 0.5f}, {64, 90}, {80, 300});
+    height->AddComponent<engine::Image>()->color = ui::palette::kPanel;
+    height->AddComponent<CameraControlScript>();
+    engine::Text* up = ui::Label(w, "up", height, "\u25B2", kTop, {0, -30}, {60, 40}, 28);
+    up->raycastTarget = false;
+    engine::Text* down = ui::Label(w, "down", height, "\u25BC", kBottom, {0, 30}, {60, 40}, 28);
+    down->raycastTarget = false;
+    engine::Image* icon = ui::Picture(w, "cameraIcon", height, "camera", kCentre, {0, 0}, {56, 56});
+    icon->raycastTarget = false;
 
     // Touch steering and pedals of the vehicle package; the panel shows the chosen steering.
     Entity* drive = ui::Group(w, "drivingControls", car);
@@ -168,7 +168,7 @@ void BuildReadouts(World& w, Entity* hud, ParkingUI* u) {
     u->rearViewCam = rear;
     u->speedTxt = ui::Label(w, "speedTxt", hud, "0", kBottom, {0, 60}, {160, 70}, 48);
     u->levelNumberTxt = ui::Label(w, "levelNumberTxt", hud, "Level : 1", kTop, {0, -30}, {400, 50}, 32);
-    u->camNumberText = ui::Label(w, "camNumberText", hud, "0", kTopRight, {-200, -110}, {60, 60}, 32);
+    u->camNumberText = ui::Label(w, "camNumberText", hud, "0", kTopRight, {-212, -110}, {60, 60}, 32);
     engine::Text* remark = ui::Label(w, "successTxtForPath1", hud, "", kCentre, {0, 160}, {800, 90}, 56);
     remark->color = Color::Yellow();
     remark->entity()->SetActive(false);
@@ -244,16 +244,19 @@ void BuildSuccess(World& w, Entity* hud, ParkingUI* u) {
     u->homeBtn = PanelButton(w, "homeBtn", success, "Home", {-260, -230});
     u->replyBtn = PanelButton(w, "replyBtn", success, "Replay", {0, -230});
     u->nextBtn = PanelButton(w, "nextBtn", success, "Next", {260, -230});
-    u->totalTimeSpend = ui::Label(w, "totalTimeSpend", success, "", kCentre, {150, 90}, {320, 56}, 34);
-    u->levelCashEarned = ui::Label(w, "levelCashEarned", success, "", kCentre, {150, 20}, {320, 56}, 34);
-    u->totalCash = ui::Label(w, "totalCash", success, "", kCentre, {150, -50}, {320, 56}, 34);
-    u->remarkTxt = ui::Label(w, "remarkTxt", success, "", kCentre, {0, 190}, {800, 80}, 56);
+    u->totalTimeSpend = ui::Label(w, "totalTimeSpend", success, "", kCentre, {160, 90}, {300, 56}, 34);
+    u->levelCashEarned = ui::Label(w, "levelCashEarned", success, "", kCentre, {160, 20}, {300, 56}, 34);
+    u->totalCash = ui::Label(w, "totalCash", success, "", kCentre, {160, -50}, {300, 56}, 34);
+    u->remarkTxt = ui::Label(w, "remarkTxt", success, "", kCentre, {0, 190}, {760, 80}, 56);
     u->remarkTxt->color = Color::Yellow();
     ui::Label(w, "timeLabel", success, "Time", kCentre, {-150, 90}, {300, 56}, 30);
     ui::Label(w, "levelCashLabel", success, "Reward", kCentre, {-150, 20}, {300, 56}, 30);
     ui::Label(w, "totalCashLabel", success, "Total coins", kCentre, {-150, -50}, {300, 56}, 30);
 }
 
+// The multiplier, top to bottom: the celebration's stars (their own canvas, see BuildParkingMode),
+// the title, the base reward, the zones over the needle's bar, the amount the needle points at, stop,
+// then no thanks and the video. Each has its own row, so the stars cover no figure.
 void BuildRewardMultiplier(World& w, Entity* hud, ParkingUI* u) {
     Entity* reward = ui::Panel(w, "rewardMultiplerPanel", hud, false);
     u->rewardMultiplerPanel = reward;
@@ -261,7 +264,7 @@ void BuildRewardMultiplier(World& w, Entity* hud, ParkingUI* u) {
     needle->startMoving = true;
 
     Entity* bar = w.CreateEntity("slider", reward);
-    ui::Place(bar, kCentre, {0, 60}, {800, 70});
+    ui::Place(bar, kCentre, {0, -10}, {800, 70});
     auto* slider = bar->AddComponent<engine::Slider>();
     slider->minValue = 0;
     slider->maxValue = 2.5f;
@@ -290,19 +293,20 @@ void BuildRewardMultiplier(World& w, Entity* hud, ParkingUI* u) {
         image->raycastTarget = false;
         Caption(w, "Label", band, labels[i], 26);
     }
-    needle->rewardWillBe = ui::Label(w, "rewardWillBe", reward, "", kCentre, {0, -20}, {400, 60}, 40);
-    needle->rewardAfterTxt = ui::Label(w, "rewardAfterTxt", reward, "", kCentre, {0, -80}, {500, 50}, 32);
-    needle->levelCash = ui::Label(w, "levelCash", reward, "", kCentre, {0, 200}, {400, 60}, 44);
-    needle->stopSliderBtn = PanelButton(w, "stopSliderBtn", reward, "STOP", {0, -160});
+    needle->rewardWillBe = ui::Label(w, "rewardWillBe", reward, "", kCentre, {0, -85}, {400, 60}, 40);
+    needle->rewardAfterTxt = ui::Label(w, "rewardAfterTxt", reward, "", kCentre, {0, -138}, {500, 46}, 30);
+    ui::Label(w, "rewardCaption", reward, "Reward", kCentre, {-120, 110}, {220, 60}, 30);
+    needle->levelCash = ui::Label(w, "levelCash", reward, "", kCentre, {110, 110}, {220, 60}, 44);
+    needle->stopSliderBtn = PanelButton(w, "stopSliderBtn", reward, "STOP", {0, -198});
     needle->stopSliderBtn->onClick.AddListener([ref = engine::Ref<rewardSlider>(needle)] {
         if (rewardSlider* s = ref.Get()) s->StopBtnReference();
     });
-    u->contBtn = PanelButton(w, "contBtn", reward, "No Thanks", {-200, -260});
+    u->contBtn = PanelButton(w, "contBtn", reward, "No Thanks", {-250, -285});
     u->watchVideoToMultiply =
-        PanelButton(w, "watchVideoToMultiply", reward, "Watch Video", {200, -260}, {260, 70});
+        PanelButton(w, "watchVideoToMultiply", reward, "Watch Video", {250, -285}, {260, 70});
     u->watchVideoToMultiply->entity()->SetActive(false);
-    ui::Label(w, "rewardTitle", reward, "Stop the needle to multiply your reward!", kTop, {0, -60},
-              {1000, 70}, 40);
+    ui::Label(w, "rewardTitle", reward, "Stop the needle to multiply your reward!", kTop, {0, -185},
+              {1000, 56}, 38);
 }
 
 Entity* BuildHud(World& w) {
@@ -311,10 +315,12 @@ Entity* BuildHud(World& w) {
     auto* u = hud->AddComponent<ParkingUI>();
     BuildCarButtons(w, hud, u);
     BuildReadouts(w, hud, u);
-    BuildFailAndNotices(w, hud, u);
     BuildPause(w, hud, u);
     BuildSuccess(w, hud, u);
     BuildRewardMultiplier(w, hud, u);
+    // Last, so drawn on top: the notices and pop-ups that answer what happens on the results panels
+    // (the multiplied reward's congratulations, a mode unlocked, no video to watch).
+    BuildFailAndNotices(w, hud, u);
 
     // The same keys as in the lessons.
     hud->AddComponent<KeyboardShortcuts>()->BindCabin({
@@ -397,18 +403,21 @@ void BuildParkingMode(World& w) {
     cam->AddComponent<engine::Camera>()->backgroundColor = Color(0.55f, 0.7f, 0.9f, 1);
     pm->vehicleCam = cam->AddComponent<vehicle::VehicleCamera>();
     cam->AddComponent<BlackAndWhite>()->SetEnabled(false);
-    auto* control = w.CreateEntity("CameraControl")->AddComponent<CameraControlScript>();
+    auto* control = hud->GetComponentInChildren<CameraControlScript>(true);
     control->vehicleCam = pm->vehicleCam;
     pm->cc = control;
 
     Entity* completion = ui::MakeCanvas(w, "completionCanvas");
     completion->GetComponent<engine::Canvas>()->sortingOrder = 1;
     pm->completionCanvas = completion;
+    // The celebration's stars sit in the top row of the reward multiplier, over no figure of it.
     Entity* stars = ui::Group(w, "starsOnCompletion", completion);
-    for (int i = 0; i < 3; ++i)
-        ui::Picture(w, "star" + std::to_string(i), stars, "", kTop,
-                    {-160.0f + 160.0f * static_cast<float>(i), -170}, {120, 120})
-            ->color = Color::Yellow();
+    for (int i = 0; i < 3; ++i) {
+        engine::Image* star = ui::Picture(w, "star" + std::to_string(i), stars, "star", kTop,
+                                          {-130.0f + 130.0f * static_cast<float>(i), -100}, {80, 80});
+        star->color = ui::palette::kGold;
+        star->raycastTarget = false;
+    }
     stars->SetActive(false);
     pm->starsOnCompletion = stars;
     completion->SetActive(false);

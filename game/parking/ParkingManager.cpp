@@ -342,6 +342,7 @@ void ParkingManager::SuccessPanel() {
     save.TotalCash = SaturatingAdd(save.TotalCash, cashEarned);
     if (ui) {
         SetText(ui->totalTimeSpend, TextFormats::LevelTime(timer));
+        SetText(ui->levelCashEarned, TextFormats::Coins(LevelCoinsPaid()));
         SetText(ui->totalCash, TextFormats::Coins(save.TotalCash));
         SetText(ui->remarkTxt, RandomRemark());
     }
@@ -544,6 +545,10 @@ engine::Entity* ParkingManager::EaseElevator() {
 engine::Rigidbody* ParkingManager::CarBody() const {
     CarBehavior* car = currentCar.Get();
     return car ? car->entity()->GetComponentInChildren<engine::Rigidbody>(true) : nullptr;
+}
+
+int ParkingManager::LevelCoinsPaid() const {
+    return SaturatingAdd(cashEarned, multipliedPaid_);
 }
 
 std::string ParkingManager::RandomRemark() const {

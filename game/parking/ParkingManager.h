@@ -172,6 +172,8 @@ public:
     engine::Rigidbody* CarBody() const;
     // A remark drawn uniformly from remarksTxt; "" when there are none.
     std::string RandomRemark() const;
+    // What the level pays the player: its reward, and the multiplied reward once its video paid it.
+    int LevelCoinsPaid() const;
 
 private:
     // The mode's saved level number and unlocked list.
@@ -188,4 +190,5 @@ private:
     engine::Event<>::Id videoListener_ = 0;
     bool videoListening_ = false;
     bool easeGifted_ = false; // this win opened ease parking; its panel follows
+    int multipliedPaid_ = 0;  // what the multiplier's video paid on top of cashEarned
 };

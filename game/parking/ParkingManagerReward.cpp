@@ -98,8 +98,10 @@ void ParkingManager::ClaimWatchVideoReward() {
         sound->PlaySFX(SoundManager::SfxOf(&SfxSound::bonusSound));
     SaveData& save = SaveData::LiveOrNew(kWho);
     save.TotalCash = SaturatingAdd(save.TotalCash, reward);
+    multipliedPaid_ = SaturatingAdd(multipliedPaid_, reward);
     if (ParkingUI* ui = parkingUi.Get()) {
         SetText(ui->totalCash, std::to_string(save.TotalCash));
+        SetText(ui->levelCashEarned, TextFormats::Coins(LevelCoinsPaid()));
         SetActive(ui->congratsPopup, true);
         SetText(ui->detailTxtCongo, "You got a reward of " + std::to_string(reward) + " coins.");
     }

@@ -519,4 +519,48 @@ TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
     }
 }
 
+// The reward multiplier under the celebration's stars, then the success panel after its video: the
+// base reward is in sight, and the success panel says what the level paid.
+TEST_F(ScriptedScreenshots, TheMultipliersRewardIsInSightAndTheSuccessPanelSaysWhatWasPaid) {
+    Play(std::string(kToLevelMenu) + R"(
+        ad close
+        click Canvas/modeSelectionPanel/valetModeBtn
+        click Canvas/valetModeLevels/valetScroll/content/0
+        until scene Garage 10
+        click GarageUI/uiPanel/playBtn
+        until scene ParkingMode 20
+        wait 3.5
+        ad close
+        wait 1
+        click HUD/carAllButtons/startEngineGroup/startEngineBtn
+        click HUD/carAllButtons/camChangerGroup/camChangerBtn
+        autopilot on
+        until HUD/rewardMultiplerPanel 300
+        wait 0.5
+    )");
+    ASSERT_EQ(world().ActiveScene().name, "ParkingMode");
+    ParkingManager* pm = ParkingManager::ins.Get();
+    ASSERT_NE(pm, nullptr);
+    sdl_gl::Pixels reward = Shot("screen_parking_multiplier");
+    EXPECT_GT(WhiteTextPixels(reward, RectOf(Get("HUD/rewardMultiplerPanel/levelCash"))), 150)
+        << "the base reward, white, with no star over it";
+    const engine::Rect star = RectOf(Get("completionCanvas/starsOnCompletion/star1"));
+    EXPECT_GT(CountNear(reward, star, Color(0.949f, 0.788f, 0.298f, 1), 0.08f), 1000) << "a gold star";
+
+    Play(R"(
+        click HUD/rewardMultiplerPanel/stopSliderBtn
+        click HUD/rewardMultiplerPanel/watchVideoToMultiply
+        wait 1.2
+        ad watch
+        until HUD/congratsPopup 10
+        click HUD/congratsPopup/closePopupCongo
+        until HUD/successPanel 10
+        wait 0.5
+    )");
+    sdl_gl::Pixels success = Shot("screen_parking_success_paid");
+    const std::string paid = TextOf("HUD/successPanel/levelCashEarned");
+    EXPECT_EQ(paid, TextFormats::Coins(pm->cashEarned + pm->rewardMultipler->afterMultiplyReward));
+    EXPECT_GT(WhiteTextPixels(success, RectOf(Get("HUD/successPanel/levelCashEarned"))), 150);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 // - Played through the real scene
 #include "content/ParkingData.h"
 #include "content/Scenes.h"
+#include "content/support/ContentChecks.h"
 
 #include "ads/AdNetwork.h"
 #include "audio/SoundManager.h"
@@ -796,6 +797,134 @@ TEST_F(ParkingContent, TheHardestLevelsAreDrivenFromTheStartAlongTheirGuidePaths
         }
         Tick(2.0);
         EXPECT_FALSE(Shown("levelFailPanel")) << "a hurdle was touched on the way";
+    }
+}
+
+// ==== What the player sees on the level's screens ====
+
+class ParkingScreens : public ParkingContent {
+protected:
+    // Valet level 1 won at once: the drop-off, then the bay, then the celebration and the reward.
+    ParkingManager* WinToTheMultiplier() {
+        ParkingManager* pm = Play(true, 0);
+        EXPECT_NE(pm, nullptr);
+        if (!pm) return nullptr;
+        UntilVideoLoaded();
+        Click("HUD/carAllButtons/camChangerGroup/camChangerBtn");
+        MoveCarTo(pm, InLayout(pm, "spot0"));
+        Tick(ParkingUI::kRemarkTime + ParkingUI::kPopupTime);
+        MoveCarTo(pm, InLayout(pm, "spot1"));
+        Tick(3.5 + 5.0 + 0.1);
+        EXPECT_TRUE(Shown("rewardMultiplerPanel"));
+        return pm;
+    }
+    // Every text the panel shows reads clean, whatever else is up.
+    void ExpectPanelReadsClean(const std::string& panel) {
+        for (const engine::Text* t : Get(panel)->GetComponentsInChildren<engine::Text>())
+            if (!t->text.empty()) {
+                EXPECT_TRUE(contenttest::ReadsClean(world(), t));
+            }
+    }
+};
+
+// The celebration's stars and the multiplier share the screen: no star lies on a figure, and every
+// button is where a finger finds it.
+TEST_F(ParkingScreens, TheMultipliersFiguresAndButtonsAreClearOfTheStars) {
+    ParkingManager* pm = WinToTheMultiplier();
+    ASSERT_NE(pm, nullptr);
+    ASSERT_TRUE(Shown("starsOnCompletion"));
+    EXPECT_EQ(TextOf("levelCash"), TextFormats::Coins(pm->cashEarned));
+    ExpectPanelReadsClean("HUD/rewardMultiplerPanel");
+    for (const char* b : {"HUD/rewardMultiplerPanel/stopSliderBtn", "HUD/rewardMultiplerPanel/contBtn"})
+        EXPECT_TRUE(contenttest::FingerReaches(world(), Get(b)));
+
+    contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/stopSliderBtn"));
+    ASSERT_TRUE(Shown("watchVideoToMultiply"));
+    ExpectPanelReadsClean("HUD/rewardMultiplerPanel");
+    EXPECT_TRUE(contenttest::FingerReaches(world(), Get("HUD/rewardMultiplerPanel/watchVideoToMultiply")));
+}
+
+// The success panel's reward is what the level paid: the base, and the multiplied reward on top when
+// its video was watched.
+TEST_F(ParkingScreens, TheSuccessPanelShowsWhatTheLevelPaid) {
+    for (bool watch : {true, false}) {
+        SCOPED_TRACE(watch ? "video watched" : "no thanks");
+        SaveData& save = *SaveData::Instance;
+        const int before = save.TotalCash;
+        ParkingManager* pm = WinToTheMultiplier();
+        ASSERT_NE(pm, nullptr);
+        const int base = pm->cashEarned;
+        contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/stopSliderBtn"));
+        const int multiplied = pm->rewardMultipler->afterMultiplyReward;
+        if (watch) {
+            contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/watchVideoToMultiply"));
+            Tick(1.1);
+            WatchShownVideo();
+            ASSERT_TRUE(Shown("congratsPopup"));
+            contenttest::FingerTap(*this, Get("HUD/congratsPopup/closePopupCongo"));
+        } else {
+            contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/contBtn"));
+        }
+        ASSERT_TRUE(Shown("successPanel"));
+        const int paid = base + (watch ? multiplied : 0);
+        EXPECT_EQ(save.TotalCash, before + paid);
+        EXPECT_EQ(TextOf("HUD/successPanel/levelCashEarned"), TextFormats::Coins(paid));
+        ExpectPanelReadsClean("HUD/successPanel");
+    }
+}
+
+// The camera's height is a strip a finger reaches and drags: up brings the camera down, down lifts it.
+TEST_F(ParkingScreens, AFingerDragsTheCameraHeightUpAndDown) {
+    ParkingManager* pm = Play(true, 0);
+    ASSERT_NE(pm, nullptr);
+    Click("HUD/carAllButtons/camChangerGroup/camChangerBtn");
+    Tick(2); // the preset's height, settled
+    ASSERT_TRUE(pm->cc && pm->vehicleCam);
+    Entity* strip = pm->cc->entity();
+    ASSERT_TRUE(contenttest::FingerReaches(world(), strip));
+    const float top = pm->vehicleCam->tpsHeight;
+
+    contenttest::FingerDrag(*this, strip, {0, 80});
+    Tick(2);
+    const float lowered = pm->vehicleCam->tpsHeight;
+    EXPECT_LT(lowered, top - 1) << "dragging up brings the camera down";
+    EXPECT_GE(lowered, pm->cc->minY - 0.01f);
+
+    contenttest::FingerDrag(*this, strip, {0, -40});
+    Tick(2);
+    EXPECT_GT(pm->vehicleCam->tpsHeight, lowered + 0.5f) << "dragging down lifts it";
+}
+
+// A cabin button's label reads clean in every look the level gives it: asking for a tap, and on; the
+// camera's tip leaves the buttons below it readable.
+TEST_F(ParkingScreens, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
+    ParkingManager* pm = Play(true, 0);
+    ASSERT_NE(pm, nullptr);
+    ParkingUI* u = pm->parkingUi.Get();
+    for (const auto* lamp :
+         {&u->seatBeltBtn, &u->wiperBtn, &u->leftIndicatorBtn, &u->rightIndicatorBtn, &u->headLightBtn}) {
+        Entity* e = (*lamp)->entity();
+        SCOPED_TRACE(e->name);
+        const engine::Text* label = e->GetChild(1)->GetComponentInChildren<engine::Text>();
+        ASSERT_NE(label, nullptr);
+        for (const auto& [hint, on] : {std::pair{true, false}, {false, true}, {true, true}}) {
+            e->GetChild(0)->SetActive(hint);
+            e->GetChild(2)->SetActive(on);
+            Frames(1);
+            EXPECT_TRUE(contenttest::ReadsClean(world(), label)) << "hint " << hint << ", on " << on;
+        }
+        e->GetChild(0)->SetActive(false);
+        e->GetChild(2)->SetActive(false);
+    }
+
+    Entity* camHint = u->camChangerBtn->entity()->Parent()->GetChild(0);
+    camHint->SetActive(true);
+    Frames(1);
+    for (const engine::Text* t : camHint->GetComponentsInChildren<engine::Text>())
+        EXPECT_TRUE(contenttest::ReadsClean(world(), t));
+    for (const auto* b : {&u->camChangerBtn, &u->seatBeltBtn, &u->wiperBtn}) {
+        EXPECT_TRUE(contenttest::ReadsClean(world(), (*b)->entity()->GetComponentInChildren<engine::Text>()))
+            << (*b)->entity()->name;
     }
 }
 
