@@ -107,44 +107,87 @@ void BuildLevelMenu(World& w) {
 
     Entity* panel = Child(w, "modeSelectionPanel", canvas);
     m->modeSelectionPanel = panel;
+    // A mode card: its name at the top, its sign in the middle, its state and level count below. The
+    // screen reads the cards' children by index, so each card adds its pieces in the order it reads.
     auto modeButton = [&](const std::string& name, float x) {
-        // No label child: the mode button's looks are its own children, in the order the screen reads.
         Entity* e = w.CreateEntity(name, panel);
         ui::Place(e, kCentre, {x, -20}, {340, 380});
-        e->AddComponent<engine::Image>()->color = engine::Color(0.25f, 0.45f, 0.7f, 1);
+        e->AddComponent<engine::Image>()->color = ui::palette::kPanel;
         return e->AddComponent<engine::Button>();
     };
+    auto title = [&](Entity* card, const std::string& words) {
+        ui::Label(w, "title", card, words, kCentre, {0, 145}, {310, 50}, 30)->raycastTarget = false;
+    };
+    auto sign = [&](Entity* card, const std::string& letter, engine::Color face, engine::Color ink) {
+        engine::Image* icon = ui::Picture(w, "icon", card, "sign", kCentre, {0, 20}, {140, 140});
+        icon->color = face;
+        icon->raycastTarget = false;
+        engine::Text* t = ui::Label(w, "letter", icon->entity(), letter, kCentre, {0, 0}, {120, 120}, 96);
+        t->color = ink;
+        t->raycastTarget = false;
+    };
+    auto marks = [&](Entity* card, const std::vector<std::pair<const char*, bool>>& order) {
+        Entity* group = Child(w, "marks", card);
+        for (const auto& [mark, on] : order) {
+            const std::string n = mark;
+            const engine::Color c = n == "lockMark"   ? engine::Color(0.6f, 0.6f, 0.6f, 1)
+                                    : n == "openMark" ? engine::Color::Yellow()
+                                                      : engine::Color(0.2f, 0.8f, 0.2f, 1);
+            Mark(w, mark, group, on, {125, 66}, c);
+        }
+    };
+    // The card's state word; the level count sits under it, as the state's own child.
+    auto state = [&](Entity* card, const std::string& counterName) {
+        engine::Text* word = ui::Label(w, "status", card, "Open", kCentre, {0, -95}, {300, 44}, 28);
+        word->raycastTarget = false;
+        engine::Text* counter =
+            ui::Label(w, counterName, word->entity(), "", kCentre, {0, -55}, {300, 40}, 26);
+        counter->raycastTarget = false;
+        return counter;
+    };
+    auto rim = [&](Entity* card) {
+        ui::Ring(w, "rim", card, engine::Color(0.18f, 0.29f, 0.42f, 1), 2, true);
+    };
     {
+        // Career: 0 the level count, 1 the marks, 2 the state word; then the name and the sign.
         engine::Button* career = modeButton("careerModeBtn", -380);
         m->careerModeBtn = career;
-        Entity* counter = w.CreateEntity("counter", career->entity());
-        ui::Place(counter, {0.5f, 0}, {0, 80}, {300, 50});
-        m->levelCounter_mode1 = ui::Label(w, "levelCounter_mode1", counter, "", kCentre, {0, 0}, {300, 50});
-        Entity* marks = Child(w, "marks", career->entity());
-        Mark(w, "completedMark", marks, false, {130, 150}, engine::Color(0.2f, 0.8f, 0.2f, 1));
-        Mark(w, "lockMark", marks, true, {130, 150}, engine::Color(0.6f, 0.6f, 0.6f, 1));
-        Mark(w, "openMark", marks, true, {130, 150}, engine::Color::Yellow());
-        ui::Label(w, "status", career->entity(), "Learning Mode", kCentre, {0, 60}, {320, 60}, 34);
+        Entity* e = career->entity();
+        Entity* counter = w.CreateEntity("counter", e);
+        ui::Place(counter, kCentre, {0, -150}, {300, 40});
+        m->levelCounter_mode1 =
+            ui::Label(w, "levelCounter_mode1", counter, "", kCentre, {0, 0}, {300, 40}, 26);
+        marks(e, {{"completedMark", false}, {"lockMark", true}, {"openMark", true}});
+        ui::Label(w, "status", e, "Open", kCentre, {0, -95}, {300, 44}, 28);
+        title(e, "Learning Mode");
+        sign(e, "L", engine::Color(0.97f, 0.97f, 0.97f, 1), engine::Color(0.8f, 0.1f, 0.1f, 1));
+        rim(e);
     }
-    auto parkingModeButton = [&](const std::string& name, const std::string& counterName, float x) {
+    // Parking: 0 the sign, 1 the name, 2 the lock cover, 3 the marks, 4 the state word with the level
+    // count (hidden while the mode is locked).
+    auto parkingModeButton = [&](const std::string& name, const std::string& words,
+                                 const std::string& counterName, float x) {
         engine::Button* b = modeButton(name, x);
-        ui::Picture(w, "icon", b->entity(), "", kCentre, {0, 60}, {160, 160});
-        Entity* counter = w.CreateEntity("counter", b->entity());
-        ui::Place(counter, {0.5f, 0}, {0, 80}, {300, 50});
-        engine::Text* c = ui::Label(w, counterName, counter, "", kCentre, {0, 0}, {300, 50});
-        Child(w, "lockCover", b->entity())->AddComponent<engine::Image>()->color =
-            engine::Color(0, 0, 0, 0.55f);
-        Entity* marks = Child(w, "marks", b->entity());
-        Mark(w, "openMark", marks, false, {130, 150}, engine::Color::Yellow());
-        Mark(w, "lockMark", marks, true, {130, 150}, engine::Color(0.6f, 0.6f, 0.6f, 1));
-        Mark(w, "selectMark", marks, true, {130, 150}, engine::Color(0.2f, 0.8f, 0.2f, 1));
-        ui::Label(w, "status", b->entity(), "Locked", {0.5f, 0}, {0, 30}, {320, 50}, 30);
-        return std::pair{b, c};
+        Entity* e = b->entity();
+        sign(e, "P", engine::Color(0.1f, 0.35f, 0.8f, 1), engine::Color::White());
+        title(e, words);
+        Entity* cover = w.CreateEntity("lockCover", e);
+        ui::Place(cover, kCentre, {0, 20}, {150, 150});
+        auto* shade = cover->AddComponent<engine::Image>();
+        shade->sprite = "sign";
+        shade->color = engine::Color(0.04f, 0.06f, 0.1f, 0.92f);
+        shade->raycastTarget = false;
+        ui::Label(w, "lockedText", cover, "Locked", kCentre, {0, 0}, {140, 50}, 28)->raycastTarget = false;
+        marks(e, {{"openMark", false}, {"lockMark", true}, {"selectMark", true}});
+        engine::Text* counter = state(e, counterName);
+        rim(e);
+        return std::pair{b, counter};
     };
-    auto [valet, valetCounter] = parkingModeButton("valetModeBtn", "levelCounter_mode2", 0);
+    auto [valet, valetCounter] = parkingModeButton("valetModeBtn", "Modern Mode", "levelCounter_mode2", 0);
     m->valetModeBtn = valet;
     m->levelCounter_mode2 = valetCounter;
-    auto [ease, easeCounter] = parkingModeButton("easeParkingModeBtn", "levelCounter_mode3", 380);
+    auto [ease, easeCounter] =
+        parkingModeButton("easeParkingModeBtn", "Ease Parking", "levelCounter_mode3", 380);
     m->easeParkingModeBtn = ease;
     m->levelCounter_mode3 = easeCounter;
 

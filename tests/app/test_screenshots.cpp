@@ -479,6 +479,40 @@ TEST_F(ScriptedScreenshots, TheGarageShowsTheCarOnItsStageWithThePaintsAndThePla
 
 // ==== The screens of the results, the cards and the panels ====
 
+// The mode cards as a new player finds them: each names its mode, the parking modes say they are
+// locked; with the parking modes open they say so and count their levels.
+TEST_F(Screenshots, TheModeCardsNameTheirModesAndSayTheirState) {
+    desktop().Detach(world()); // undrawn until the picture
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(7);
+    ASSERT_EQ(world().ActiveScene().name, "MainMenu");
+    Click("Canvas/otherBtns/startBtn");
+    Tick(0.5);
+    ASSERT_EQ(world().ActiveScene().name, "LevelMenu");
+    desktop().Attach(world());
+    sdl_gl::Pixels locked = Shot("screen_level_modes_locked");
+    for (const char* card : {"careerModeBtn", "valetModeBtn", "easeParkingModeBtn"}) {
+        const std::string path = std::string("Canvas/modeSelectionPanel/") + card;
+        EXPECT_GT(WhiteTextPixels(locked, RectOf(Get(path + "/title"))), 150) << card << " names its mode";
+    }
+    for (const char* card : {"valetModeBtn", "easeParkingModeBtn"})
+        EXPECT_GT(WhiteTextPixels(locked, RectOf(Get(std::string("Canvas/modeSelectionPanel/") + card +
+                                                     "/lockCover/lockedText"))),
+                  100)
+            << card << " says Locked";
+}
+
+TEST_F(ScriptedScreenshots, OpenParkingModesSayOpenAndCountTheirLevels) {
+    Play(std::string(kToLevelMenu) + "ad close\n");
+    sdl_gl::Pixels open = Shot("screen_level_modes_open");
+    for (const char* card : {"valetModeBtn", "easeParkingModeBtn"}) {
+        const std::string path = std::string("Canvas/modeSelectionPanel/") + card;
+        EXPECT_FALSE(Get(path + "/lockCover")->activeInHierarchy()) << card;
+        EXPECT_EQ(TextOf(path + "/status"), "Open");
+        EXPECT_GT(WhiteTextPixels(open, RectOf(Get(path + "/status"))), 100) << card << " says Open";
+    }
+}
+
 // A lesson's result with what it gives on top: the car won after lesson 5, then Modern Mode opened
 // after lesson 6; each panel's message and button are drawn over the result.
 TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {

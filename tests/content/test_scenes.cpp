@@ -24,6 +24,7 @@
 #include "support/SceneFixture.h"
 #include "vehicle/PedalInput.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -248,6 +249,76 @@ TEST_F(ContentScenes, OpeningAGridBringsItsNewestLevelWhollyIntoView) {
         EXPECT_GE(r.x, view.x) << "its left edge is in view";
         EXPECT_LE(r.xMax(), view.xMax()) << "and its right edge";
         EXPECT_TRUE(contenttest::Reachable(world(), tile));
+    }
+}
+
+// Each mode card says its mode's name and its real state (locked, open with its levels, completed),
+// and a locked card's message names a mode whose card is on the screen.
+TEST_F(ContentScenes, EachModeCardSaysItsNameAndItsRealState) {
+    enum State { Locked, Open, Completed };
+    struct Case {
+        State valet, ease;
+    };
+    const char* const kWords[] = {"Locked", "Open", "Completed"};
+    for (const Case& c :
+         {Case{Locked, Locked}, Case{Open, Locked}, Case{Open, Open}, Case{Completed, Open}}) {
+        SCOPED_TRACE(std::string("valet ") + kWords[c.valet] + ", ease " + kWords[c.ease]);
+        SaveData& save = *SaveData::Instance;
+        save.valetModeUnlock = c.valet != Locked;
+        save.EaseModeUnlocked = c.ease != Locked;
+        save.Mode2_UnlockedLevel = {0};
+        if (c.valet == Completed)
+            for (int i = 1; i < 10; ++i)
+                save.Mode2_UnlockedLevel.push_back(i);
+        Enter("LevelMenu");
+        // What a card shows: its texts in sight, each reading clean.
+        auto shown = [&](const std::string& card) {
+            std::vector<std::string> words;
+            for (const engine::Text* t :
+                 Get("Canvas/modeSelectionPanel/" + card)->GetComponentsInChildren<engine::Text>())
+                if (t->entity()->activeInHierarchy() && !t->text.empty() &&
+                    !contenttest::CoveredUp(world(), t)) {
+                    words.push_back(t->text);
+                    EXPECT_TRUE(contenttest::ReadsClean(world(), t));
+                }
+            return words;
+        };
+        auto has = [](const std::vector<std::string>& words, const std::string& w) {
+            return std::find(words.begin(), words.end(), w) != words.end();
+        };
+        struct Card {
+            const char* name;
+            const char* title;
+            State state;
+            const char* counter;
+        };
+        const Card cards[] = {
+            {"careerModeBtn", "Learning Mode", Open, "1 / 30"},
+            {"valetModeBtn", "Modern Mode", c.valet, c.valet == Completed ? "10 / 10" : "1 / 10"},
+            {"easeParkingModeBtn", "Ease Parking", c.ease, "1 / 10"}};
+        std::vector<std::string> titlesOnScreen;
+        for (const Card& card : cards) {
+            SCOPED_TRACE(card.name);
+            const std::vector<std::string> words = shown(card.name);
+            EXPECT_TRUE(has(words, card.title)) << "the card names its mode";
+            if (has(words, card.title)) titlesOnScreen.push_back(card.title);
+            for (State s : {Locked, Open, Completed})
+                EXPECT_EQ(has(words, kWords[s]), s == card.state) << '"' << kWords[s] << '"';
+            EXPECT_EQ(has(words, card.counter), card.state != Locked) << card.counter;
+        }
+        // A locked card's tap says what opens it, naming a mode the player can see.
+        for (const Card& card : cards) {
+            if (card.state != Locked) continue;
+            contenttest::FingerTap(*this, Get(std::string("Canvas/modeSelectionPanel/") + card.name));
+            ASSERT_TRUE(Shown("Canvas/unlockPopUp"));
+            const std::string message = TextOf("Canvas/unlockPopUp/descriptionTxt");
+            bool named = false;
+            for (const std::string& title : titlesOnScreen)
+                named = named || message.find("of " + title + " to") != std::string::npos;
+            EXPECT_TRUE(named) << '"' << message << "\" names no mode on the screen";
+            contenttest::FingerTap(*this, Get("Canvas/unlockPopUp/popUpCloseBtn"));
+            EXPECT_FALSE(Shown("Canvas/unlockPopUp"));
+        }
     }
 }
 
