@@ -216,31 +216,39 @@ void BuildShowroomPanel(World& w, Entity* screen, GarageUI& ui, const CarData& d
     }
 }
 
-// The colour panel: six paint buttons (label, then lock badge), the price group, buy and apply.
+// The colour panel: six paint buttons, the price group, buy and apply, each on a row of its own. A
+// paint button is its colour, with its label on a dark plate along the bottom (readable on any paint)
+// and its lock badge in the top corner, clear of the label.
 std::vector<engine::Ref<ColorInfo>> BuildColorPanel(World& w, Entity* screen, GarageUI& ui,
                                                     const CarData& data, engine::Ref<CameraBlend> blend) {
     Entity* panel = ui::Group(w, "colorPanel", screen, false);
     ui.colorPanel = panel;
-    Entity* backdrop = ui::Box(w, "colorBackdrop", panel, true, {420, 560}, {410, 10});
+    Entity* backdrop = ui::Box(w, "colorBackdrop", panel, true, {420, 580}, {410, -10});
     backdrop->GetComponent<engine::Image>()->color = kPanelTint;
-    ui::Label(w, "colorTitle", backdrop, "Paint", {0.5f, 1}, {0, -40}, {300, 60}, 36);
+    ui::Label(w, "colorTitle", backdrop, "Paint", {0.5f, 1}, {0, -36}, {300, 56}, 36);
     std::vector<engine::Ref<ColorInfo>> buttons;
     for (size_t j = 0; j < data.paints.size(); ++j) {
         const PaintColour& paint = data.paints[j];
         const float x = -90 + 180 * static_cast<float>(j % 2);
-        const float y = 140 - 120 * static_cast<float>(j / 2);
-        engine::Button* b =
-            ui::Button(w, "colorsBtn" + std::to_string(j), backdrop, "SELECT", kCentre, {x, y}, {160, 100});
-        auto* image = b->GetComponent<engine::Image>();
+        const float y = 150 - 115 * static_cast<float>(j / 2);
+        Entity* e = w.CreateEntity("colorsBtn" + std::to_string(j), backdrop);
+        ui::Place(e, kCentre, {x, y}, {160, 100});
+        auto* image = e->AddComponent<engine::Image>();
         image->color = paint.color;
-        auto* info = b->entity()->AddComponent<ColorInfo>();
+        engine::Button* b = e->AddComponent<engine::Button>();
+        auto* info = e->AddComponent<ColorInfo>();
         info->colorNumber = static_cast<int>(j);
-        engine::Text* label = b->entity()->GetChild(0)->GetComponent<engine::Text>();
-        label->fontSize = 22; // "SELECTED" fits the button
+        Entity* plate = w.CreateEntity("plate", e);
+        ui::Place(plate, {0.5f, 0}, {0, 19}, {152, 30});
+        auto* plateImage = plate->AddComponent<engine::Image>();
+        plateImage->color = ui::palette::kPanel;
+        plateImage->raycastTarget = false;
+        engine::Text* label = ui::Label(w, "Label", plate, "SELECT", kCentre, {0, 0}, {148, 30}, 20);
+        label->raycastTarget = false;
         info->colorTxt = label;
-        Entity* lock = w.CreateEntity("lock", b->entity());
-        ui::Place(lock, {1, 1}, {-18, -18}, {30, 30});
-        lock->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.9f);
+        engine::Image* lock = ui::Picture(w, "lock", e, "lock", {1, 1}, {-20, -20}, {30, 30});
+        lock->color = Color(0.1f, 0.1f, 0.1f, 0.9f);
+        lock->raycastTarget = false;
         // Try it on the preview copy, then the price before the lock check so the price text is current.
         engine::Ref<engine::Image> swatchImage = image;
         const int number = static_cast<int>(j);
@@ -254,9 +262,10 @@ std::vector<engine::Ref<ColorInfo>> BuildColorPanel(World& w, Entity* screen, Ga
         });
         buttons.emplace_back(info);
     }
-    Entity* priceGroup = ui::Box(w, "colorImg", backdrop, true, {300, 50}, {0, -200});
+    Entity* priceGroup = ui::Box(w, "colorImg", backdrop, true, {300, 50}, {0, -170});
     ui.colorImg = priceGroup;
-    ui.colorPriceTxt = ui::Label(w, "colorPriceTxt", priceGroup, "0", kCentre, {0, 0}, {280, 44}, 30);
+    ui::Label(w, "priceLabel", priceGroup, "PRICE", {0, 0.5f}, {60, 0}, {100, 44}, 22);
+    ui.colorPriceTxt = ui::Label(w, "colorPriceTxt", priceGroup, "0", kCentre, {50, 0}, {180, 44}, 30);
     ui.buyColorBtn = ui::Button(w, "buyColorBtn", backdrop, "Buy", {0.5f, 0}, {-90, 45}, {160, 64});
     ui.resumeColorBtn = ui::Button(w, "resumeColorBtn", backdrop, "Apply", {0.5f, 0}, {90, 45}, {160, 64});
     return buttons;

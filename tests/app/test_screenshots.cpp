@@ -553,6 +553,34 @@ TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
     }
 }
 
+// The paint panel with a locked paint chosen: every label reads white on its dark plate, the white
+// paint's "SELECTED" too, and the price stands clear above the Buy button.
+TEST_F(ScriptedScreenshots, ThePaintPanelsLabelsAndPriceAreReadable) {
+    Play(std::string(kToLevelMenu) + R"(
+        ad close
+        click Canvas/modeSelectionPanel/careerModeBtn
+        click Canvas/careerModeLevels/careerScroll/content/0
+        until scene Garage 10
+        wait 1.5
+        click GarageUI/uiPanel/customizeBtn
+        wait 1.5
+        click GarageUI/colorPanel/colorBackdrop/colorsBtn2
+        wait 0.3
+    )");
+    ASSERT_EQ(world().ActiveScene().name, "Garage");
+    sdl_gl::Pixels p = Shot("screen_paint_panel");
+    const std::string panel = "GarageUI/colorPanel/colorBackdrop/";
+    for (int j = 0; j < 6; ++j) {
+        engine::Entity* label = Get(panel + "colorsBtn" + std::to_string(j) + "/plate/Label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(WhiteTextPixels(p, RectOf(label)), 60) << "paint " << j << " \"" << TextOf(label) << '"';
+    }
+    EXPECT_EQ(TextOf(panel + "colorsBtn0/plate/Label"), "SELECTED");
+    EXPECT_GT(WhiteTextPixels(p, RectOf(Get(panel + "colorImg/colorPriceTxt"))), 60) << "the price";
+    const Color buy = ButtonFace(p, Get(panel + "buyColorBtn"));
+    EXPECT_GT(buy.r, 0.8f) << testing::PrintToString(buy);
+}
+
 // The reward multiplier under the celebration's stars, then the success panel after its video: the
 // base reward is in sight, and the success panel says what the level paid.
 TEST_F(ScriptedScreenshots, TheMultipliersRewardIsInSightAndTheSuccessPanelSaysWhatWasPaid) {

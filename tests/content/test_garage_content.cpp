@@ -435,4 +435,36 @@ TEST_F(GarageContent, ThePreviewHandsTheViewToTheOrbitCameraAndBackToTheShowroom
     EXPECT_FALSE(blend().objectsInGarage->activeSelf());
 }
 
+// Every paint button's label reads against its own swatch in each state, and a locked paint's price
+// lies clear of the Buy button.
+TEST_F(GarageContent, ThePaintPanelsLabelsAndPriceReadCleanOnEverySwatch) {
+    EnterGarage();
+    contenttest::FingerTap(*this, Get(kCustomize));
+    ASSERT_TRUE(Shown("GarageUI/colorPanel"));
+    const std::string backdrop = "GarageUI/colorPanel/colorBackdrop/";
+    for (size_t j = 0; j < blend().colorsBtn.size(); ++j) {
+        SCOPED_TRACE("paint " + std::to_string(j));
+        contenttest::FingerTap(*this, Get(backdrop + "colorsBtn" + std::to_string(j)));
+        for (const auto& paint : blend().colorsBtn) {
+            const engine::Text* label = paint->colorTxt.Get();
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(contenttest::ReadsClean(world(), label));
+            const float contrast =
+                contenttest::Contrast(label->color, contenttest::BackdropOf(world(), label));
+            EXPECT_GE(contrast, 4.5f) << '"' << label->text << "\" on " << paint->entity()->name;
+        }
+        const bool locked = j != 0;
+        EXPECT_EQ(blend().colorsBtn[j]->colorTxt->text, locked ? "LOCKED" : "SELECTED");
+        if (locked) {
+            const engine::Text* price = screen().colorPriceTxt.Get();
+            EXPECT_EQ(price->text, std::to_string(cars->paints[j].price));
+            EXPECT_TRUE(contenttest::ReadsClean(world(), price));
+            EXPECT_TRUE(contenttest::FingerReaches(world(), Get(backdrop + "buyColorBtn")));
+        } else {
+            EXPECT_FALSE(Shown(backdrop + "colorImg"));
+            EXPECT_TRUE(contenttest::FingerReaches(world(), Get(backdrop + "resumeColorBtn")));
+        }
+    }
+}
+
 } // namespace
