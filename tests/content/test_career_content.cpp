@@ -6,6 +6,7 @@
 #include "content/LessonSignalLink.h"
 #include "content/Scenes.h"
 #include "content/support/ContentChecks.h"
+#include "content/support/Finger.h"
 
 #include "career/CarBehavior.h"
 #include "career/CheckPoint.h"
@@ -752,11 +753,11 @@ TEST_P(CareerResultPanels, ComeOnTopOfTheResultAndTheirButtonTakesTheTap) {
     Entity* panel = Get(std::string("HUD/") + c.panel);
     ASSERT_TRUE(panel->activeInHierarchy());
     Entity* button = Get(std::string("HUD/") + c.panel + "/" + c.button);
-    EXPECT_TRUE(contenttest::FingerReaches(world(), button));
+    EXPECT_TRUE(contenttest::Reachable(world(), button));
     for (const engine::Text* t : panel->GetComponentsInChildren<engine::Text>())
         EXPECT_TRUE(contenttest::ReadsClean(world(), t));
 
-    contenttest::FingerTap(*this, button);
+    contenttest::Tap(*this, button);
     EXPECT_FALSE(panel->activeInHierarchy()) << "the tap reached " << c.button;
 }
 
@@ -768,7 +769,7 @@ TEST_F(CareerScene, TheCarWonAfterLessonFiveIsDrivenFromItsPanel) {
     gm->LevelFinish();
     Tick(10.2);
     ASSERT_TRUE(ui->rewardedPanel->activeInHierarchy());
-    contenttest::FingerTap(*this, ui->driveNowBtn->entity());
+    contenttest::Tap(*this, ui->driveNowBtn->entity());
     EXPECT_TRUE(gm->loadingScreen->activeInHierarchy()) << "on the way to the next lesson";
     EXPECT_EQ(save.selectedCar, 3) << "in the car just won";
 }
@@ -780,9 +781,9 @@ TEST_F(CareerScene, ClosingModernModesNewsLeavesTheResultsButtonsToTheFinger) {
     gm->LevelFinish();
     Tick(10.2 + 3.6);
     ASSERT_TRUE(ui->congoPanel->activeInHierarchy());
-    contenttest::FingerTap(*this, ui->closeCongoPanel->entity());
+    contenttest::Tap(*this, ui->closeCongoPanel->entity());
     for (const auto* b : {&ui->nextBtn, &ui->homeBtn, &ui->replyBtn})
-        EXPECT_TRUE(contenttest::FingerReaches(world(), (*b)->entity()));
+        EXPECT_TRUE(contenttest::Reachable(world(), (*b)->entity()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, CareerResultPanels,

@@ -6,6 +6,7 @@
 
 #include "content/Scenes.h"
 #include "content/support/ContentChecks.h"
+#include "content/support/Finger.h"
 
 #include "career/CarBehavior.h"
 #include "career/DirectionalArrow.h"
@@ -439,12 +440,12 @@ TEST_F(GarageContent, ThePreviewHandsTheViewToTheOrbitCameraAndBackToTheShowroom
 // lies clear of the Buy button.
 TEST_F(GarageContent, ThePaintPanelsLabelsAndPriceReadCleanOnEverySwatch) {
     EnterGarage();
-    contenttest::FingerTap(*this, Get(kCustomize));
+    contenttest::Tap(*this, Get(kCustomize));
     ASSERT_TRUE(Shown("GarageUI/colorPanel"));
     const std::string backdrop = "GarageUI/colorPanel/colorBackdrop/";
     for (size_t j = 0; j < blend().colorsBtn.size(); ++j) {
         SCOPED_TRACE("paint " + std::to_string(j));
-        contenttest::FingerTap(*this, Get(backdrop + "colorsBtn" + std::to_string(j)));
+        contenttest::Tap(*this, Get(backdrop + "colorsBtn" + std::to_string(j)));
         for (const auto& paint : blend().colorsBtn) {
             const engine::Text* label = paint->colorTxt.Get();
             ASSERT_NE(label, nullptr);
@@ -459,10 +460,10 @@ TEST_F(GarageContent, ThePaintPanelsLabelsAndPriceReadCleanOnEverySwatch) {
             const engine::Text* price = screen().colorPriceTxt.Get();
             EXPECT_EQ(price->text, std::to_string(cars->paints[j].price));
             EXPECT_TRUE(contenttest::ReadsClean(world(), price));
-            EXPECT_TRUE(contenttest::FingerReaches(world(), Get(backdrop + "buyColorBtn")));
+            EXPECT_TRUE(contenttest::Reachable(world(), Get(backdrop + "buyColorBtn")));
         } else {
             EXPECT_FALSE(Shown(backdrop + "colorImg"));
-            EXPECT_TRUE(contenttest::FingerReaches(world(), Get(backdrop + "resumeColorBtn")));
+            EXPECT_TRUE(contenttest::Reachable(world(), Get(backdrop + "resumeColorBtn")));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "content/ParkingData.h"
 #include "content/Scenes.h"
 #include "content/support/ContentChecks.h"
+#include "content/support/Finger.h"
 
 #include "ads/AdNetwork.h"
 #include "audio/SoundManager.h"
@@ -836,12 +837,12 @@ TEST_F(ParkingScreens, TheMultipliersFiguresAndButtonsAreClearOfTheStars) {
     EXPECT_EQ(TextOf("levelCash"), TextFormats::Coins(pm->cashEarned));
     ExpectPanelReadsClean("HUD/rewardMultiplerPanel");
     for (const char* b : {"HUD/rewardMultiplerPanel/stopSliderBtn", "HUD/rewardMultiplerPanel/contBtn"})
-        EXPECT_TRUE(contenttest::FingerReaches(world(), Get(b)));
+        EXPECT_TRUE(contenttest::Reachable(world(), Get(b)));
 
-    contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/stopSliderBtn"));
+    contenttest::Tap(*this, Get("HUD/rewardMultiplerPanel/stopSliderBtn"));
     ASSERT_TRUE(Shown("watchVideoToMultiply"));
     ExpectPanelReadsClean("HUD/rewardMultiplerPanel");
-    EXPECT_TRUE(contenttest::FingerReaches(world(), Get("HUD/rewardMultiplerPanel/watchVideoToMultiply")));
+    EXPECT_TRUE(contenttest::Reachable(world(), Get("HUD/rewardMultiplerPanel/watchVideoToMultiply")));
 }
 
 // The success panel's reward is what the level paid: the base, and the multiplied reward on top when
@@ -854,16 +855,16 @@ TEST_F(ParkingScreens, TheSuccessPanelShowsWhatTheLevelPaid) {
         ParkingManager* pm = WinToTheMultiplier();
         ASSERT_NE(pm, nullptr);
         const int base = pm->cashEarned;
-        contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/stopSliderBtn"));
+        contenttest::Tap(*this, Get("HUD/rewardMultiplerPanel/stopSliderBtn"));
         const int multiplied = pm->rewardMultipler->afterMultiplyReward;
         if (watch) {
-            contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/watchVideoToMultiply"));
+            contenttest::Tap(*this, Get("HUD/rewardMultiplerPanel/watchVideoToMultiply"));
             Tick(1.1);
             WatchShownVideo();
             ASSERT_TRUE(Shown("congratsPopup"));
-            contenttest::FingerTap(*this, Get("HUD/congratsPopup/closePopupCongo"));
+            contenttest::Tap(*this, Get("HUD/congratsPopup/closePopupCongo"));
         } else {
-            contenttest::FingerTap(*this, Get("HUD/rewardMultiplerPanel/contBtn"));
+            contenttest::Tap(*this, Get("HUD/rewardMultiplerPanel/contBtn"));
         }
         ASSERT_TRUE(Shown("successPanel"));
         const int paid = base + (watch ? multiplied : 0);
@@ -881,16 +882,16 @@ TEST_F(ParkingScreens, AFingerDragsTheCameraHeightUpAndDown) {
     Tick(2); // the preset's height, settled
     ASSERT_TRUE(pm->cc && pm->vehicleCam);
     Entity* strip = pm->cc->entity();
-    ASSERT_TRUE(contenttest::FingerReaches(world(), strip));
+    ASSERT_TRUE(contenttest::Reachable(world(), strip));
     const float top = pm->vehicleCam->tpsHeight;
 
-    contenttest::FingerDrag(*this, strip, {0, 80});
+    contenttest::Drag(*this, strip, {0, 80});
     Tick(2);
     const float lowered = pm->vehicleCam->tpsHeight;
     EXPECT_LT(lowered, top - 1) << "dragging up brings the camera down";
     EXPECT_GE(lowered, pm->cc->minY - 0.01f);
 
-    contenttest::FingerDrag(*this, strip, {0, -40});
+    contenttest::Drag(*this, strip, {0, -40});
     Tick(2);
     EXPECT_GT(pm->vehicleCam->tpsHeight, lowered + 0.5f) << "dragging down lifts it";
 }

@@ -309,14 +309,14 @@ TEST_F(ContentScenes, EachModeCardSaysItsNameAndItsRealState) {
         // A locked card's tap says what opens it, naming a mode the player can see.
         for (const Card& card : cards) {
             if (card.state != Locked) continue;
-            contenttest::FingerTap(*this, Get(std::string("Canvas/modeSelectionPanel/") + card.name));
+            contenttest::Tap(*this, Get(std::string("Canvas/modeSelectionPanel/") + card.name));
             ASSERT_TRUE(Shown("Canvas/unlockPopUp"));
             const std::string message = TextOf("Canvas/unlockPopUp/descriptionTxt");
             bool named = false;
             for (const std::string& title : titlesOnScreen)
                 named = named || message.find("of " + title + " to") != std::string::npos;
             EXPECT_TRUE(named) << '"' << message << "\" names no mode on the screen";
-            contenttest::FingerTap(*this, Get("Canvas/unlockPopUp/popUpCloseBtn"));
+            contenttest::Tap(*this, Get("Canvas/unlockPopUp/popUpCloseBtn"));
             EXPECT_FALSE(Shown("Canvas/unlockPopUp"));
         }
     }

@@ -1,16 +1,14 @@
 // Checks the content tests share: every widget a controller holds is there and named after its field,
-// and what a finger reaches and an eye reads on the built screens.
+// and what an eye reads on the built screens (what a finger reaches is in Finger.h).
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "support/SceneFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +37,7 @@ void ExpectHeld(const std::vector<std::pair<const char*, const R*>>& refs) {
     }
 }
 
-// ==== What a finger and an eye meet on the built screens ====
+// ==== What an eye reads on the built screens ====
 
 inline engine::Rect ScreenRectOf(const engine::Entity* e) {
     return engine::RectTransform::ScreenRectOf(e, engine::Canvas::ScreenSize());
@@ -47,48 +45,6 @@ inline engine::Rect ScreenRectOf(const engine::Entity* e) {
 
 inline bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.xMax() && a.xMax() > b.x && a.y < b.yMax() && a.yMax() > b.y;
-}
-
-// Whether a finger at the widget's centre touches it (or one of its children) through the event
-// system's hit test: it is shown, on the screen and nothing covers it there.
-inline testing::AssertionResult FingerReaches(engine::World& world, const engine::Entity* e) {
-    if (!e) return testing::AssertionFailure() << "no widget";
-    if (!e->activeInHierarchy()) return testing::AssertionFailure() << e->Path() << " is not shown";
-    const engine::Rect r = ScreenRectOf(e);
-    const engine::Vector2 screen = engine::Canvas::ScreenSize();
-    if (r.width <= 0 || r.height <= 0 || r.xMax() <= 0 || r.yMax() <= 0 || r.x >= screen.x || r.y >= screen.y)
-        return testing::AssertionFailure() << e->Path() << " is off screen";
-    const engine::Entity* hit = world.GetOrAddSystem<engine::EventSystem>().RaycastAt(r.center());
-    if (hit != e && !(hit && hit->IsChildOf(e)))
-        return testing::AssertionFailure()
-               << e->Path() << " is covered by " << (hit ? hit->Path() : "nothing");
-    return testing::AssertionSuccess();
-}
-
-// A finger's tap at the widget's centre, as the window delivers it; one frame runs.
-inline void FingerTap(testsupport::SceneHarness& h, const engine::Entity* e) {
-    ASSERT_TRUE(FingerReaches(h.world(), e));
-    auto& events = h.world().GetOrAddSystem<engine::EventSystem>();
-    const engine::Vector2 at = ScreenRectOf(e).center();
-    events.QueuePointerDown(at, 0);
-    events.QueuePointerUp(at, 0);
-    h.Frames(1);
-}
-
-// A finger put down at the widget's centre and moved by `by` screen pixels (y up) in a few steps.
-inline void FingerDrag(testsupport::SceneHarness& h, const engine::Entity* e, engine::Vector2 by) {
-    ASSERT_TRUE(FingerReaches(h.world(), e));
-    auto& events = h.world().GetOrAddSystem<engine::EventSystem>();
-    const engine::Vector2 from = ScreenRectOf(e).center();
-    events.QueuePointerDown(from, 0);
-    h.Frames(1);
-    constexpr int kSteps = 5;
-    for (int i = 1; i <= kSteps; ++i) {
-        events.QueuePointerMove(from + by * (static_cast<float>(i) / kSteps), 0);
-        h.Frames(1);
-    }
-    events.QueuePointerUp(from + by, 0);
-    h.Frames(1);
 }
 
 // What the eye gets: every graphic that puts something on the screen (a text with letters, an image

@@ -1,5 +1,5 @@
-// A finger on the built screens: what it would touch at a widget's centre, a tap there, and which of
-// two widgets is drawn on top.
+// A finger on the built screens: what it would touch at a widget's centre, a tap or a drag there, and
+// which of two widgets is drawn on top.
 #pragma once
 
 #include "engine/Entity.h"
@@ -43,6 +43,23 @@ inline void Tap(testsupport::SceneHarness& h, engine::Entity* e) {
     const engine::Vector2 at = CentreOf(e);
     events.QueuePointerDown(at, 0);
     events.QueuePointerUp(at, 0);
+    h.Frames(1);
+}
+
+// A finger put down at the widget's centre and moved by `by` screen pixels (y up) in a few steps, then
+// lifted.
+inline void Drag(testsupport::SceneHarness& h, engine::Entity* e, engine::Vector2 by) {
+    ASSERT_TRUE(Reachable(h.world(), e));
+    auto& events = h.world().GetOrAddSystem<engine::EventSystem>();
+    const engine::Vector2 from = CentreOf(e);
+    events.QueuePointerDown(from, 0);
+    h.Frames(1);
+    constexpr int kSteps = 5;
+    for (int i = 1; i <= kSteps; ++i) {
+        events.QueuePointerMove(from + by * (static_cast<float>(i) / kSteps), 0);
+        h.Frames(1);
+    }
+    events.QueuePointerUp(from + by, 0);
     h.Frames(1);
 }
 
