@@ -69,9 +69,10 @@ protected:
             Entity* canvas = w.CreateEntity("Canvas");
             canvas->AddComponent<Canvas>();
             canvas->AddComponent<RectTransform>();
+            // Side by side, so that a finger reaches each.
             for (const char* name : {"playBtn", "lockedBtn"}) {
                 Entity* b = w.CreateEntity(name, canvas);
-                b->AddComponent<RectTransform>();
+                b->AddComponent<RectTransform>()->anchoredPosition = {name[0] == 'p' ? -100.0f : 100.0f, 0};
                 b->AddComponent<Image>();
                 b->AddComponent<Button>();
             }

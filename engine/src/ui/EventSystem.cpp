@@ -6,8 +6,8 @@
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/PointerReach.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -114,6 +114,14 @@ bool EventSystem::Check(Kind kind, Entity* target, std::string* why) const {
 
 bool EventSystem::Queue(Action a, std::string* why) {
     if (!Check(a.kind, a.target.Get(), why)) return false;
+    // The finger goes down where the player would put it; a control drawn under something else, or
+    // not drawn at all, is as out of reach for a script as for a player.
+    const PointerReach reach = ReachOf(world_, a.target.Get(), Canvas::ScreenSize());
+    if (!reach.reached()) {
+        if (why) *why = reach.Describe(a.target.Get());
+        return false;
+    }
+    a.position = reach.at;
     queue_.push_back(std::move(a));
     return true;
 }
@@ -222,38 +230,29 @@ void EventSystem::Deliver(const Action& a) {
         return;
     }
     case Kind::Click: {
-        Entity* target = a.target.Get();
-        if (!Check(a.kind, target, nullptr)) return;
         Pointer& p = PointerFor(a.pointerId);
-        const Vector2 at = CentreOf(target);
-        PressAt(p, target, at, PointerButton::Left);
-        ReleaseAt(p, target->activeInHierarchy() ? target : nullptr, at);
+        PressAt(p, RaycastAt(a.position), a.position, PointerButton::Left);
+        ReleaseAt(p, RaycastAt(a.position), a.position);
         Forget(a.pointerId);
         return;
     }
-    case Kind::Press: {
-        Entity* target = a.target.Get();
-        if (!Check(a.kind, target, nullptr)) return;
-        PressAt(PointerFor(a.pointerId), target, CentreOf(target), PointerButton::Left);
+    case Kind::Press:
+        PressAt(PointerFor(a.pointerId), RaycastAt(a.position), a.position, PointerButton::Left);
         return;
-    }
     case Kind::Release: {
         auto it = pointers_.find(a.pointerId);
-        if (it == pointers_.end()) return; // its press was dropped
-        Entity* target = a.target.Get();
-        Entity* over = target && target->activeInHierarchy() ? target : nullptr;
-        ReleaseAt(it->second, over, it->second.data.position);
+        if (it == pointers_.end()) return; // its press was never delivered
+        const Vector2 at = it->second.data.position;
+        ReleaseAt(it->second, RaycastAt(at), at);
         Forget(a.pointerId);
         return;
     }
     case Kind::Drag: {
-        Entity* target = a.target.Get();
-        if (!Check(a.kind, target, nullptr)) return;
         Pointer& p = PointerFor(a.pointerId);
-        const Vector2 from = CentreOf(target);
-        PressAt(p, target, from, PointerButton::Left);
-        MoveTo(p, from + a.delta, target, true);
-        ReleaseAt(p, target->activeInHierarchy() ? target : nullptr, from + a.delta);
+        const Vector2 from = a.position, to = a.position + a.delta;
+        PressAt(p, RaycastAt(from), from, PointerButton::Left);
+        MoveTo(p, to, RaycastAt(to), true);
+        ReleaseAt(p, RaycastAt(to), to);
         Forget(a.pointerId);
         return;
     }
@@ -387,24 +386,12 @@ void EventSystem::ReleaseAt(Pointer& p, Entity* hit, Vector2 position) {
     d.pointerDrag.Reset();
 }
 
-Vector2 EventSystem::CentreOf(const Entity* e) const {
-    return RectTransform::ScreenRectOf(e, Canvas::ScreenSize()).center();
-}
-
 // ----------------------------------------------------------------------------------------------
 // State
 // ----------------------------------------------------------------------------------------------
 
 Entity* EventSystem::RaycastAt(Vector2 screenPosition) const {
-    const Vector2 screen = Canvas::ScreenSize();
-    const std::vector<Canvas*> canvases = Canvas::InDrawOrder(world_);
-    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        const std::vector<Graphic*> graphics = (*c)->GraphicsInDrawOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget && (*g)->ScreenRect(screen).Contains(screenPosition))
-                return (*g)->entity();
-    }
-    return nullptr;
+    return engine::RaycastAt(world_, screenPosition, Canvas::ScreenSize());
 }
 
 const PointerEventData* EventSystem::PointerData(int pointerId) const {

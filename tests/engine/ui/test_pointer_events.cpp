@@ -155,18 +155,19 @@ TEST_F(PointerEvents, DragTakenByAScrollViewCancelsTheButtonsClick) {
         Entity* content = AddElement(w, "Content", view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 600});
         scroll->content = content->GetComponent<RectTransform>();
         scroll->horizontal = false;
-        item = AddElement(w, "Item", content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 100});
+        // The second row, so it stays in view while the list moves up under the finger.
+        item = AddElement(w, "Item", content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 100}, {0, -100});
         item->AddComponent<Button>();
         item->AddComponent<PressProbe>()->out = &log;
     });
     int clicks = 0;
     item->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
 
-    EXPECT_TRUE(Drag("Canvas/View/Content/Item", 0, 50));
+    EXPECT_TRUE(Drag("Canvas/View/Content/Item", 0, 40));
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(log, (Strings{"Enter:Item", "Down:Item", "Up:Item", "Exit:Item"}));
     EXPECT_FALSE(item->GetComponent<Button>()->isPointerDown());
-    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 50.0f / 400.0f, 1e-4f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 40.0f / 400.0f, 1e-4f);
 
     // Through the screen: movement below the drag threshold still clicks.
     const Vector2 at = item->GetComponent<RectTransform>()->ScreenRect().center();
@@ -180,7 +181,7 @@ TEST_F(PointerEvents, DragTakenByAScrollViewCancelsTheButtonsClick) {
     events().QueuePointerUp(at + Vector2(0, 30));
     Frames(1);
     EXPECT_EQ(clicks, 1);
-    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 80.0f / 400.0f, 1e-4f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 70.0f / 400.0f, 1e-4f);
 }
 
 } // namespace

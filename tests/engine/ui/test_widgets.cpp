@@ -121,16 +121,17 @@ TEST_F(WidgetScene, ScrollViewPositionClampsAndFollowsTheContent) {
     EXPECT_FLOAT_EQ(content->anchoredPosition.y, 300);
     EXPECT_EQ(seen, (std::vector<Vector2>{{0, 0}, {1, 0.5f}}));
 
-    // Dragging by screen pixels: 1.5 pixels per unit; a drag past the end stops at the edge.
+    // Dragging the list where it shows, by screen pixels: 1.5 pixels per unit; a drag past the end
+    // stops at the edge.
     scroll->horizontal = false;
-    EXPECT_TRUE(Drag("Canvas/Levels/Content", 300, -150));
+    EXPECT_TRUE(Drag("Canvas/Levels", 300, -150));
     EXPECT_FLOAT_EQ(content->anchoredPosition.x, -200) << "horizontal scrolling is off";
     EXPECT_FLOAT_EQ(content->anchoredPosition.y, 200);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 200.0f / 600.0f, 1e-5f);
-    EXPECT_TRUE(Drag("Canvas/Levels/Content", 0, -5000));
+    EXPECT_TRUE(Drag("Canvas/Levels", 0, -5000));
     EXPECT_NEAR(content->anchoredPosition.y, 0, 1e-3f);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-5f);
-    EXPECT_TRUE(Drag("Canvas/Levels/Content", 0, 5000));
+    EXPECT_TRUE(Drag("Canvas/Levels", 0, 5000));
     EXPECT_NEAR(content->anchoredPosition.y, 600, 1e-3f);
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-5f);
 }

@@ -5,10 +5,12 @@
 //  - screen actions from a backend: down, move and up at a position in screen pixels (origin at the
 //    bottom-left, y up), hit-tested against the canvases as drawn (the topmost raycastTarget graphic
 //    of an active canvas wins: later canvas in drawing order, then later in the tree);
-//  - target-addressed actions for scripts and tests (Click, Press, Release, Drag) that act on an
-//    entity as a finger would at its centre. They are checked when asked (false with a reason when
-//    the entity is inactive, not interactable or nothing handles the action) and again on delivery,
-//    where an action that has become invalid is dropped without a word.
+//  - actions for scripts and tests (Click, Press, Release, Drag) that put a finger of their own on an
+//    entity's on-screen centre and then go through the same hit test and delivery as a real finger,
+//    so whatever is topmost there when the frame handles them gets the press. They are checked when
+//    asked: false with a reason when the entity is inactive, not interactable or handles nothing,
+//    when it is off screen or of zero size ("PATH is off screen"), and when the topmost pointer target
+//    at its centre is neither the entity nor one of its children ("PATH is covered by OTHER").
 //
 // Delivery follows the usual UI rules: a hook goes to the nearest entity, the target or an ancestor,
 // with an active and enabled component that overrides it (see PointerHandlers), and to every active
@@ -51,8 +53,8 @@ public:
     void QueuePointerUp(Vector2 screenPosition, int pointerId = kMousePointerId,
                         PointerButton button = PointerButton::Left);
 
-    // --- scripts and tests: false with the reason in *why when refused ---
-    // Press and release in one frame.
+    // --- scripts and tests: false with the reason in *why when refused (and nothing is pressed) ---
+    // Press and release at the centre in one frame.
     bool Click(Entity* target, std::string* why = nullptr);
     // Press and hold; several entities can be held at once, each by its own script pointer.
     bool Press(Entity* target, std::string* why = nullptr);
@@ -61,7 +63,8 @@ public:
     bool Release(Entity* target, std::string* why = nullptr);
     // True while a script pointer holds the entity (from the Press call to the Release call).
     bool IsHeld(const Entity* target) const;
-    // Press, move by delta screen pixels (the drag begins whatever the distance) and release.
+    // Press at the centre, move by delta screen pixels (the drag begins whatever the distance) and
+    // release there.
     bool Drag(Entity* target, Vector2 delta, std::string* why = nullptr);
 
     // --- state ---
@@ -72,7 +75,7 @@ public:
     bool IsPointerOverGameObject(int pointerId = kMousePointerId) const;
     // A pointer's current data, or nullptr when that pointer is not known.
     const PointerEventData* PointerData(int pointerId) const;
-    // The entity of the topmost raycastTarget graphic at a screen position, or nullptr.
+    // The entity of the topmost raycastTarget graphic showing at a screen position, or nullptr.
     Entity* RaycastAt(Vector2 screenPosition) const;
 
     void ProcessInput() override;
@@ -102,7 +105,6 @@ private:
     void Forget(int pointerId);
     void SelectOnPress(Entity* hit);
     void Deliver(const Action& a);
-    Vector2 CentreOf(const Entity* e) const;
 
     World& world_;
     std::vector<Action> queue_;
