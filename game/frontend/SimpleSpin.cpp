@@ -193,12 +193,8 @@ void SimpleSpin::calculateReward() {
     case kExtraSpinSlice1:
     case kExtraSpinSlice2:
         if (menu) menu->spinThroughVideo = true;
-        MenuCommon::SetActive(congratulationsPanel, true);
-        MenuCommon::PlayEffect(&SfxSound::bonusSound);
-        record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
-        ShowRewardIcon(1, 0.2f);
-        MenuCommon::SetText(descriptiveTxt, "You Got 1 more chance to Spin");
-        MenuCommon::SetText(availableSpin, MenuCommon::AvailableText(record->spinAvailable));
+        // The "Spin Now" copy is made before the panel shows, so that whatever lays the panel out on
+        // showing it places the copy too: never a frame with the copy lying over Claim.
         if (!spinNowBtn) {
             if (engine::Button* close = closeCongoPopUp.Get()) {
                 engine::Entity* original = close->entity();
@@ -209,6 +205,12 @@ void SimpleSpin::calculateReward() {
                 MenuCommon::Wire(spinNow, this, &SimpleSpin::SpinNowBtnReference);
             }
         }
+        MenuCommon::SetActive(congratulationsPanel, true);
+        MenuCommon::PlayEffect(&SfxSound::bonusSound);
+        record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
+        ShowRewardIcon(1, 0.2f);
+        MenuCommon::SetText(descriptiveTxt, "You Got 1 more chance to Spin");
+        MenuCommon::SetText(availableSpin, MenuCommon::AvailableText(record->spinAvailable));
         break;
     default:
         break; // the no-reward slice

@@ -330,13 +330,16 @@ protected:
         desktop().Attach(world());
     }
 
-    // From a first start to the level menu.
+    // From a first start to the level menu, past the interstitial that Play shows over it: closable
+    // after its countdown, by its own close button.
     static constexpr const char* kToLevelMenu = R"(
         frames 1
         click Canvas/privacyPanel/consentBox/acceptBtn
         until scene MainMenu 10
         click Canvas/otherBtns/startBtn
         until scene LevelMenu 10
+        wait 3
+        click AdScreens/FullScreenAd/CloseAd
     )";
 
     // Text of a widget as an integer (the speed read-outs).
@@ -356,6 +359,8 @@ TEST_F(ScriptedScreenshots, ALessonWhileDrivingShowsTheCityTheSpeedAndTheDriving
         click GarageUI/uiPanel/playBtn
         until scene CutScenes 10
         until Canvas/objtivePanel/objtiveBtn 10
+        wait 3
+        click AdScreens/FullScreenAd/CloseAd
         click Canvas/objtivePanel/objtiveBtn
         until scene CareerMode 60
         click HUD/startButton
@@ -405,7 +410,8 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
         until scene Garage 10
         click GarageUI/uiPanel/playBtn
         until scene ParkingMode 20
-        wait 1
+        wait 3
+        click AdScreens/FullScreenAd/CloseAd
         click HUD/carAllButtons/startEngineGroup/startEngineBtn
         click HUD/carAllButtons/camChangerGroup/camChangerBtn
         drive 0.6 0 -0.6
@@ -461,7 +467,6 @@ TEST_F(ScriptedScreenshots, TheGarageShowsTheCarOnItsStageWithThePaintsAndThePla
         click Canvas/modeSelectionPanel/careerModeBtn
         click Canvas/careerModeLevels/careerScroll/content/0
         until scene Garage 10
-        ad close
         wait 1.5
     )");
     ASSERT_EQ(world().ActiveScene().name, "Garage");
@@ -503,7 +508,7 @@ TEST_F(Screenshots, TheModeCardsNameTheirModesAndSayTheirState) {
 }
 
 TEST_F(ScriptedScreenshots, OpenParkingModesSayOpenAndCountTheirLevels) {
-    Play(std::string(kToLevelMenu) + "ad close\n");
+    Play(kToLevelMenu);
     sdl_gl::Pixels open = Shot("screen_level_modes_open");
     for (const char* card : {"valetModeBtn", "easeParkingModeBtn"}) {
         const std::string path = std::string("Canvas/modeSelectionPanel/") + card;
@@ -557,7 +562,6 @@ TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
 // paint's "SELECTED" too, and the price stands clear above the Buy button.
 TEST_F(ScriptedScreenshots, ThePaintPanelsLabelsAndPriceAreReadable) {
     Play(std::string(kToLevelMenu) + R"(
-        ad close
         click Canvas/modeSelectionPanel/careerModeBtn
         click Canvas/careerModeLevels/careerScroll/content/0
         until scene Garage 10
@@ -585,7 +589,6 @@ TEST_F(ScriptedScreenshots, ThePaintPanelsLabelsAndPriceAreReadable) {
 // base reward is in sight, and the success panel says what the level paid.
 TEST_F(ScriptedScreenshots, TheMultipliersRewardIsInSightAndTheSuccessPanelSaysWhatWasPaid) {
     Play(std::string(kToLevelMenu) + R"(
-        ad close
         click Canvas/modeSelectionPanel/valetModeBtn
         click Canvas/valetModeLevels/valetScroll/content/0
         until scene Garage 10

@@ -106,10 +106,12 @@ TEST_F(Window, AScriptLeadsTheWindowToTheSceneTheScreenshotShows) {
                        "until scene MainMenu 10\n"
                        "click Canvas/otherBtns/startBtn\n"
                        "until scene LevelMenu 10\n"
+                       // Play's interstitial covers the level menu until its close button is pressed.
+                       "wait 3\n"
+                       "click AdScreens/FullScreenAd/CloseAd\n"
                        "click Canvas/modeSelectionPanel/careerModeBtn\n"
                        "click Canvas/careerModeLevels/careerScroll/content/0\n"
                        "until scene Garage 10\n"
-                       "ad close\n"
                        "scene\n");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, testing::Not(HasSubstr("error:")));
