@@ -1,6 +1,8 @@
 // The reusable scene fixture.
 #include "support/SceneFixture.h"
 
+#include "support/FixtureLayout.h"
+
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/PathLookup.h"
@@ -18,6 +20,7 @@ namespace testsupport {
 
 SceneHarness::SceneHarness(double fps) : frameSeconds_(1.0 / fps) {
     engine::ResetProcessState();
+    ResetFixtureLayout();
     engine::Log::SetConsole(nullptr);
     // Each harness writes into its own temporary data folder, never the user's real one.
     char tmpl[] = "/tmp/driveschool-test-XXXXXX";

@@ -70,7 +70,8 @@ std::vector<DrawnGraphic> GraphicsAsDrawn(const World& world, Vector2 screen) {
 
 Entity* RaycastAt(const std::vector<DrawnGraphic>& drawn, Vector2 p) {
     for (auto d = drawn.rbegin(); d != drawn.rend(); ++d)
-        if (d->graphic->raycastTarget && d->rect.Contains(p) && d->clip.Contains(p)) return d->graphic->entity();
+        if (d->graphic->raycastTarget && d->rect.Contains(p) && d->clip.Contains(p))
+            return d->graphic->entity();
     return nullptr;
 }
 
@@ -101,7 +102,7 @@ PointerReach ReachOf(const std::vector<DrawnGraphic>& drawn, const Entity* e, Ve
         return r;
     }
     r.topmost = RaycastAt(drawn, r.at);
-    r.result = !r.topmost                           ? PointerReach::Result::Missed
+    r.result = !r.topmost                         ? PointerReach::Result::Missed
                : IsSelfOrDescendant(r.topmost, e) ? PointerReach::Result::Reached
                                                   : PointerReach::Result::Covered;
     return r;

@@ -24,6 +24,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "gameservices/ServiceWorker.h"
 #include "remoteconfig/RemoteConfig.h"
+#include "support/FixtureLayout.h"
 #include "traffic/RoadTraffic.h"
 #include "vehicle/PedalInput.h"
 
@@ -141,6 +142,7 @@ void CareerFixture::BuildCareerScene(World& w) {
 
 Entity* CareerFixture::BuildHud(World& w) {
     Entity* hud = w.CreateEntity("HUD");
+    testsupport::MakeCanvas(hud);
     UIManager* u = hud->AddComponent<UIManager>();
 
     u->startButton = AddButton(w, "startButton", hud, {{"Idle", true}, {"Started", false}});

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/FixtureLayout.h"
 #include "support/SceneFixture.h"
 #include "vehicle/CarController.h"
 #include "vehicle/PedalInput.h"
@@ -128,7 +129,13 @@ TEST_F(MobileDragTest, FindsTheScenesRegistryAndIsTheLiveInstance) {
 TEST(CustomBtnTest, PressLatchesAndReleaseKeepsIt) {
     testsupport::SceneHarness h;
     CustomBtn* btn = nullptr;
-    h.Build([&](World& w) { btn = w.CreateEntity("customBtn")->AddComponent<CustomBtn>(); });
+    h.Build([&](World& w) {
+        engine::Entity* canvas = w.CreateEntity("Canvas");
+        testsupport::MakeCanvas(canvas);
+        engine::Entity* e = w.CreateEntity("customBtn", canvas);
+        testsupport::PlaceControl(e);
+        btn = e->AddComponent<CustomBtn>();
+    });
     h.Frames(1);
     ASSERT_TRUE(h.Press("customBtn"));
     EXPECT_TRUE(btn->isButtonPressed);

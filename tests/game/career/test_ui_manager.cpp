@@ -7,6 +7,7 @@
 
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "support/FixtureLayout.h"
 
 using careertest::CareerFixture;
 
@@ -38,8 +39,12 @@ TEST_F(HudWiring, CarButtonsReachTheCarOfTheLevel) {
 TEST(HudWiringAlone, ButtonsLeftOutAreReportedAndAClickWithoutControllerIsHarmless) {
     testsupport::SceneHarness scene;
     scene.Build([](engine::World& w) {
-        auto* hud = w.CreateEntity("HUD")->AddComponent<UIManager>();
-        hud->startButton = w.CreateEntity("startButton")->AddComponent<engine::Button>();
+        engine::Entity* root = w.CreateEntity("HUD");
+        testsupport::MakeCanvas(root);
+        auto* hud = root->AddComponent<UIManager>();
+        engine::Entity* start = w.CreateEntity("startButton", root);
+        testsupport::PlaceControl(start);
+        hud->startButton = start->AddComponent<engine::Button>();
     });
     scene.Frames(1);
     EXPECT_TRUE(scene.Logged("UIManager: button 'cruiseBtn' is not set"));

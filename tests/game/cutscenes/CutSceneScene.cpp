@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/FixtureLayout.h"
 
 namespace cutscenescene {
 
@@ -24,12 +25,17 @@ CutSceneController* Build(World& w, std::shared_ptr<SpawnerObjects> catalogue) {
     controller->loadingScreen = loading;
 
     Entity* canvas = w.CreateEntity("Canvas");
+    testsupport::MakeCanvas(canvas);
     Entity* panel = w.CreateEntity("objtivePanel", canvas);
     panel->SetActive(false);
     w.CreateEntity("Rows", w.CreateEntity("Content", panel));
     controller->objtivePanel = panel;
-    controller->objtiveTxt = w.CreateEntity("objtiveTxt", panel)->AddComponent<engine::Text>();
-    controller->objtiveBtn = w.CreateEntity("objtiveBtn", panel)->AddComponent<engine::Button>();
+    controller->objtiveTxt =
+        testsupport::PassThrough(w.CreateEntity("objtiveTxt", panel)->AddComponent<engine::Text>());
+    // The OK button in a box of its own, where a finger reaches it.
+    Entity* ok = w.CreateEntity("objtiveBtn", panel);
+    testsupport::PlaceControl(ok);
+    controller->objtiveBtn = ok->AddComponent<engine::Button>();
     return controller;
 }
 

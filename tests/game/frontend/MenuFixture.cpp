@@ -13,9 +13,9 @@
 #include "engine/Assets.h"
 #include "engine/Picture.h"
 #include "engine/Random.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "gameservices/ServiceWorker.h"
+#include "support/FixtureLayout.h"
 
 #include <fstream>
 #include <sstream>
@@ -32,14 +32,17 @@ Entity* Panel(World& w, const std::string& name, Entity* parent, bool active) {
     return e;
 }
 
+// Texts show, but a finger goes through them.
 Text* AddText(World& w, const std::string& name, Entity* parent, const std::string& value) {
-    Text* t = w.CreateEntity(name, parent)->AddComponent<Text>();
+    Text* t = testsupport::PassThrough(w.CreateEntity(name, parent)->AddComponent<Text>());
     t->text = value;
     return t;
 }
 
+// Each control in a box of its own, where a finger reaches it.
 Button* AddButton(World& w, const std::string& name, Entity* parent, const std::string& label) {
     Entity* e = w.CreateEntity(name, parent);
+    testsupport::PlaceControl(e);
     Button* b = e->AddComponent<Button>();
     AddText(w, "Label", e, label);
     return b;
@@ -47,6 +50,7 @@ Button* AddButton(World& w, const std::string& name, Entity* parent, const std::
 
 Button* AddToggle(World& w, const std::string& name, Entity* parent) {
     Entity* e = w.CreateEntity(name, parent);
+    testsupport::PlaceControl(e);
     Button* b = e->AddComponent<Button>();
     w.CreateEntity("On", e);
     w.CreateEntity("Off", e);
@@ -55,6 +59,7 @@ Button* AddToggle(World& w, const std::string& name, Entity* parent) {
 
 Button* AddChoice(World& w, const std::string& name, ButtonHandler* group) {
     Entity* e = w.CreateEntity(name, group->entity());
+    testsupport::PlaceControl(e);
     Button* b = e->AddComponent<Button>();
     Panel(w, "Mark", e, false);
     AddText(w, "Label", e, name);
@@ -88,7 +93,7 @@ std::shared_ptr<SoundHolder> MakeSoundHolder(int menuTracks) {
 
 InitLoadingManager* BuildLoadingScene(World& w, const std::vector<std::string>& hints, int totalCash) {
     Entity* canvas = w.CreateEntity("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    testsupport::MakeCanvas(canvas);
     Entity* privacyPanel = Panel(w, "privacyPanel", canvas, false);
     Entity* loadingPanel = Panel(w, "loadingPanel", canvas, false);
     auto* m = w.CreateEntity("InitLoadingManager")->AddComponent<InitLoadingManager>();
@@ -97,7 +102,7 @@ InitLoadingManager* BuildLoadingScene(World& w, const std::vector<std::string>& 
     m->acceptBtn = AddButton(w, "acceptBtn", privacyPanel, "Accept");
     m->moreGamesBtn = AddButton(w, "moreGamesBtn", privacyPanel, "More Games");
     m->loadTxt = AddText(w, "loadTxt", loadingPanel);
-    Image* bar = w.CreateEntity("loadingBar", loadingPanel)->AddComponent<Image>();
+    Image* bar = testsupport::PassThrough(w.CreateEntity("loadingBar", loadingPanel)->AddComponent<Image>());
     bar->type = engine::ImageType::Filled;
     bar->fillAmount = 0;
     m->loadingBar = bar;
@@ -126,7 +131,7 @@ std::vector<dailyrewards::Reward> DailyTable() {
 MainMenuRefs BuildMainMenu(World& w) {
     MainMenuRefs refs;
     Entity* canvas = w.CreateEntity("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    testsupport::MakeCanvas(canvas);
     auto* s = w.CreateEntity("SplashScreenSetting")->AddComponent<SplashScreenSetting>();
     refs.menu = s;
 
@@ -221,7 +226,7 @@ MainMenuRefs BuildMainMenu(World& w) {
     wheel->congratulationsPanel = congrats;
     Entity* rewardIcon = w.CreateEntity("rewardIcon", congrats);
     rewardIcon->AddComponent<engine::RectTransform>();
-    wheel->rewardIcon = rewardIcon->AddComponent<Image>();
+    wheel->rewardIcon = testsupport::PassThrough(rewardIcon->AddComponent<Image>());
     wheel->descriptiveTxt = AddText(w, "descriptiveTxt", congrats);
     wheel->closeCongoPopUp = AddButton(w, "closeCongoPopUp", congrats, "Claim");
     wheel->rewardIcons = {"coin", "spin"};
@@ -230,7 +235,7 @@ MainMenuRefs BuildMainMenu(World& w) {
     // The slice template sits outside the wheel, inactive.
     Entity* slice = Panel(w, "sliceTemplate", canvas, false);
     auto* shown = slice->AddComponent<spinItem>();
-    shown->icon = w.CreateEntity("icon", slice)->AddComponent<Image>();
+    shown->icon = testsupport::PassThrough(w.CreateEntity("icon", slice)->AddComponent<Image>());
     shown->itemname = AddText(w, "itemname", slice);
     wheel->sliceTemplate = slice;
 

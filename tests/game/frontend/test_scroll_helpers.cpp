@@ -204,17 +204,18 @@ TEST_F(AutoScrollTest, FollowsTheSelectionWithKeysUnlessThePointerIsOverTheView)
     ASSERT_TRUE(Key("down", false));
     EXPECT_NEAR(view->verticalNormalizedPosition(), 1.0f - 3.0f / 4.0f, 1e-3f);
 
-    // A finger on the list: the view stays where the player puts it.
-    ASSERT_TRUE(Press("Canvas/list/content/item0")); // also selects row 0
+    // A finger on a row in view: the view stays where the player puts it.
+    events().SetSelectedGameObject(items[0]->entity());
+    ASSERT_TRUE(Press("Canvas/list/content/item3")); // also selects row 3
     EXPECT_TRUE(autoScroll->isMouseOver());
     view->SetVerticalNormalizedPosition(0.5f);
     Tick(0.5);
     EXPECT_NEAR(view->verticalNormalizedPosition(), 0.5f, 1e-3f);
-    // Letting go aims at the selected row again.
-    ASSERT_TRUE(Release("Canvas/list/content/item0"));
+    // Letting go aims at the selected row again, the pressed one.
+    ASSERT_TRUE(Release("Canvas/list/content/item3"));
     EXPECT_FALSE(autoScroll->isMouseOver());
     Tick(1.0);
-    EXPECT_NEAR(view->verticalNormalizedPosition(), 1.0f, 1e-3f);
+    EXPECT_NEAR(view->verticalNormalizedPosition(), 1.0f - 3.0f / 4.0f, 1e-3f);
 }
 
 TEST_F(AutoScrollTest, SetAnchorPinsItsElementEveryFrame) {

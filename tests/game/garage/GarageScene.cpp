@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/FixtureLayout.h"
 
 namespace garagescene {
 
@@ -35,12 +36,16 @@ Entity* Child(World& w, const std::string& name, Entity* parent, bool active = t
     return e;
 }
 
+// A button in a box of its own, where a finger reaches it.
 engine::Button* MakeButton(World& w, const std::string& name, Entity* parent) {
-    return Child(w, name, parent)->AddComponent<engine::Button>();
+    Entity* e = Child(w, name, parent);
+    testsupport::PlaceControl(e);
+    return e->AddComponent<engine::Button>();
 }
 
+// Texts show, but a finger goes through them.
 engine::Text* MakeText(World& w, const std::string& name, Entity* parent, const std::string& text = {}) {
-    auto* t = Child(w, name, parent)->AddComponent<engine::Text>();
+    auto* t = testsupport::PassThrough(Child(w, name, parent)->AddComponent<engine::Text>());
     t->text = text;
     return t;
 }
@@ -108,6 +113,7 @@ Scene Build(World& w, const Options& o) {
 
     // --- the garage screen ---
     Entity* screen = Child(w, "GarageUI", nullptr);
+    testsupport::MakeCanvas(screen);
     s.ui = screen->AddComponent<GarageUI>();
     GarageUI& ui = *s.ui;
     Entity* uiPanel = Child(w, "uiPanel", screen);
@@ -124,18 +130,20 @@ Scene Build(World& w, const Options& o) {
     ui.carPriceTxt = MakeText(w, "carPriceTxt", priceGroup, "PRICE");
     for (int k = 0; k < o.swatches; ++k) {
         auto* swatch = MakeButton(w, "newUIColors" + std::to_string(k), uiPanel);
-        Child(w, "Image", swatch->entity())->AddComponent<engine::Image>()->color = SwatchColor(k);
+        testsupport::PassThrough(Child(w, "Image", swatch->entity())->AddComponent<engine::Image>())->color =
+            SwatchColor(k);
         ui.newUIColors.emplace_back(swatch);
     }
     ui.closeBtn = MakeButton(w, "closeBtn", screen);
     s.cash = Child(w, "CashTxt", screen)->AddComponent<UpdateCash>();
-    s.cash->entity()->AddComponent<engine::Text>();
+    testsupport::PassThrough(s.cash->entity()->AddComponent<engine::Text>());
 
     Entity* colorPanel = Child(w, "colorPanel", screen, false);
     ui.colorPanel = colorPanel;
     std::vector<engine::Ref<ColorInfo>> colorsBtn;
     for (int j = 0; j < o.paintButtons; ++j) {
         Entity* button = Child(w, "colorsBtn" + std::to_string(j), colorPanel);
+        testsupport::PlaceControl(button);
         button->AddComponent<engine::Button>();
         auto* info = button->AddComponent<ColorInfo>();
         info->colorNumber = j;

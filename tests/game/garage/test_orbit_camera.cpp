@@ -5,6 +5,8 @@
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/FixtureLayout.h"
 #include "support/SceneFixture.h"
 
 #include <cmath>
@@ -118,7 +120,14 @@ protected:
         Build([&](engine::World& w) {
             cam = w.CreateEntity("VehicleCamera")->AddComponent<vehicle::VehicleCamera>();
             cam->tpsHeight = 4;
-            auto* area = w.CreateEntity("DragArea");
+            // The area a finger drags, over the whole screen.
+            engine::Entity* canvas = w.CreateEntity("Canvas");
+            testsupport::MakeCanvas(canvas);
+            auto* area = w.CreateEntity("DragArea", canvas);
+            auto* box = area->AddComponent<engine::RectTransform>();
+            box->anchorMin = {0, 0};
+            box->anchorMax = {1, 1};
+            box->sizeDelta = {0, 0};
             area->AddComponent<engine::Image>();
             control = area->AddComponent<CameraControlScript>();
         });

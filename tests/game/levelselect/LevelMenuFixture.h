@@ -48,14 +48,18 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
         rt->anchoredPosition = position;
         return rt;
     };
+    // Texts show, but a finger goes through them.
     auto text = [&](const std::string& name, Entity* parent) {
         Entity* e = w.CreateEntity(name, parent);
         rect(e, {100, 30});
-        return e->AddComponent<engine::Text>();
+        auto* t = e->AddComponent<engine::Text>();
+        t->raycastTarget = false;
+        return t;
     };
-    auto button = [&](const std::string& name, Entity* parent, engine::Vector2 size = {100, 40}) {
+    auto button = [&](const std::string& name, Entity* parent, engine::Vector2 position = {0, 0},
+                      engine::Vector2 size = {100, 40}) {
         Entity* e = w.CreateEntity(name, parent);
-        rect(e, size);
+        rect(e, size, {0.5f, 0.5f}, position);
         e->AddComponent<engine::Image>();
         return e->AddComponent<engine::Button>();
     };
@@ -77,7 +81,7 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
     Entity* panel = child("modeSelectionPanel", canvas);
     m->modeSelectionPanel = panel;
     {
-        engine::Button* career = button("careerModeBtn", panel);
+        engine::Button* career = button("careerModeBtn", panel, {-300, 200});
         m->careerModeBtn = career;
         m->levelCounter_mode1 = text("levelCounter_mode1", child("counter", career->entity()));
         Entity* marks = child("marks", career->entity());
@@ -88,8 +92,8 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
         status->text = "Learning Mode";
         status->color = kAuthoredTextColor;
     }
-    auto parkingModeButton = [&](const std::string& name, const std::string& counter) {
-        engine::Button* b = button(name, panel);
+    auto parkingModeButton = [&](const std::string& name, const std::string& counter, float x) {
+        engine::Button* b = button(name, panel, {x, 200});
         child("icon", b->entity());
         engine::Text* c = text(counter, child("counter", b->entity()));
         child("lockCover", b->entity());
@@ -102,15 +106,16 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
         status->color = kAuthoredTextColor;
         return std::pair{b, c};
     };
-    auto [valet, valetCounter] = parkingModeButton("valetModeBtn", "levelCounter_mode2");
+    auto [valet, valetCounter] = parkingModeButton("valetModeBtn", "levelCounter_mode2", 0);
     m->valetModeBtn = valet;
     m->levelCounter_mode2 = valetCounter;
-    auto [ease, easeCounter] = parkingModeButton("easeParkingModeBtn", "levelCounter_mode3");
+    auto [ease, easeCounter] = parkingModeButton("easeParkingModeBtn", "levelCounter_mode3", 300);
     m->easeParkingModeBtn = ease;
     m->levelCounter_mode3 = easeCounter;
 
-    // A grid: a 400 x 100 horizontal scroll view whose content holds 100-unit-wide level buttons
-    // side by side from its left edge.
+    // A grid: a 400 x 100 horizontal scroll view in the middle whose content holds 100-unit-wide
+    // level buttons side by side from its left edge. The mode buttons sit in a row above it, the back
+    // button at the top left and the lock pop-up's close below it.
     auto grid = [&](const std::string& name, const std::string& scrollName, int count, bool career,
                     std::vector<engine::Ref<engine::Button>>& buttons) {
         Entity* g = child(name, canvas, false);
@@ -156,8 +161,8 @@ inline LevelManager* BuildLevelMenu(engine::World& w, const LevelMenuLayout& lay
     Entity* popUp = child("unlockPopUp", canvas, false);
     m->unlockPopUp = popUp;
     m->descriptionTxt = text("descriptionTxt", popUp);
-    m->popUpCloseBtn = button("popUpCloseBtn", popUp);
-    m->backBtn = button("backBtn", canvas);
+    m->popUpCloseBtn = button("popUpCloseBtn", popUp, {0, -200});
+    m->backBtn = button("backBtn", canvas, {-560, 320});
 
     Entity* cover = child("loadingScreen", canvas, false);
     m->loadingScreen = cover;

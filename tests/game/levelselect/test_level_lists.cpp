@@ -5,6 +5,7 @@
 
 #include "engine/Preferences.h"
 #include "engine/ui/Button.h"
+#include "support/FixtureLayout.h"
 #include "support/SceneFixture.h"
 
 #include <optional>
@@ -22,7 +23,11 @@ protected:
                 list->levelButtons.emplace_back(buttons[i]);
             }
             auto* mode = w.CreateEntity("ModeSelection")->AddComponent<ModeSelection>();
-            mode->careerBtn = w.CreateEntity("careerBtn")->AddComponent<engine::Button>();
+            engine::Entity* canvas = w.CreateEntity("Canvas");
+            testsupport::MakeCanvas(canvas);
+            engine::Entity* careerBtn = w.CreateEntity("careerBtn", canvas);
+            testsupport::PlaceControl(careerBtn);
+            mode->careerBtn = careerBtn->AddComponent<engine::Button>();
             tut = w.CreateEntity("Level_comoplete_tut")->AddComponent<Level_comoplete_tut>();
             tut->name = "Menu";
         });

@@ -30,6 +30,7 @@
 #include "engine/ui/Slider.h"
 #include "gameservices/ServiceWorker.h"
 #include "remoteconfig/RemoteConfig.h"
+#include "support/FixtureLayout.h"
 #include "vehicle/VehicleCamera.h"
 
 #include <memory>
@@ -177,6 +178,7 @@ void ParkingFixture::BuildParkingScene(World& w) {
 
 Entity* ParkingFixture::BuildHud(World& w) {
     Entity* hud = w.CreateEntity("HUD");
+    testsupport::MakeCanvas(hud);
     // The display wires its buttons on creation, so every field is set here before the hooks run.
     ParkingUI* u = hud->AddComponent<ParkingUI>();
 

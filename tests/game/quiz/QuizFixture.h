@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "frontend/SplashScreenSetting.h"
 #include "frontend/UpdateCash.h"
+#include "support/FixtureLayout.h"
 
 #include <memory>
 #include <string>
@@ -53,12 +54,13 @@ inline Quiz BuildQuiz(engine::World& w, std::shared_ptr<SpawnerObjects> catalogu
         e->SetActive(active);
         return e;
     };
+    // Texts show, but a finger goes through them; each button has a box of its own.
     auto text = [&](const std::string& name, Entity* parent) {
-        return child(name, parent)->AddComponent<engine::Text>();
+        return testsupport::PassThrough(child(name, parent)->AddComponent<engine::Text>());
     };
     auto button = [&](const std::string& name, Entity* parent, bool active = true) {
         Entity* e = child(name, parent, active);
-        e->AddComponent<engine::Image>();
+        testsupport::PlaceControl(e);
         auto* b = e->AddComponent<engine::Button>();
         text("label", e);
         return b;
@@ -76,7 +78,7 @@ inline Quiz BuildQuiz(engine::World& w, std::shared_ptr<SpawnerObjects> catalogu
     ui.remarksTxtLists = {"Well Done", "Great", "Superb"};
 
     Entity* canvas = w.CreateEntity("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    testsupport::MakeCanvas(canvas);
     ui.miniGameBtn = button("miniGameBtn", canvas);
     Entity* panel = child("miniGamePanel", canvas, false);
     ui.miniGamePanel = panel;

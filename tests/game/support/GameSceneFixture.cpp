@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameservices/ServiceWorker.h"
+#include "support/FixtureLayout.h"
 
 #include <memory>
 
@@ -37,6 +38,7 @@ Entity* AddEntity(World& w, const std::string& name, Entity* parent, bool active
 engine::Button* AddButton(World& w, const char* name, Entity* parent, const std::vector<Child>& children,
                           bool active) {
     Entity* e = AddEntity(w, name, parent, active);
+    testsupport::PlaceControl(e);
     auto* button = e->AddComponent<engine::Button>();
     for (const Child& c : children)
         AddEntity(w, c.name, e, c.active);
@@ -44,11 +46,11 @@ engine::Button* AddButton(World& w, const char* name, Entity* parent, const std:
 }
 
 engine::Text* AddText(World& w, const char* name, Entity* parent, bool active) {
-    return AddEntity(w, name, parent, active)->AddComponent<engine::Text>();
+    return testsupport::PassThrough(AddEntity(w, name, parent, active)->AddComponent<engine::Text>());
 }
 
 engine::Image* AddImage(World& w, const char* name, Entity* parent, bool active) {
-    return AddEntity(w, name, parent, active)->AddComponent<engine::Image>();
+    return testsupport::PassThrough(AddEntity(w, name, parent, active)->AddComponent<engine::Image>());
 }
 
 // ----------------------------------------------------------------------------------------------

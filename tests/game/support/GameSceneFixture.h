@@ -32,7 +32,8 @@ struct Child {
 inline const std::vector<Child> kLampButton = {{"Hint", false}, {"Icon", true}, {"On", false}};
 inline const std::vector<Child> kToggleButton = {{"On", true}, {"Off", false}};
 
-// Small builders for test scenes.
+// Small builders for test scenes: a button gets a box of its own where a finger reaches it (see
+// support/FixtureLayout.h); texts and images show but let the pointer through.
 engine::Entity* AddEntity(engine::World& w, const std::string& name, engine::Entity* parent,
                           bool active = true);
 engine::Button* AddButton(engine::World& w, const char* name, engine::Entity* parent,
