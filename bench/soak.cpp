@@ -30,8 +30,11 @@
 #include "engine/Random.h"
 #include "engine/StandardSystems.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerReach.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "traffic/TrafficCar.h"
 
@@ -54,6 +57,8 @@ constexpr int kLessons = 30;
 constexpr int kParkingPerMode = 10;
 // Game seconds a level may take before the soak calls it unfinished.
 constexpr double kLevelTimeout = 600;
+// How long a level grid takes to slide to the newest level when it opens.
+constexpr double kGridSlideSeconds = 0.6;
 
 long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -147,15 +152,15 @@ public:
         switch (level.kind) {
         case Level::Career:
             opened = Click("Canvas/modeSelectionPanel/careerModeBtn") &&
-                     Click("Canvas/careerModeLevels/careerScroll/content/" + n);
+                     ClickLevel("Canvas/careerModeLevels/careerScroll", n);
             break;
         case Level::Valet:
             opened = Click("Canvas/modeSelectionPanel/valetModeBtn") &&
-                     Click("Canvas/valetModeLevels/valetScroll/content/" + n);
+                     ClickLevel("Canvas/valetModeLevels/valetScroll", n);
             break;
         case Level::Ease:
             opened = Click("Canvas/modeSelectionPanel/easeParkingModeBtn") &&
-                     Click("Canvas/easeModelLevels/easeScroll/content/" + n);
+                     ClickLevel("Canvas/easeModelLevels/easeScroll", n);
             break;
         }
         if (!opened || !UntilScene("Garage", 15) || !Click("GarageUI/uiPanel/playBtn"))
@@ -305,6 +310,27 @@ private:
             return Fail("click " + path + ": " + why);
         Frames(1);
         return true;
+    }
+
+    // A level of a grid, pressed as a player does: once the grid has slid to where the game puts it,
+    // a level out of view is brought in by dragging the list, then it is pressed.
+    bool ClickLevel(const std::string& scroll, const std::string& level) {
+        Frames(static_cast<int>(kFps * kGridSlideSeconds));
+        std::string why;
+        engine::Entity* view = engine::ResolveEntityPath(world_, scroll, &why);
+        engine::Entity* tile =
+            view ? engine::ResolveEntityPath(world_, scroll + "/content/" + level, &why) : nullptr;
+        if (!tile) return Fail("no level " + level + " in " + scroll + ": " + why);
+        const engine::Vector2 screen = engine::Canvas::ScreenSize();
+        if (!engine::ReachOf(world_, tile, screen).reached()) {
+            const engine::Rect viewRect = engine::RectTransform::ScreenRectOf(view, screen);
+            const engine::Rect tileRect = engine::RectTransform::ScreenRectOf(tile, screen);
+            const engine::Vector2 by(viewRect.center().x - tileRect.center().x, 0);
+            if (!world_.GetOrAddSystem<engine::EventSystem>().Drag(view, by, &why))
+                return Fail("drag " + scroll + ": " + why);
+            Frames(1);
+        }
+        return Click(scroll + "/content/" + level);
     }
 
     bool Fail(const std::string& what) {
