@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "sdl_gl/FontMetrics.h"
 
 #include <GL/glew.h>
 
@@ -103,7 +104,7 @@ bool GlRenderBackend::Init(std::string* error) {
     m.scene = std::make_unique<SceneRenderer>(*m.meshes);
     if (!m.scene->Init(error)) return false;
     std::string fontError;
-    if (!m.text.Init(std::string(DRIVESCHOOL_FONT_DIR) + "/DejaVuSans-Bold.ttf", &fontError))
+    if (!m.text.Init(UiFontPath(), &fontError))
         engine::Log::Warning("UI text is not drawn: " + fontError + " (install fonts-dejavu-core)");
     m.ui = std::make_unique<UiRenderer>(m.text);
     if (!m.ui->Init(error)) return false;
