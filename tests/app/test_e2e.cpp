@@ -370,4 +370,34 @@ TEST(EndToEnd, TheMenuMusicStillPlaysAfterNinetySeconds) {
     EXPECT_EQ(after["music"], before["music"]) << "the same track, looped";
 }
 
+// A click goes where a finger would: on Play while the quiz is open over the menu it is refused with
+// what covers it and presses nothing; once the quiz is closed the same click plays.
+TEST(EndToEnd, AClickOnAButtonUnderAnOpenPanelIsRefusedWithWhatCoversIt) {
+    const std::string dir = TempDir();
+    Session session(dir); // removes the data folder at the end
+    Result r = RunGame({"--headless", "--data-dir", dir, "--script", "-"},
+                       "frames 1\n"
+                       "click Canvas/privacyPanel/consentBox/acceptBtn\n"
+                       "until scene MainMenu 10\n"
+                       "click Canvas/otherBtns/miniGameBtn\n"
+                       "click Canvas/otherBtns/startBtn\n"
+                       "wait 3\n"
+                       "scene\n"
+                       "click Canvas/miniGamePanel/miniGameCloseBtn\n"
+                       "click Canvas/otherBtns/startBtn\n"
+                       "until scene LevelMenu 10\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::vector<std::string> errors, scenes;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("error:", 0) == 0) errors.push_back(line);
+        if (line.rfind(R"({"scene")", 0) == 0) scenes.push_back(line);
+    }
+    EXPECT_THAT(errors, testing::ElementsAre(
+                            "error: line 5: Canvas/otherBtns/startBtn is covered by Canvas/miniGamePanel"));
+    EXPECT_THAT(scenes, testing::ElementsAre(R"({"scene":"MainMenu","buildIndex":1})"))
+        << "three seconds later the menu is still there: Play was not pressed";
+    EXPECT_THAT(r.out, HasSubstr(R"({"until":"LevelMenu")"));
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // The game's window through the real executable on a private Xvfb: screenshots of the start scene
-// and of a scene a script leads to, checked by pixel, and the benchmark mode's report.
+// and of a scene a script leads to, checked by pixel, the benchmark mode's report, and a real pointer
+// pressing the window.
 #include "app/RunGame.h"
+#include "app/XPointer.h"
 #include "backends/XvfbServer.h"
 
 #include "sdl_gl/PngFile.h"
@@ -8,9 +10,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <regex>
+#include <thread>
 
 using testing::HasSubstr;
 
@@ -36,6 +43,7 @@ protected:
         if (!data_.empty()) std::filesystem::remove_all(data_, ec);
     }
     std::string data_;
+    static const std::string& display() { return xvfb_->display(); }
 
 private:
     static inline std::unique_ptr<testsupport::XvfbServer> xvfb_;
@@ -139,6 +147,158 @@ TEST_F(Window, AScriptThatEndsTheGameLeavesNoScreenshotAndSaysSo) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_THAT(r.out, HasSubstr("error: the script ended the game before the screenshot"));
     EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// The game running in its window while the test goes on: its output is collected as it comes.
+class RunningGame {
+public:
+    bool Start(std::vector<std::string> args, const std::string& script) {
+        int inPipe[2], outPipe[2];
+        if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(inPipe[0], 0);
+            dup2(outPipe[1], 1);
+            dup2(outPipe[1], 2);
+            close(inPipe[1]);
+            close(outPipe[0]);
+            std::vector<char*> argv;
+            std::string bin = DRIVESCHOOL_BIN;
+            argv.push_back(bin.data());
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(bin.c_str(), argv.data());
+            _exit(127);
+        }
+        close(inPipe[0]);
+        close(outPipe[1]);
+        if (write(inPipe[1], script.data(), script.size()) < 0) return false;
+        close(inPipe[1]);
+        reader_ = std::thread([this, fd = outPipe[0]] {
+            char buf[4096];
+            ssize_t n;
+            while ((n = read(fd, buf, sizeof buf)) > 0) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                out_.append(buf, static_cast<size_t>(n));
+            }
+            close(fd);
+        });
+        return pid_ > 0;
+    }
+    // Waits until the output holds `text`.
+    bool WaitFor(const std::string& text, double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            if (Output().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::string Output() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return out_;
+    }
+    // Asks the game to end (as closing its window does) and waits for it.
+    int Stop() {
+        if (pid_ <= 0) return -1;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        if (reader_.joinable()) reader_.join();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    ~RunningGame() { Stop(); }
+
+private:
+    pid_t pid_ = -1;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::string out_;
+};
+
+bool Near(const engine::Color& c, int r, int g, int b) {
+    auto near = [](float v, int want) { return std::abs(v * 255.0f - static_cast<float>(want)) < 30; };
+    return near(c.r, r) && near(c.g, g) && near(c.b, b);
+}
+
+// A real mouse click (the X server's own pointer, as a player's hand moves it) on the main menu's Play
+// button while the quiz covers it presses nothing; the quiz's close button, which is on top, closes it;
+// and then the same click on Play does play. The window is the whole 1280 x 720 screen.
+TEST_F(Window, ARealPointerClickOnAButtonUnderAnOpenPanelPressesNothing) {
+    testsupport::XPointer pointer;
+    std::string why;
+    ASSERT_TRUE(pointer.Open(display(), &why)) << why;
+    RunningGame game;
+    // A screenshot far beyond the test keeps the window running on whole frames until it is stopped.
+    ASSERT_TRUE(game.Start({"--data-dir", data_, "--size", "1280x720", "--script", "-", "--screenshot",
+                            std::string(DRIVESCHOOL_TEST_ARTEFACTS) + "/never_taken.png", "--after", "86400"},
+                           "frames 1\n"
+                           "click Canvas/privacyPanel/consentBox/acceptBtn\n"
+                           "until scene MainMenu 10\n"
+                           "click Canvas/otherBtns/miniGameBtn\n"
+                           "scene\n"));
+    ASSERT_TRUE(game.WaitFor(R"({"scene":"MainMenu")", 60)) << game.Output();
+    ASSERT_TRUE(pointer.WaitForWindow(30)) << game.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the window's first frames
+
+    // Points of the reference layout, from the top-left: the middle of Play (320 x 110, 140 above the
+    // bottom edge) and of the quiz's close button (160 x 60 at the top left), where a player presses
+    // them; and spots of Play, of the close button and of the quiz's first answer card clear of their
+    // labels and pictures, where their colour shows.
+    const int playX = 640, playY = 580, closeX = 100, closeY = 50;
+    const int playSpotX = 495, playSpotY = 540, closeSpotX = 28, closeSpotY = 28, cardX = 130, cardY = 350;
+    const engine::Color kOrange{0.95f, 0.65f, 0.1f, 1};
+    auto shot = [&](const char* name) {
+        sdl_gl::Pixels p;
+        EXPECT_TRUE(pointer.Grab(&p));
+        std::string ignored;
+        sdl_gl::PngFile::Write(std::string(DRIVESCHOOL_TEST_ARTEFACTS) + "/" + name + ".png", p, &ignored);
+        return p;
+    };
+    auto orange = [&](const sdl_gl::Pixels& p, int x, int y) {
+        return Near(p.At(x, y), static_cast<int>(kOrange.r * 255), static_cast<int>(kOrange.g * 255),
+                    static_cast<int>(kOrange.b * 255));
+    };
+
+    // The screen once `shows` holds of it, within 15 s (a busy machine draws slowly), or as it is then.
+    auto once = [&](const char* name, const std::function<bool(const sdl_gl::Pixels&)>& shows) {
+        sdl_gl::Pixels p;
+        for (int i = 0; i < 150; ++i) {
+            p = shot(name);
+            if (shows(p)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return p;
+    };
+    auto quizOpen = [&](const sdl_gl::Pixels& p) {
+        return orange(p, cardX, cardY) && orange(p, closeSpotX, closeSpotY) &&
+               !orange(p, playSpotX, playSpotY);
+    };
+
+    ASSERT_TRUE(quizOpen(once("pointer_quiz_open", quizOpen))) << "the quiz is open over the menu";
+
+    pointer.Click(playX, playY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(quizOpen(shot("pointer_quiz_after_click_on_play"))) << "the click pressed nothing";
+
+    // Events are handled in order: once the close button's click shows, the click on Play before it
+    // was handled too, and the menu being there says it did not play.
+    pointer.Click(closeX, closeY);
+    sdl_gl::Pixels closed =
+        once("pointer_quiz_closed", [&](const sdl_gl::Pixels& p) { return !orange(p, cardX, cardY); });
+    EXPECT_FALSE(orange(closed, cardX, cardY)) << "the close button on top closed the quiz";
+    EXPECT_TRUE(orange(closed, playSpotX, playSpotY)) << "and the menu shows, Play unpressed";
+
+    pointer.Click(playX, playY);
+    sdl_gl::Pixels played = once("pointer_play_pressed",
+                                 [&](const sdl_gl::Pixels& p) { return !orange(p, playSpotX, playSpotY); });
+    EXPECT_FALSE(orange(played, playSpotX, playSpotY))
+        << "the same click on Play, now in reach, left the menu";
+
+    game.Stop();
+    EXPECT_THAT(game.Output(), testing::Not(HasSubstr("error:")));
 }
 
 } // namespace

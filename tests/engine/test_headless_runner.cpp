@@ -1,4 +1,5 @@
 // The headless runner: script parsing, command dispatch and its error lines, `show` and `scene`.
+#include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Inspector.h"
 #include "engine/Preferences.h"
@@ -7,8 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "support/SceneFixture.h"
 
+#include <functional>
 #include <gmock/gmock.h>
 #include <sstream>
 
@@ -148,6 +151,84 @@ TEST_F(RunnerTest, ClickReachesOnlyActiveInteractableButtonsAndKeysReachInput) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], HasSubstr("error: line 1:"));
     EXPECT_EQ(clicks, 1);
+}
+
+// A finger goes where the button is drawn: what lies over it there takes the press, and a button
+// outside the screen or without a size cannot be pressed at all.
+TEST_F(RunnerTest, PointerCommandsFailOnAControlAFingerCannotReach) {
+    Device::SetScreenSize(1280, 720);
+    int clicks = 0;
+    Get("playBtn")->GetComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    Entity* panel = nullptr;
+    Build([&](World& w) {
+        panel = w.CreateEntity("panel", Get("Canvas"));
+        auto* rt = panel->AddComponent<RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+        panel->AddComponent<Image>();
+    });
+    auto* play = Get("playBtn")->GetComponent<RectTransform>();
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        const char* error; // empty: pressed
+    };
+    const Case cases[] = {
+        {"under an open panel", [&] { panel->SetActive(true); }, "Canvas/playBtn is covered by Canvas/panel"},
+        {"left of the screen",
+         [&] {
+             play->anchoredPosition = {-800, 0};
+         },
+         "Canvas/playBtn is off screen"},
+        {"without a height",
+         [&] {
+             play->sizeDelta = {100, 0};
+         },
+         "Canvas/playBtn is off screen"},
+        {"in reach", [] {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->SetActive(false);
+        play->anchoredPosition = {-100, 0};
+        play->sizeDelta = {100, 100};
+        c.setup();
+        const int before = clicks;
+        for (const char* command : {"click", "press"}) {
+            const std::string line = std::string(command) + " Canvas/playBtn";
+            auto lines = Run(line + "\n");
+            if (*c.error) {
+                ASSERT_EQ(lines.size(), 1u) << line;
+                EXPECT_EQ(lines[0], std::string("error: line 1: ") + c.error) << line;
+            } else {
+                EXPECT_TRUE(lines.empty()) << line << ": " << testing::PrintToString(lines);
+            }
+        }
+        Run("release Canvas/playBtn\n");
+        EXPECT_EQ(clicks - before, *c.error ? 0 : 2) << "the click, and the press let go on the button";
+        EXPECT_FALSE(Get("playBtn")->GetComponent<Button>()->isPointerDown());
+    }
+
+    // A drag starts where the finger goes down too.
+    Slider* volume = nullptr;
+    Build([&](World& w) {
+        Entity* e = w.CreateEntity("volume", Get("Canvas"));
+        auto* rt = e->AddComponent<RectTransform>();
+        rt->anchoredPosition = {300, 0};
+        rt->sizeDelta = {200, 40};
+        e->AddComponent<Image>();
+        volume = e->AddComponent<Slider>();
+    });
+    panel->SetAsLastSibling();
+    panel->SetActive(true);
+    auto lines = Run("drag Canvas/volume 100 0\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "error: line 1: Canvas/volume is covered by Canvas/panel");
+    EXPECT_EQ(volume->value(), 0);
+    panel->SetActive(false);
+    EXPECT_TRUE(Run("drag Canvas/volume 100 0\n").empty());
+    EXPECT_NEAR(volume->value(), 0.5f, 1e-4f) << "half the slider's length";
 }
 
 TEST_F(RunnerTest, WaitAndFramesAdvanceTheManualClock) {

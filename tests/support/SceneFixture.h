@@ -59,6 +59,9 @@ public:
     const std::string& dataDir() const { return dataDir_; }
 
     // --- pointer and keys: queue through the event system or input, then run one frame ---
+    // The pointer goes down at the element's on-screen centre and through the hit test, so what is
+    // topmost there takes it: a covered, off-screen or sizeless element is refused like a hidden or
+    // locked one (fixture screens give their controls boxes of their own, see FixtureLayout.h).
     // Clicks like a finger; a refused click fails the test with the reason.
     bool Click(const std::string& path);
     // The same without failing the test; the reason lands in *why.
