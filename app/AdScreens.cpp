@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -88,6 +89,7 @@ AdScreens* AdScreens::Create(engine::World& w) {
     closeImg->sprite = "btn_close";
     closeImg->color = engine::Color(0.95f, 0.95f, 0.95f, 1);
     self->closeButton = close->AddComponent<engine::Button>();
+    close->AddComponent<engine::ClosesPanel>(); // for the screen audit: the ad's way out
     self->closeButton->onClick.AddListener([self] { self->CloseBtnReference(); });
     full->SetActive(false);
     self->fullScreen = full;

@@ -327,6 +327,12 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 44);
     gm->loadingScreen = cover;
 
+    // How else a panel is left, for the screen audit (the panel stack's close controls below count
+    // already), and what goes by itself.
+    ui::MarkExits(hud, {"pausePanel/p_homeBtn", "pausePanel/p_replyBtn", "completionCanvas/nextBtn",
+                        "completionCanvas/replyBtn"});
+    ui::MarkTransient(hud, {"congratsPanel", "loadingScreen"});
+
     hud->AddComponent<MobileUIDrag>();
 
     // The cabin's controls on keys (arrows or WASD drive, space brakes).

@@ -412,6 +412,7 @@ Entity* BuildSequence(World& w, Entity* parent, const LessonSequence& s, const s
             if (CutScene* c = self.Get()) c->CutSceneEnd();
         });
         canvas->AddComponent<KeyboardShortcuts>()->Bind("escape", {skip});
+        ui::MarkExits(canvas, {"skipBtn"});
     }
     return root;
 }
@@ -476,6 +477,9 @@ void BuildCutScenes(World& w) {
         hint = data->loadingHints[static_cast<size_t>(GlobalManager::Instance().careerlevelNumber) %
                                   data->loadingHints.size()];
     ui::Label(w, "hintText", loading, hint, {0.5f, 0}, {0, 90}, {1100, 50}, 26);
+    // How each panel is left, for the screen audit.
+    ui::MarkExits(canvas, {"objtivePanel/objtiveBtn"});
+    ui::MarkTransient(canvas, {"loadingScreen"});
 
     auto* controller = w.CreateEntity("CutSceneController")->AddComponent<CutSceneController>();
     controller->scriptableObject = catalogue;

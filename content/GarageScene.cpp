@@ -301,6 +301,11 @@ void BuildMessagePanels(World& w, Entity* screen, GarageUI& ui) {
     keys->BindPaths("return", {"congratsPanel/okBtn", "uiPanel/playBtn"});
     keys->BindPaths("left", {"uiPanel/leftBtn"});
     keys->BindPaths("right", {"uiPanel/rightBtn"});
+
+    // For the screen audit (the panels' close controls are the panel stack's, below): what goes by
+    // itself and the notice that must show on top.
+    ui::MarkTransient(screen, {"loadingScreen"});
+    ui::MarkNotices(screen, {"noVideoAvailable"});
 }
 
 } // namespace
@@ -323,6 +328,7 @@ void BuildGarage(World& w) {
     ui->camBlend = blend;
     BuildShowroomPanel(w, screen, *ui, *data, blendRef);
     ui->closeBtn = ui::Button(w, "closeBtn", screen, "Back", kTopLeft, {90, -50}, {150, 70});
+    ui::MarkExits(screen, {"closeBtn", "uiPanel/playBtn"});
     engine::Text* cash = ui::Label(w, "cashTxt", screen, "", kTopRight, {-470, -50}, {300, 60}, 32);
     cash->entity()->AddComponent<UpdateCash>();
     std::vector<engine::Ref<ColorInfo>> paintButtons = BuildColorPanel(w, screen, *ui, *data, blendRef);

@@ -224,6 +224,9 @@ void BuildLevelMenu(World& w) {
     panels->AddPaths("unlockPopUp", "unlockPopUp/popUpCloseBtn");
     panels->AddPaths("loadingScreen", ""); // a level is loading
     panels->SetBack({m->backBtn.Get()});
+
+    // For the screen audit: the loading cover goes by itself.
+    ui::MarkTransient(canvas, {"loadingScreen"});
 }
 
 } // namespace content

@@ -109,6 +109,9 @@ void BuildLoadingScene(engine::World& w) {
         m->loadingTxts = data->loadingHints;
         m->moreGamesLink = data->moreGamesLink;
     }
+
+    // How each panel is left, for the screen audit.
+    ui::MarkExits(canvas, {"privacyPanel/consentBox/acceptBtn"});
 }
 
 } // namespace content

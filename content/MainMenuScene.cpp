@@ -385,6 +385,13 @@ void BuildMainMenu(World& w) {
     panels->AddPaths("congratulationPanel", "congratulationPanel/continueBtn");
     panels->AddPaths("loadingScreen", ""); // the menu is being left
     panels->SetBack({s->exitAndBackBtn.Get()});
+
+    // How else a panel is left, for the screen audit (the stack's close controls count already),
+    // what goes by itself, and the notice that must show on top.
+    ui::MarkExits(canvas, {"rateUsPanel/rateUsokBtn", "quitPanel/yesQuitBtn",
+                           "miniGamePanel/resultPanel/restartBtn", "miniGamePanel/resultPanel/tryAgainBtn"});
+    ui::MarkTransient(canvas, {"loadingScreen"});
+    ui::MarkNotices(canvas, {"spinWheelVideoNotAvail", "spinWheelPanel/spinWheelNotAvail"});
 }
 
 } // namespace content

@@ -15,6 +15,8 @@ void PanelStack::Add(engine::Entity* panel, engine::Button* close) {
         return;
     }
     panels_.push_back(Entry{panel, close});
+    if (close && !close->GetComponent<engine::ClosesPanel>())
+        close->entity()->AddComponent<engine::ClosesPanel>();
 }
 
 void PanelStack::AddPaths(const std::string& panelPath, const std::string& closePath) {

@@ -6,6 +6,7 @@
 #include "engine/Entity.h"
 #include "engine/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScreenAudit.h"
 
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@ namespace content {
 // presses the top panel's own close control, so a key and a tap close a panel the same way. A panel
 // added without a close control (a loading cover, a result that is still being counted) holds Escape
 // while it is on top: nothing under it is pressed.
-class PanelStack : public engine::Component {
+//
+// For the screen audit it is the screen's back key, and each panel's close control is marked as a
+// way off it (engine::ClosesPanel).
+class PanelStack : public engine::BackKey {
 public:
     // Panels opened in the same frame stack in the order they were added: add them bottom first.
     void Add(engine::Entity* panel, engine::Button* close);
@@ -37,6 +41,7 @@ public:
     // open; nullptr when there is nothing to press (the top panel holds Escape, or its close
     // control is switched off for the moment, as while the wheel turns).
     engine::Button* EscapeTarget();
+    engine::Selectable* BackControl() override { return EscapeTarget(); }
 
     void Update() override;
 

@@ -322,6 +322,13 @@ Entity* BuildHud(World& w) {
     // (the multiplied reward's congratulations, a mode unlocked, no video to watch).
     BuildFailAndNotices(w, hud, u);
 
+    // How else a panel is left, for the screen audit (the panel stack's close controls below count
+    // already), what goes by itself and the notices that must show on top.
+    ui::MarkExits(hud, {"pausePanel/p_homeBtn", "pausePanel/p_replyBtn", "levelFailPanel/lvlFailskipBtn",
+                        "levelFailPanel/lvlFailRestartbtn", "successPanel/replyBtn", "successPanel/nextBtn"});
+    ui::MarkTransient(hud, {"congratsPanel"});
+    ui::MarkNotices(hud, {"noVideoAvailable", "noVideoAvailableTxt", "noVideoAvailableRewardMultipler"});
+
     // The same keys as in the lessons.
     hud->AddComponent<KeyboardShortcuts>()->BindCabin({
         .engineStart = u->startEngineBtn.Get(),
@@ -427,6 +434,7 @@ void BuildParkingMode(World& w) {
     ui::Panel(w, "cover", loading, true, Color(0.05f, 0.08f, 0.12f, 1));
     ui::Label(w, "loadingText", loading, "Loading...", kCentre, {0, 0}, {600, 100}, 56);
     loading->SetActive(false);
+    ui::MarkTransient(loading, {"cover"});
     pm->loadingScreen = loading;
     if (auto* panels = hud->GetComponent<PanelStack>()) {
         panels->Add(completion, nullptr); // the stars of a won level

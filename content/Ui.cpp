@@ -2,12 +2,14 @@
 #include "content/Ui.h"
 
 #include "engine/Entity.h"
+#include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
 #include "widgets/ButtonHandler.h"
 
@@ -159,6 +161,18 @@ void EdgeBar(engine::World& w, const std::string& name, Entity* parent, engine::
     image->raycastTarget = false;
 }
 
+template <class Mark>
+void MarkAll(Entity* root, const std::vector<std::string>& paths, const char* what) {
+    for (const std::string& path : paths) {
+        Entity* e = root->Find(path);
+        if (!e) {
+            engine::Log::Error("Content: no " + std::string(what) + " at '" + root->name + "/" + path + "'");
+            continue;
+        }
+        if (!e->GetComponent<Mark>()) e->AddComponent<Mark>();
+    }
+}
+
 } // namespace
 
 Entity* Ring(engine::World& w, const std::string& name, Entity* parent, engine::Color color, float thickness,
@@ -197,6 +211,18 @@ engine::Button* LampButton(engine::World& w, const std::string& name, Entity* pa
     lit->color = palette::kSuccess;
     lit->raycastTarget = false;
     return button;
+}
+
+void MarkExits(Entity* root, const std::vector<std::string>& paths) {
+    MarkAll<engine::ClosesPanel>(root, paths, "exit");
+}
+
+void MarkTransient(Entity* root, const std::vector<std::string>& paths) {
+    MarkAll<engine::TransientPanel>(root, paths, "passing panel");
+}
+
+void MarkNotices(Entity* root, const std::vector<std::string>& paths) {
+    MarkAll<engine::Notice>(root, paths, "notice");
 }
 
 } // namespace content::ui

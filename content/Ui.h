@@ -5,6 +5,7 @@
 #include "engine/Math.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -89,5 +90,15 @@ engine::Entity* Ring(engine::World& w, const std::string& name, engine::Entity* 
 engine::Button* LampButton(engine::World& w, const std::string& name, engine::Entity* parent,
                            const std::string& label, engine::Vector2 anchor, engine::Vector2 position,
                            engine::Vector2 size, engine::Color face, const std::string& onName = "On");
+
+// Marks for the screen audit, which cannot tell from a button what its press does, by paths below
+// `root` (hidden widgets too). A path that leads nowhere is an error, so a renamed widget cannot
+// silently lose its mark.
+// Controls that take the player off the panel they are on: close it, or leave the screen.
+void MarkExits(engine::Entity* root, const std::vector<std::string>& paths);
+// Panels that go by themselves: loading covers, pop-ups on a timer.
+void MarkTransient(engine::Entity* root, const std::vector<std::string>& paths);
+// Notices that must show over whatever is open.
+void MarkNotices(engine::Entity* root, const std::vector<std::string>& paths);
 
 } // namespace content::ui

@@ -195,6 +195,7 @@ Entity* World::CreateEntity(std::string name, Entity* parent) {
     Entity* e = owned.get();
     e->storageIndex_ = storage_.size();
     e->sceneId_ = currentSceneId_;
+    e->shownOrder_ = ++showings_;
     storage_.push_back(std::move(owned));
     roots_.push_back(e);
     if (parent) Reparent(e, parent, false);
@@ -344,6 +345,7 @@ void World::PropagateActive(Entity* e, bool active) {
         Entity* x = stack.back();
         stack.pop_back();
         x->activeInHierarchy_ = active;
+        if (active) x->shownOrder_ = ++showings_;
         changed.push_back(x);
         for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it)
             if ((*it)->activeSelf_) stack.push_back(*it);

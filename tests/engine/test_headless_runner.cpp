@@ -231,6 +231,30 @@ TEST_F(RunnerTest, PointerCommandsFailOnAControlAFingerCannotReach) {
     EXPECT_NEAR(volume->value(), 0.5f, 1e-4f) << "half the slider's length";
 }
 
+TEST_F(RunnerTest, AuditPrintsOneJsonLinePerFaultOrOk) {
+    Device::SetScreenSize(1280, 720);
+    EXPECT_THAT(Run("audit\n"), testing::ElementsAre("audit: ok"));
+    // A panel over the whole screen with no way off it, and a button pushed off the screen.
+    Build([&](World& w) {
+        Entity* panel = w.CreateEntity("panel", Get("Canvas"));
+        auto* rt = panel->AddComponent<RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+        panel->AddComponent<Image>();
+        Entity* gone = w.CreateEntity("gone", panel);
+        gone->AddComponent<RectTransform>()->anchoredPosition = {0, 900};
+        gone->AddComponent<Image>();
+        gone->AddComponent<Button>();
+    });
+    auto lines = Run("audit\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"fault":"unreachable","path":"Canvas/panel/gone","reason":"off screen"})");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["fault"], "trap");
+    EXPECT_EQ(nlohmann::json::parse(lines[1])["path"], "Canvas/panel");
+    EXPECT_EQ(runner->errorCount, 0) << "faults are findings, not failed lines";
+}
+
 TEST_F(RunnerTest, WaitAndFramesAdvanceTheManualClock) {
     Run("wait 1\nframes 10\n");
     EXPECT_EQ(world().clock().frameCount, 60);

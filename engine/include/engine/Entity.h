@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
+    // When the entity was last shown (made, or made active in the hierarchy): a later showing has a
+    // larger number. Of two panels open at once, it tells which one the player opened last.
+    uint64_t shownOrder() const { return shownOrder_; }
 
     // --- hierarchy ---
     Entity* Parent() const { return parent_; }
@@ -125,6 +129,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     int sceneId_ = 0;
     size_t storageIndex_ = 0;
+    uint64_t shownOrder_ = 0;
 };
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Time.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,7 @@ private:
     SceneInfo active_;
     int nextSceneId_ = 1;
     int currentSceneId_ = 0;
+    uint64_t showings_ = 0; // counts every entity made or shown, for Entity::shownOrder
     int pendingLoad_ = -1;
     struct AsyncLoad {
         int buildIndex;

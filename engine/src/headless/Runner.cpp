@@ -9,6 +9,7 @@
 #include "engine/Preferences.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScreenAudit.h"
 
 #include <cmath>
 #include <istream>
@@ -353,6 +354,14 @@ void RegisterEngineCommands(CommandTable& t) {
                }
                r.PrintJson(
                    {{"until", byScene ? a[1] : a[0]}, {"seconds", static_cast<double>(frames) / r.fps()}});
+               return true;
+           }});
+    // The screen audit: one JSON line per fault on the screen as it is, or "audit: ok".
+    t.Add({"audit", "audit", 0, 0, [](Runner& r, const auto&, std::string*) {
+               const std::vector<AuditFault> faults = AuditScreen(r.world());
+               for (const AuditFault& f : faults)
+                   r.PrintJson(f.ToJson());
+               if (faults.empty()) r.out() << "audit: ok\n" << std::flush;
                return true;
            }});
     t.Add({"scene", "scene", 0, 0, [](Runner& r, const auto&, std::string*) {

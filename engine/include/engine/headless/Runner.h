@@ -52,8 +52,8 @@ private:
     std::map<std::string, Command> commands_;
 };
 
-// The engine's own commands: wait, frames, until, click, press, release, drag, key, show, scene, prefs,
-// quit.
+// The engine's own commands: wait, frames, until, click, press, release, drag, key, show, audit, scene,
+// prefs, quit.
 void RegisterEngineCommands(CommandTable& table);
 
 class Runner {
