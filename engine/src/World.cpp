@@ -229,8 +229,10 @@ void World::CollectOfType(const std::type_info& type, bool includeInactive,
         // The first question about this class: what the scene holds now, in tree order; from here
         // on AttachComponent adds to it.
         ForEachEntity([&](Entity* e) {
-            for (auto& c : e->components_)
-                if (typeid(*c) == type) list.emplace_back(c.get());
+            for (auto& owned : e->components_) {
+                Component& c = *owned; // typeid of a plain reference: no call inside it to evaluate
+                if (typeid(c) == type) list.emplace_back(&c);
+            }
         });
     }
     size_t kept = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -173,6 +174,15 @@ TEST(EndToEnd, SpinWheelAndQuizFromTheMainMenuThenARestartResumes) {
 
 // The daily reward from the menu of a first start: the row of days with today's lit, the claim that
 // pays today's prize into the save, and the way back to the menu.
+// The seconds a countdown text shows after its prefix ("Next in 23:59:59"), or -1.
+int CountdownSeconds(const std::string& text, const std::string& prefix) {
+    int h = 0, m = 0, sec = 0;
+    if (text.rfind(prefix, 0) != 0 ||
+        std::sscanf(text.c_str() + prefix.size(), "%d:%d:%d", &h, &m, &sec) != 3)
+        return -1;
+    return h * 3600 + m * 60 + sec;
+}
+
 TEST(EndToEnd, TheDailyRewardIsOpenedClaimedIntoTheSaveAndClosed) {
     Session s(TempDir());
     s.Play("daily_reward.script");
@@ -192,14 +202,21 @@ TEST(EndToEnd, TheDailyRewardIsOpenedClaimedIntoTheSaveAndClosed) {
 
     const int before = Number(s.Text("Canvas/cash", 0));
     EXPECT_EQ(tile("day1", 1)["claimed"], true) << "claimed";
-    EXPECT_EQ(s.Text("Canvas/dailyRewardPanel/countdownTxt", 1), "Next reward in 24:00:00");
+    // The rewards run on the wall clock, so a loaded machine may let a second or two pass.
+    constexpr int kDay = 24 * 3600;
+    const int waitAfterClaim =
+        CountdownSeconds(s.Text("Canvas/dailyRewardPanel/countdownTxt", 1), "Next reward in ");
+    EXPECT_LE(waitAfterClaim, kDay);
+    EXPECT_GE(waitAfterClaim, kDay - 10) << s.Text("Canvas/dailyRewardPanel/countdownTxt", 1);
     EXPECT_EQ(s.Shows("Canvas/dailyRewardPanel/claimBtn")[0].value("interactable", true), false)
         << "one claim a day";
     EXPECT_EQ(Number(s.Text("Canvas/cash", 1)), before + prize);
     EXPECT_EQ(s.Save()["TotalCash"], before + prize) << "the prize reaches the save";
 
     EXPECT_FALSE(s.Active("Canvas/dailyRewardPanel", 1)) << "closed";
-    EXPECT_EQ(s.Text("Canvas/otherBtns/dailyRewardTime", 1), "Next in 24:00:00");
+    const int waitOnTheMenu = CountdownSeconds(s.Text("Canvas/otherBtns/dailyRewardTime", 1), "Next in ");
+    EXPECT_LE(waitOnTheMenu, kDay);
+    EXPECT_GE(waitOnTheMenu, kDay - 10) << s.Text("Canvas/otherBtns/dailyRewardTime", 1);
 }
 
 // The first lesson from a first start: the menus, the garage, the objectives and cutscene, the guided
