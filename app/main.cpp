@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,9 @@ std::string StartWindowProgram(char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Beyond a file-size limit (ulimit -f) a write then fails with EFBIG, which the save code reports
+    // and survives, instead of the signal killing the game mid-session.
+    std::signal(SIGXFSZ, SIG_IGN);
     app::AppOptions opt;
     std::string error;
     if (!app::ParseOptions(argc, argv, &opt, &error)) {
@@ -161,6 +165,9 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
     if (!engine::Application::PrepareDataFolder(&error))
         engine::Log::Error("Data folder unusable, progress will not be saved: " + error);
+    else if (int removed = engine::Application::RemoveLeftovers(); removed > 0)
+        engine::Log::Info("Removed " + std::to_string(removed) +
+                          " file(s) left in the data folder by an interrupted run");
     if (opt.deviceMemory > 0) engine::Device::OverrideSystemMemory(opt.deviceMemory);
     engine::Device::SetInternetReachable(!opt.offline);
     engine::Random::InitState(opt.seed);

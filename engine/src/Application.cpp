@@ -155,12 +155,24 @@ void Application::SetPersistentDataPath(const std::string& path) {
     s.resolved = false;
 }
 
+namespace {
+const std::string kProbeMarker = ".write-probe-";
+} // namespace
+
+int Application::RemoveLeftovers() {
+    const std::string& path = persistentDataPath();
+    return RemoveInterruptedWrites(path) + RemoveLeftoversOfEndedProcesses(path, kProbeMarker);
+}
+
 bool Application::PrepareDataFolder(std::string* error) {
     const std::string& path = persistentDataPath();
     if (!MakeFolders(path, error)) return false;
     // Permission bits do not tell the whole story (read-only mounts, ACLs, root): try it.
-    std::string probe = PathJoin(path, ".write-probe-" + std::to_string(::getpid()));
-    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string probe = PathJoin(path, kProbeMarker + std::to_string(::getpid()));
+    // O_EXCL: a link planted under the probe's name is never followed (nor a file truncated); a
+    // leftover of this same pid is removed first.
+    ::unlink(probe.c_str());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (error) *error = "data folder '" + path + "' is not writable: " + ErrnoText(errno);
         return false;

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -88,9 +90,30 @@ int CreateTemporary(const std::string& folder, const std::string& name, std::str
     return -1;
 }
 
+bool IsLeftoverOfDeadWriter(const std::string& name, const std::string& marker) {
+    // "<anything><marker><pid>" or "<anything><marker><pid>-<n>", all digits after the marker.
+    if (name.empty() || name[0] != '.') return false;
+    const size_t at = name.rfind(marker);
+    if (at == std::string::npos || at + marker.size() >= name.size()) return false;
+    const std::string tail = name.substr(at + marker.size());
+    const size_t dash = tail.find('-');
+    const std::string pidText = tail.substr(0, dash);
+    const std::string counter = dash == std::string::npos ? "0" : tail.substr(dash + 1);
+    auto allDigits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 10 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (!allDigits(pidText) || !allDigits(counter)) return false;
+    const long pid = std::stol(pidText);
+    if (pid <= 0 || pid == ::getpid()) return false;
+    // A writer still running (another copy of the game on the same folder) keeps its file.
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 } // namespace
 
-bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error) {
+bool WriteFileAtomic(const std::string& path, const std::string& content, std::string* error,
+                     bool* replaced) {
+    if (replaced) *replaced = false;
     std::string folder, name;
     SplitPath(path, folder, name);
     if (name.empty() || name == "." || name == "..") {
@@ -131,6 +154,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     if (closeRc != 0 && errno != EINTR) return fail("closing '" + tmpPath + "' failed", errno);
     if (::rename(tmpPath.c_str(), path.c_str()) != 0)
         return fail("renaming '" + tmpPath + "' over it failed", errno);
+    if (replaced) *replaced = true;
 
     // The rename lives in the folder's entry list; without this sync a crash could bring back the
     // old file even though we reported success.
@@ -150,19 +174,37 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     return true;
 }
 
-std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
+std::optional<std::string> ReadFile(const std::string& path, std::string* error, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that never comes.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         SetError(error, "cannot open '" + path + "': " + ErrnoText(errno));
         return std::nullopt;
     }
-    std::string content;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        content.reserve(static_cast<size_t>(st.st_size));
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        SetError(error, "cannot read '" + path + "': " + ErrnoText(err));
+        return std::nullopt;
+    }
+    // A FIFO, a device or a folder is nothing the game wrote or ships; /dev/zero would never end.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(error, "cannot read '" + path + "': not a regular file");
+        return std::nullopt;
+    }
+    auto tooLarge = [&] {
+        ::close(fd);
+        SetError(error, "cannot read '" + path + "': larger than " + std::to_string(maxBytes) + " bytes");
+        return std::nullopt;
+    };
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
+    std::string content;
+    if (st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -174,6 +216,8 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error)
             return std::nullopt;
         }
         if (n == 0) break;
+        // The file can grow while it is read.
+        if (content.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
         content.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -189,6 +233,38 @@ bool DeleteFile(const std::string& path, std::string* error) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     SetError(error, "cannot delete '" + path + "': " + ErrnoText(errno));
     return false;
+}
+
+std::optional<std::string> KeepAside(const std::string& path, const std::string& suffix, std::string* error) {
+    std::string aside = path + suffix;
+    struct stat st {};
+    for (int n = 1; ::lstat(aside.c_str(), &st) == 0 && n < 1000; ++n)
+        aside = path + suffix + "." + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        SetError(error, "cannot rename '" + path + "' to '" + aside + "': " + ErrnoText(errno));
+        return std::nullopt;
+    }
+    return aside;
+}
+
+int RemoveLeftoversOfEndedProcesses(const std::string& folder, const std::string& marker) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsLeftoverOfDeadWriter(name, marker)) continue;
+        const std::string path = PathJoin(folder, name);
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) continue;
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+int RemoveInterruptedWrites(const std::string& folder) {
+    return RemoveLeftoversOfEndedProcesses(folder, ".tmp-");
 }
 
 void SetWriteFaultHook(WriteFaultHook hook) {

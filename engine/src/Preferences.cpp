@@ -115,11 +115,11 @@ bool Decode(const Json& doc, std::map<std::string, Value>& values, std::string& 
     }
     for (const auto& [section, entries] : doc.items()) {
         if (section != "int" && section != "float" && section != "string") {
-            reason = "has an unknown section \"" + section + "\"";
+            reason = "has an unknown section " + Quoted(section);
             return false;
         }
         if (!entries.is_object()) {
-            reason = "section \"" + section + "\" is not an object";
+            reason = "section " + Quoted(section) + " is not an object";
             return false;
         }
         for (const auto& [key, j] : entries.items()) {
@@ -138,11 +138,11 @@ bool Decode(const Json& doc, std::map<std::string, Value>& values, std::string& 
                 ok = true;
             }
             if (!ok) {
-                reason = "has a bad " + section + " value for \"" + key + "\"";
+                reason = "has a bad " + section + " value for " + Quoted(key);
                 return false;
             }
             if (!values.emplace(key, std::move(v)).second) {
-                reason = "has \"" + key + "\" in more than one section";
+                reason = "has " + Quoted(key) + " in more than one section";
                 return false;
             }
         }
@@ -151,18 +151,14 @@ bool Decode(const Json& doc, std::map<std::string, Value>& values, std::string& 
 }
 
 // Moves an unusable prefs file out of the way so nothing overwrites it, and says so once.
-void KeepAside(const std::string& path, const std::string& reason) {
-    std::string aside = path + ".corrupt";
-    for (int n = 1; FileExists(aside) && n < 1000; ++n)
-        aside = path + ".corrupt." + std::to_string(n);
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
-        Log::Warning("PlayerPrefs: " + path + " " + reason + "; kept aside as " + aside +
+void SetAside(const std::string& path, const std::string& reason) {
+    std::string error;
+    if (auto aside = KeepAside(path, ".corrupt", &error))
+        Log::Warning("PlayerPrefs: " + path + " " + reason + "; kept aside as " + *aside +
                      ", starting with empty preferences");
-    } else {
-        Log::Warning("PlayerPrefs: " + path + " " + reason + "; could not keep it aside as " + aside + " (" +
-                     std::error_code(errno, std::generic_category()).message() +
+    else
+        Log::Warning("PlayerPrefs: " + path + " " + reason + "; could not keep it aside (" + error +
                      "), starting with empty preferences");
-    }
 }
 
 void Load(PrefsState& s) {
@@ -177,22 +173,22 @@ void Load(PrefsState& s) {
     std::string error;
     auto text = ReadFile(path, &error);
     if (!text) {
-        KeepAside(path, "cannot be read (" + error + ")");
+        SetAside(path, "cannot be read (" + error + ")");
         return;
     }
     if (!JsonNestedWithin(*text)) {
-        KeepAside(path, "is nested more than " + std::to_string(kMaxJsonNesting) + " levels deep");
+        SetAside(path, "is nested more than " + std::to_string(kMaxJsonNesting) + " levels deep");
         return;
     }
     Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
-        KeepAside(path, "is not valid JSON");
+        SetAside(path, "is not valid JSON");
         return;
     }
     std::map<std::string, Value> values;
     std::string reason;
     if (!Decode(doc, values, reason)) {
-        KeepAside(path, reason);
+        SetAside(path, reason);
         return;
     }
     s.values = std::move(values);

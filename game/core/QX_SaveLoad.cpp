@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <sys/stat.h>
 #include <type_traits>
 
 namespace {
@@ -221,6 +223,12 @@ struct Reader {
     }
 };
 
+// Set when a save file that could not be read could not be moved aside either: writing would replace
+// it. Cleared by the next load.
+bool savesHeld = false;
+// Set by a failed save and cleared by the next good one, so a run of failures is reported once.
+bool savesFailing = false;
+
 } // namespace
 
 std::string QX_SaveLoad::GetSavePath() {
@@ -289,6 +297,7 @@ bool QX_SaveLoad::SaveProgress() {
         engine::Log::Error("SaveProgress: there is no save record to write");
         return false;
     }
+    if (savesHeld) return false;
     // The hashed text is the record with an empty hash and an empty LevelPlayed (the hash copy).
     Json doc = ToDocument(*live);
     Json levelPlayed = std::move(doc["LevelPlayed"]);
@@ -313,21 +322,27 @@ bool QX_SaveLoad::SaveProgress() {
 
     const std::string path = GetSavePath();
     std::string error;
-    if (engine::WriteFileAtomic(path, text, &error)) {
+    bool replaced = false;
+    const bool written = engine::WriteFileAtomic(path, text, &error, &replaced);
+    if (written || replaced) {
         live->hashOfSaveData = hash;
+        // The file is in place but its folder could not be synced: the record on disk is the new one.
+        if (!written) engine::Log::Warning("Saved progress, but it may not survive a power cut: " + error);
+        if (savesFailing) engine::Log::Info("Saving progress works again --> " + path);
+        savesFailing = false;
         return true;
     }
-    // The file is in place but its folder could not be synced: the record on disk is the new one.
-    if (auto now = engine::ReadFile(path); now && *now == text) {
-        live->hashOfSaveData = hash;
-        engine::Log::Warning("Saved progress, but it may not survive a power cut: " + error);
-        return true;
-    }
-    engine::Log::Error("Could not save progress, keeping the previous save file: " + error);
+    // Full or read-only storage fails every save until it is mended: one line when it starts, one
+    // when it ends, not one per save.
+    if (!savesFailing)
+        engine::Log::Error("Could not save progress, keeping the previous save file: " + error);
+    savesFailing = true;
     return false;
 }
 
 void QX_SaveLoad::LoadProgress() {
+    savesHeld = false;
+    savesFailing = false;
     if (!SaveData::Instance) SaveData::Instance = std::make_unique<SaveData>();
     // On a first start the data folder may not exist yet. If it cannot be made, saves fail and say
     // so, and the game runs on with its progress in memory.
@@ -335,7 +350,10 @@ void QX_SaveLoad::LoadProgress() {
     if (!engine::Application::PrepareDataFolder(&folderError))
         engine::Log::Error("Progress cannot be saved: " + folderError);
     const std::string path = GetSavePath();
-    if (!engine::FileExists(path)) {
+    // Only a file that is not there makes a new game; one that cannot even be looked at (a folder
+    // without search permission, an I/O error) is taken to the unreadable case below.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         engine::Log::Info("New Game Creation Successful --> " + path);
         SaveProgress();
         return;
@@ -343,15 +361,30 @@ void QX_SaveLoad::LoadProgress() {
 
     std::string reason;
     bool valid = false;
-    if (auto text = engine::ReadFile(path, &reason)) {
-        if (FromJson(*text, *SaveData::Instance, &reason)) {
-            std::string hash = HashGenerator(ToJson(SaveObjectCreator()));
-            valid = !hash.empty() && hash == SaveData::Instance->hashOfSaveData;
+    auto text = engine::ReadFile(path, &reason);
+    if (!text) {
+        // Not a verdict on the content: the player's progress may be intact behind a permission or
+        // a failing disk. Keep it under a name that says so and play on a new progress.
+        SaveData::Instance = std::make_unique<SaveData>();
+        std::string asideError;
+        if (auto aside = engine::KeepAside(path, ".unreadable", &asideError)) {
+            engine::Log::Error("Save file could not be read (" + reason + "); kept it as " + *aside +
+                               " and started a new progress");
+            SaveProgress();
         } else {
-            engine::Log::Error("Save file is not a readable record (" + reason + ")");
+            // Saving now would replace the only copy of the progress.
+            savesHeld = true;
+            engine::Log::Error("Save file could not be read (" + reason + ") nor set aside (" + asideError +
+                               "); playing on a new progress that is not saved, so the file stays as it is");
         }
+        engine::Log::Info("Game Load Successful --> " + path);
+        return;
+    }
+    if (FromJson(*text, *SaveData::Instance, &reason)) {
+        std::string hash = HashGenerator(ToJson(SaveObjectCreator()));
+        valid = !hash.empty() && hash == SaveData::Instance->hashOfSaveData;
     } else {
-        engine::Log::Error("Save file could not be read (" + reason + ")");
+        engine::Log::Error("Save file is not a readable record (" + reason + ")");
     }
 
     if (!valid) {

@@ -22,6 +22,8 @@ public:
     // Returns whether the file now holds the record.
     static bool SaveProgress();
     // Reads and checks the file into the live record, or creates it (see GameStart::InitializeGame).
+    // A file that cannot be read at all is not taken for a tampered one: it is renamed to
+    // SavedGame.json.unreadable and a new progress starts (without saving, if it cannot be renamed).
     static void LoadProgress();
     // Removes the file when there is one.
     static void DeleteProgress();

@@ -44,8 +44,8 @@ void RemainingTime::Start() {
     } else if (auto stored = WallClock::FromText(record->lastSpinTime)) {
         target_date = *stored;
     } else {
-        engine::Log::Warning("RemainingTime: lastSpinTime \"" + record->lastSpinTime +
-                             "\" is not a date and time; the free spin is due now");
+        engine::Log::Warning("RemainingTime: lastSpinTime " + engine::Quoted(record->lastSpinTime) +
+                             " is not a date and time; the free spin is due now");
         current_date = WallClock::Now();
         target_date = current_date - std::chrono::seconds(1);
         record->lastSpinTime = WallClock::ToText(target_date);

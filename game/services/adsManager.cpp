@@ -526,7 +526,10 @@ void adsManager::FetchComplete(const gameservices::ServiceTaskPtr& task) {
         return;
     }
     case remoteconfig::LastFetchStatus::Failure:
-        // The reason (info.lastFetchFailureReason) changes nothing: the defaults stay in force.
+        // The reason changes nothing: the defaults stay in force. A file that is there but unusable
+        // is worth a line; no file, or no network, is the usual case.
+        if (info.lastFetchFailureReason == remoteconfig::FetchFailureReason::BadConfig)
+            engine::Log::Warning(info.failureMessage);
         return;
     case remoteconfig::LastFetchStatus::Pending:
     case remoteconfig::LastFetchStatus::NoFetchYet:
@@ -543,7 +546,7 @@ void adsManager::GetData() {
     const std::string& key = remoteConfigKeys[0].name;
     const remoteconfig::ConfigValue value = remoteconfig::RemoteConfig::GetValue(key);
     if (!value.IsBoolean()) {
-        engine::Log::Error("Error    the value \"" + value.stringValue + "\" of " + key +
+        engine::Log::Error("Error    the value " + engine::Quoted(value.stringValue) + " of " + key +
                            " is not a boolean");
         return;
     }

@@ -51,13 +51,31 @@ std::string ErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
+int OpenLog(const std::string& path, struct stat& st) {
+    // A link planted in the data folder is not followed, and only a regular file is appended to
+    // (O_NONBLOCK keeps a FIFO from stalling the open).
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) throw AnalyticsError("cannot open '" + path + "': " + ErrnoText(errno));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw AnalyticsError("cannot write '" + path + "': not a regular file");
+    }
+    return fd;
+}
+
 // Appends with one write on an O_APPEND descriptor, so lines never interleave. A line torn by a
 // crash is closed off with a newline before the next one, so a reader loses that line only.
 void AppendLine(const std::string& path, std::string line) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) throw AnalyticsError("cannot open '" + path + "': " + ErrnoText(errno));
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    int fd = OpenLog(path, st);
+    if (st.st_size >= AnalyticsService::kMaxFileBytes) {
+        ::close(fd);
+        const std::string old = path + ".1";
+        if (::rename(path.c_str(), old.c_str()) != 0)
+            throw AnalyticsError("cannot move '" + path + "' to '" + old + "': " + ErrnoText(errno));
+        fd = OpenLog(path, st);
+    }
+    if (st.st_size > 0) {
         char last = '\n';
         if (::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
     }

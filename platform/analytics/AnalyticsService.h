@@ -30,6 +30,9 @@ public:
 class AnalyticsService {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    // A log that has reached this size is moved to "analytics.jsonl.1" (replacing the one before)
+    // and a new one is started, so the events of a long life never fill the device.
+    static constexpr long long kMaxFileBytes = 1 << 20;
     static constexpr const char* kUserPropertySignUpMethod = "sign_up_method";
 
     // Checks (and in a real service repairs) what the service needs; the answer arrives on the

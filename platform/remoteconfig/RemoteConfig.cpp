@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace remoteconfig {
 namespace {
@@ -73,8 +75,12 @@ FetchOutcome ReadSource(const std::string& path) {
     std::string error;
     auto text = engine::ReadFile(path, &error);
     if (!text) {
-        out.reason = FetchFailureReason::NoConfig;
-        out.message = "no remote configuration at '" + path + "': " + error;
+        // No file is the usual case; a file that is there but cannot be read is a broken one.
+        struct stat st {};
+        const bool missing = ::lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+        out.reason = missing ? FetchFailureReason::NoConfig : FetchFailureReason::BadConfig;
+        out.message = missing ? "no remote configuration at '" + path + "': " + error
+                              : "remote configuration '" + path + "' is not used: " + error;
         return out;
     }
     auto values = RemoteConfig::ParseValues(*text);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -15,8 +17,17 @@ struct Result {
     std::string out;
 };
 
+// How the game's process is started.
+struct RunAs {
+    // A test run as root runs the game as "nobody", so that file permissions apply to it as they
+    // would to a player.
+    bool unprivileged = false;
+    // RLIMIT_FSIZE in bytes (ulimit -f), or none when negative.
+    long long fileSizeLimit = -1;
+};
+
 // Runs the game with arguments (no shell), feeding `input` on standard input; stdout and stderr merged.
-Result RunGame(std::vector<std::string> args, const std::string& input = "") {
+Result RunGame(std::vector<std::string> args, const std::string& input = "", RunAs how = {}) {
     int inPipe[2], outPipe[2];
     if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return {};
     pid_t pid = fork();
@@ -26,6 +37,14 @@ Result RunGame(std::vector<std::string> args, const std::string& input = "") {
         dup2(outPipe[1], 2);
         close(inPipe[1]);
         close(outPipe[0]);
+        if (how.unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            _exit(126);
+        if (how.fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(how.fileSizeLimit),
+                               static_cast<rlim_t>(how.fileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
         std::vector<char*> argv;
         std::string bin = DRIVESCHOOL_BIN;
         argv.push_back(bin.data());

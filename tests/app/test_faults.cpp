@@ -1,5 +1,6 @@
 // Faults around the save file: a data folder that turns read-only or full during play, and the game
 // killed at random moments of a scripted session. Progress is never lost and the file always loads.
+#include "app/RunGame.h"
 #include "content/Scenes.h"
 #include "core/QX_SaveLoad.h"
 #include "core/SaveData.h"
@@ -18,7 +19,9 @@
 #include <optional>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -87,7 +90,7 @@ TEST_P(RefusingDataFolder, SavesFailAloudThePlayGoesOnAndTheNextGoodSaveHoldsEve
         EXPECT_NE(line.find(path), std::string::npos) << line;
         EXPECT_NE(line.find(GetParam().what), std::string::npos) << line;
     }
-    EXPECT_EQ(failures, 3);
+    EXPECT_EQ(failures, 1) << "said once, not once per save";
     EXPECT_EQ(engine::ReadFile(path), lastGood) << "the last good save stays in place";
     EXPECT_EQ(SaveData::Instance->hashOfSaveData, hashBefore);
     for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
@@ -106,6 +109,14 @@ TEST_P(RefusingDataFolder, SavesFailAloudThePlayGoesOnAndTheNextGoodSaveHoldsEve
     engine::SetWriteFaultHook(nullptr);
     Click("Canvas/otherBtns/settingBtn");
     Click("Canvas/settingPanel/controls/steerBtn");
+    Click("Canvas/settingPanel/quality/lowQuality");
+    int mended = 0;
+    for (const std::string& line : log().Texts(engine::LogLevel::Info))
+        mended += line == "Saving progress works again --> " + path;
+    EXPECT_EQ(mended, 1) << "said once when saving works again";
+    for (const std::string& line : log().Texts())
+        EXPECT_EQ(line.find("Saved progress"), std::string::npos) << line;
+    Click("Canvas/settingPanel/quality/highQuality");
     std::optional<SaveData> saved = LoadableSave(path);
     ASSERT_TRUE(saved) << "the file loads without a reset";
     EXPECT_EQ(saved->QualitySetting, 2);
@@ -121,6 +132,188 @@ INSTANTIATE_TEST_SUITE_P(Faults, RefusingDataFolder,
                          [](const testing::TestParamInfo<Refusal>& info) {
                              return info.param.error == EROFS ? std::string("ReadOnly") : std::string("Full");
                          });
+
+// A saved record with the given coins, past the consent, whose hash matches.
+std::string SaveWithCoins(int coins) {
+    SaveData record;
+    record.TotalCash = coins;
+    record.FirstStart = false;
+    SaveData hashed = record;
+    record.hashOfSaveData = QX_SaveLoad::HashGenerator(QX_SaveLoad::ToJson(hashed));
+    return QX_SaveLoad::ToJson(record);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// --- a save file the game cannot open ---
+
+TEST(UnreadableSave, IsKeptUnderANameThatSaysSoAndTheGameStartsOnANewProgress) {
+    platformtest::TempFolder work;
+    const std::string dir = work / "data";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::chmod(work.path().c_str(), 0711), 0); // the unprivileged game goes through
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);         // and writes here
+    const std::string path = dir + "/SavedGame.json";
+    const std::string players = SaveWithCoins(26852);
+    ASSERT_TRUE(engine::WriteFileAtomic(path, players));
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+
+    Result r = RunGame({"--headless", "--data-dir", dir, "--script", "-"}, "frames 1\nquit\n",
+                       RunAs{.unprivileged = true});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(Contains(r.out, "error: Save file could not be read (cannot open '" + path +
+                                    "': " + std::strerror(EACCES) + "); kept it as " + path + ".unreadable"))
+        << r.out;
+    EXPECT_FALSE(Contains(r.out, "Save file modification detected")) << "nothing says the file was edited";
+    EXPECT_TRUE(Contains(r.out, "Game Load Successful --> " + path)) << r.out;
+
+    EXPECT_EQ(engine::ReadFile(path + ".unreadable"), players) << "the player's file is there to recover";
+    std::optional<SaveData> fresh = LoadableSave(path);
+    ASSERT_TRUE(fresh) << "the new progress is saved beside it";
+    EXPECT_TRUE(fresh->FirstStart) << "a first start: the consent is asked again";
+    EXPECT_EQ(fresh->TotalCash, 500) << "a first start's coins";
+}
+
+// --- a file-size limit (ulimit -f) ---
+
+TEST(FileSizeLimit, SavesFailWithAnErrorInsteadOfKillingTheGame) {
+    platformtest::TempFolder dir;
+    const std::string path = dir / "SavedGame.json";
+    const std::string players = SaveWithCoins(700);
+    ASSERT_TRUE(engine::WriteFileAtomic(path, players));
+
+    Result r = RunGame({"--headless", "--data-dir", dir.path(), "--script", "-"},
+                       "frames 1\nwait 6\nclick Canvas/otherBtns/settingBtn\n"
+                       "click Canvas/settingPanel/quality/highQuality\nscene\nquit\n",
+                       RunAs{.fileSizeLimit = 256});
+    EXPECT_EQ(r.code, 0) << "not killed by SIGXFSZ\n" << r.out;
+    EXPECT_TRUE(Contains(r.out, "Could not save progress, keeping the previous save file: ")) << r.out;
+    EXPECT_TRUE(Contains(r.out, std::strerror(EFBIG))) << r.out;
+    EXPECT_TRUE(Contains(r.out, R"({"scene":"MainMenu","buildIndex":1})")) << r.out;
+    EXPECT_EQ(engine::ReadFile(path), players) << "the old save is untouched";
+}
+
+// --- special files where the game reads its own ---
+
+TEST(SpecialFiles, AreRefusedAtOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* name;
+        const char* file; // in the data folder, or "--remote-config" for a file given on the command line
+        bool fifo;        // a FIFO with no writer; otherwise a link to /dev/zero
+    };
+    const Case cases[] = {
+        {"prefs FIFO", "prefs.json", true},
+        {"prefs endless device", "prefs.json", false},
+        {"remote configuration FIFO", "remote_config.json", true},
+        {"remote configuration endless device", "remote_config.json", false},
+        {"given remote configuration FIFO", "--remote-config", true},
+        {"given remote configuration endless device", "--remote-config", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platformtest::TempFolder dir;
+        const bool given = std::string(c.file) == "--remote-config";
+        const std::string special = given ? dir / "given.json" : dir / c.file;
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+        else
+            ASSERT_EQ(::symlink("/dev/zero", special.c_str()), 0);
+        std::vector<std::string> args = {"--headless", "--data-dir", dir.path(), "--script", "-"};
+        if (given) args.insert(args.end(), {"--remote-config", special});
+        Result r =
+            RunGame(args, "frames 1\nclick Canvas/privacyPanel/consentBox/acceptBtn\nwait 6\nscene\nquit\n");
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_TRUE(Contains(r.out, "cannot read '" + special + "': not a regular file")) << r.out;
+        EXPECT_TRUE(Contains(r.out, R"({"scene":"MainMenu","buildIndex":1})")) << r.out;
+        std::optional<SaveData> save = LoadableSave(dir / "SavedGame.json");
+        ASSERT_TRUE(save) << r.out;
+        EXPECT_FALSE(save->FirstStart);
+    }
+}
+
+// --- text from the player's files in the log ---
+
+TEST(UntrustedTextInTheLog, IsQuotedAndCutSoItCannotForgeOrFloodLines) {
+    const std::string forged = "x\n[t=0.000] error: forged line";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string content;
+        std::string shown; // how the value appears in the log line
+    };
+    SaveData spin;
+    spin.FirstStart = false;
+    spin.lastSpinTime = forged + std::string(10'000'000, 'y');
+    SaveData hashed = spin;
+    spin.hashOfSaveData = QX_SaveLoad::HashGenerator(QX_SaveLoad::ToJson(hashed));
+    const Case cases[] = {
+        {"save value", "SavedGame.json", QX_SaveLoad::ToJson(spin),
+         "lastSpinTime \"x\\n[t=0.000] error: forged line" + std::string(50, 'y') +
+             "\"... (9999950 more bytes)"},
+        {"preferences key", "prefs.json",
+         R"({"int": {")" + std::string("x\\n[t=0.000] error: forged line") + R"(": "z"}})",
+         "value for \"x\\n[t=0.000] error: forged line\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platformtest::TempFolder dir;
+        ASSERT_TRUE(engine::WriteFileAtomic(dir / c.file, c.content));
+        Result r = RunGame({"--headless", "--data-dir", dir.path(), "--script", "-"},
+                           "frames 1\nclick Canvas/privacyPanel/consentBox/acceptBtn\nwait 6\nscene\nquit\n");
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(Contains(r.out, c.shown)) << r.out.substr(0, 4000);
+        EXPECT_FALSE(Contains(r.out, "\n[t=0.000] error: forged line")) << "a line of its own";
+        EXPECT_LT(r.out.size(), 100'000u) << "the value is not echoed whole";
+    }
+}
+
+// --- what killed runs leave in the data folder ---
+
+// A process id that has ended.
+pid_t EndedPid() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(LeftoversOfKilledRuns, AreRemovedAtTheNextStartAndNothingElseIs) {
+    platformtest::TempFolder dir;
+    const std::string dead = std::to_string(EndedPid());
+    const std::string alive = std::to_string(::getpid());
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "SavedGame.json", SaveWithCoins(700)));
+    struct Entry {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Entry> entries = {
+        {".SavedGame.json.tmp-" + dead + "-0", true},
+        {".prefs.json.tmp-" + dead + "-17", true},
+        {".analytics.jsonl.tmp-" + dead + "-3", true},
+        {".write-probe-" + dead, true},
+        {".SavedGame.json.tmp-" + alive + "-0", false}, // a writer still running
+        {".write-probe-" + alive, false},
+        {"SavedGame.json.tmp-" + dead + "-0", false}, // not hidden: not one of ours
+        {".SavedGame.json.tmp-" + dead + "-x", false},
+        {".SavedGame.json.tmp-", false},
+        {".notes", false},
+        {"notes.txt", false},
+    };
+    for (const Entry& e : entries)
+        ASSERT_TRUE(engine::WriteFileAtomic(dir / e.name, "partial {"));
+
+    Result r = RunGame({"--headless", "--data-dir", dir.path(), "--script", "-"}, "frames 1\nquit\n");
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Removed 4 file(s) left in the data folder by an interrupted run")) << r.out;
+    const std::set<std::string> now = dir.List();
+    for (const Entry& e : entries)
+        EXPECT_EQ(now.count(e.name), e.removed ? 0u : 1u) << e.name;
+    std::optional<SaveData> save = LoadableSave(dir / "SavedGame.json");
+    ASSERT_TRUE(save);
+    EXPECT_EQ(save->TotalCash, 700);
+}
 
 // --- the game killed at random moments ---
 
@@ -296,6 +489,16 @@ TEST(KilledSession, TheSaveAlwaysLoadsAndIsAtMostOneSaveBehind) {
         expected.QualitySetting = after->QualitySetting;
         expected.hashOfSaveData = after->hashOfSaveData;
         EXPECT_EQ(QX_SaveLoad::ToJson(*after), QX_SaveLoad::ToJson(expected)) << "only the quality moved on";
+    }
+
+    // The next start of each run leaves nothing of the killed writes behind.
+    for (int run = 0; run < kRuns; ++run) {
+        const std::string dir = work / ("run" + std::to_string(run));
+        Result next = RunGame({"--headless", "--data-dir", dir, "--script", "-"}, "frames 1\nquit\n");
+        EXPECT_EQ(next.code, 0) << next.out;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            EXPECT_NE(entry.path().filename().string()[0], '.')
+                << "left after the next start: " << entry.path();
     }
 }
 

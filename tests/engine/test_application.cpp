@@ -11,8 +11,11 @@
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using engine::Application;
 using platformtest::ScopedEnv;
@@ -101,6 +104,18 @@ TEST_F(ApplicationTest, PrepareDataFolderRefusesReadOnlyFolder) {
     EXPECT_FALSE(Application::PrepareDataFolder(&error));
     EXPECT_NE(error.find("not writable"), std::string::npos) << error;
     EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+}
+
+TEST_F(ApplicationTest, TheWriteProbeNeverFollowsALinkPlantedUnderItsName) {
+    TempFolder dir, outside;
+    ASSERT_TRUE(engine::WriteFileAtomic(outside / "victim", "keep"));
+    const std::string probe = dir / (".write-probe-" + std::to_string(::getpid()));
+    ASSERT_EQ(::symlink((outside / "victim").c_str(), probe.c_str()), 0);
+    Application::SetPersistentDataPath(dir.path());
+    std::string error;
+    EXPECT_TRUE(Application::PrepareDataFolder(&error)) << error;
+    EXPECT_EQ(engine::ReadFile(outside / "victim"), "keep");
+    EXPECT_EQ(dir.List(), std::set<std::string>{});
 }
 
 TEST_F(ApplicationTest, OpenUrlRefusesAnythingButWebAddressesAndRecordsAll) {

@@ -15,6 +15,9 @@ public:
     static void SetPersistentDataPath(const std::string& path);
     // Makes sure the folder exists and is writable; false with a reason otherwise.
     static bool PrepareDataFolder(std::string* error);
+    // Removes what runs that were killed left in the folder: temporaries of unfinished writes and
+    // write probes. Returns how many files went; nothing else in the folder is touched.
+    static int RemoveLeftovers();
 
     // Opens a web address in the desktop's browser through xdg-open (fork/exec, never a shell).
     // Headless runs and tests record the address instead (see OpenedUrls). Every address is

@@ -19,6 +19,11 @@ struct LogLine {
     std::string text;
 };
 
+// Text from outside (a file, a command line) as it is put into a log line: in double quotes, with
+// control characters, quotes and backslashes escaped so that it cannot forge a line of its own, and
+// cut after maxBytes bytes (at a character boundary) with the size of what was left out.
+std::string Quoted(std::string_view text, size_t maxBytes = 80);
+
 // Formats a line the way the console and the headless runner print it: "[t=12.340] info: text".
 std::string FormatLogLine(const LogLine& line);
 

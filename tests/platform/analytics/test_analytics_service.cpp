@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using analytics::AnalyticsError;
 using analytics::AnalyticsService;
@@ -102,6 +104,27 @@ TEST_F(AnalyticsTest, ALineTornByACrashIsClosedOffBeforeTheNextOne) {
     auto text = engine::ReadFile(dir / "analytics.jsonl");
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, "{\"name\":\"a\",\"time\":0}\n{\"name\":\"b\",\"ti\n{\"name\":\"c\",\"time\":0.0}\n");
+}
+
+TEST_F(AnalyticsTest, AFullLogIsMovedAsideAndANewOneStarted) {
+    const std::string full = std::string(AnalyticsService::kMaxFileBytes - 1, 'a') + "\n";
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "analytics.jsonl.1", "older"));
+    ASSERT_TRUE(engine::WriteFileAtomic(dir / "analytics.jsonl", full));
+    AnalyticsService::LogEvent("main_menu");
+    EXPECT_EQ(engine::ReadFile(dir / "analytics.jsonl"), "{\"name\":\"main_menu\",\"time\":0.0}\n");
+    EXPECT_EQ(engine::ReadFile(dir / "analytics.jsonl.1"), full) << "only the one before is kept";
+}
+
+TEST_F(AnalyticsTest, NeverWritesThroughALinkOrIntoASpecialFile) {
+    platformtest::TempFolder outside;
+    ASSERT_TRUE(engine::WriteFileAtomic(outside / "victim", "keep"));
+    ASSERT_EQ(::symlink((outside / "victim").c_str(), (dir / "analytics.jsonl").c_str()), 0);
+    EXPECT_THROW(AnalyticsService::LogEvent("main_menu"), AnalyticsError);
+    EXPECT_EQ(engine::ReadFile(outside / "victim"), "keep");
+
+    ASSERT_EQ(::unlink((dir / "analytics.jsonl").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "analytics.jsonl").c_str(), 0600), 0);
+    EXPECT_THROW(AnalyticsService::LogEvent("main_menu"), AnalyticsError);
 }
 
 } // namespace
