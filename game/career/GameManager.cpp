@@ -630,7 +630,7 @@ void GameManager::SuccessPanel() {
     const int next = currentLevel + 1;
     const int levelCount = scriptableObjects ? static_cast<int>(scriptableObjects->levelData.size()) : 0;
     if (!Contains(save.Mode1_UnlockedLevel, next) && next != levelCount) {
-        save.CarReward += 1;
+        save.CarReward = SaturatingAdd(save.CarReward, 1);
         save.Mode1_UnlockedLevel.push_back(next);
         for (const RewardCar& reward : kRewardCars) {
             if (reward.level != currentLevel || reward.carReward != save.CarReward) continue;

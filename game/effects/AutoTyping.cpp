@@ -57,7 +57,9 @@ engine::Coroutine AutoTyping::StartTyping(std::string text, engine::Ref<engine::
             co_return;
         }
         elapsed += engine::Time::deltaTime() * speed;
-        shown = std::clamp(static_cast<int>(std::floor(elapsed)), 0, length);
+        // Clamped before the conversion: a huge or non-finite typing speed makes elapsed one too.
+        const double whole = std::floor(static_cast<double>(elapsed));
+        shown = !(whole > 0) ? 0 : whole >= static_cast<double>(length) ? length : static_cast<int>(whole);
         out->text = Prefix(text, shown);
         co_await engine::NextFrame();
     }

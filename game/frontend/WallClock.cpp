@@ -15,6 +15,9 @@ std::function<WallClock::TimePoint()>& Source() {
 
 [[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] { Source() = nullptr; });
 
+// About 200 years either side of 1970, leaving room to add the waiting periods.
+constexpr std::time_t kFurthestSeconds = std::time_t{200} * 366 * 24 * 3600;
+
 } // namespace
 
 WallClock::TimePoint WallClock::Now() {
@@ -61,6 +64,9 @@ std::optional<WallClock::TimePoint> WallClock::FromText(const std::string& text)
     const std::tm asked = local;
     const std::time_t seconds = std::mktime(&local);
     if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+    // The clock counts in units far finer than seconds and holds only a few centuries around 1970;
+    // a date beyond them (year 9999, year 1) is as unreadable as a malformed one.
+    if (seconds < -kFurthestSeconds || seconds > kFurthestSeconds) return std::nullopt;
     // mktime rolls impossible dates over (02/31 becomes 03/03); such a text names no real date.
     if (local.tm_mon != asked.tm_mon || local.tm_mday != asked.tm_mday || local.tm_year != asked.tm_year)
         return std::nullopt;

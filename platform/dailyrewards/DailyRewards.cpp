@@ -31,6 +31,9 @@ PackageState& State() {
     DailyRewards::onClaimPrize.RemoveAllListeners();
 });
 
+// About 200 years either side of 1970: well inside what the clock can count, with room for a period.
+constexpr int64_t kFurthestClaimSeconds = int64_t{200} * 366 * 24 * 3600;
+
 int64_t SecondsBetween(DailyRewards::Clock::time_point from, DailyRewards::Clock::time_point to) {
     return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
 }
@@ -70,6 +73,9 @@ DailyRewards::Clock::time_point DailyRewards::LastClaimTime() const {
     int64_t seconds = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
     if (ec != std::errc() || end != text.data() + text.size()) return Clock::time_point::min();
+    // The clock counts in units far finer than seconds: a claim time it cannot hold (an edited
+    // preference) is as unreadable as one that is not a number.
+    if (seconds < -kFurthestClaimSeconds || seconds > kFurthestClaimSeconds) return Clock::time_point::min();
     return Clock::time_point(std::chrono::seconds(seconds));
 }
 
@@ -85,8 +91,8 @@ int DailyRewards::AvailableDay() const {
     const int64_t elapsed = SecondsBetween(last, now);
     if (elapsed < periodSeconds) return 0;
     if (resetPrize && elapsed >= 2 * periodSeconds) return 1;
-    int next = LastClaimedDay() + 1;
-    return next > static_cast<int>(rewards.size()) ? 1 : next;
+    const int64_t next = static_cast<int64_t>(LastClaimedDay()) + 1;
+    return next < 1 || next > static_cast<int64_t>(rewards.size()) ? 1 : static_cast<int>(next);
 }
 
 int64_t DailyRewards::SecondsToNextClaim() const {

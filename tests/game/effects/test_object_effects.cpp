@@ -20,6 +20,7 @@
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -209,6 +210,7 @@ TEST_F(ObjectEffectsTest, TextTypesItselfOut) {
         std::string text;
         double after;
         std::string shown;
+        float speed = 10;
     };
     const Case cases[] = {
         {"", 0, ""},
@@ -216,9 +218,14 @@ TEST_F(ObjectEffectsTest, TextTypesItselfOut) {
         {"Fasten your belt", 1.7, "Fasten your belt"},
         {"Straße", 0.45, "Stra"},
         {"Straße", 0.55, "Straß"},
+        // speeds beyond what a count of characters holds: all at once, or never
+        {"Fasten your belt", 0.1, "Fasten your belt", 1e30f},
+        {"Fasten your belt", 0.1, "Fasten your belt", std::numeric_limits<float>::infinity()},
+        {"Fasten your belt", 0.5, "", -1e30f},
+        {"Fasten your belt", 0.5, "", std::numeric_limits<float>::quiet_NaN()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text + " +" + std::to_string(c.after));
+        SCOPED_TRACE(c.text + " +" + std::to_string(c.after) + " at " + std::to_string(c.speed));
         engine::Text* label = nullptr;
         Build([&](engine::World& w) {
             auto* e = w.CreateEntity("Typing");
@@ -226,7 +233,7 @@ TEST_F(ObjectEffectsTest, TextTypesItselfOut) {
             label->text = "authored";
             auto* typing = e->AddComponent<AutoTyping>();
             typing->textToType = c.text;
-            typing->speed = 10;
+            typing->speed = c.speed;
         });
         Frames(1);
         Tick(c.after);

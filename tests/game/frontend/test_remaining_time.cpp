@@ -118,7 +118,9 @@ TEST_P(UnreadableTime, CountsAsDueNowWithAWarning) {
 INSTANTIATE_TEST_SUITE_P(Texts, UnreadableTime,
                          ::testing::Values("garbage", "2026-12-23T10:00:00", "23.12.2026 10:00:00",
                                            "13/01/2026 10:00:00", "02/30/2026 10:00:00", "12/23/2026 10:00",
-                                           "12/23/2026 10:00:00 PM"));
+                                           "12/23/2026 10:00:00 PM",
+                                           // real dates the clock cannot count to
+                                           "12/31/9999 23:59:59", "01/01/0001 00:00:00"));
 
 TEST(WallClockText, RoundTripsToTheSecondInTheFixedForm) {
     const WallClock::TimePoint t = WallClock::TimePoint(seconds(1798000000) + milliseconds(750));

@@ -86,6 +86,24 @@ TEST_F(DailyRewardsTest, ClaimIsStoredSoTheNextRunWaitsForTheSameMoment) {
     EXPECT_EQ(rewards->AvailableDay(), 2);
 }
 
+TEST_F(DailyRewardsTest, AnEditedClaimBeyondWhatTheClockHoldsCountsAsNoClaim) {
+    struct Case {
+        const char* name;
+        int lastDay;
+        const char* lastClaim;
+    };
+    for (const Case& c :
+         {Case{"largest claim time", 1, "9223372036854775807"},
+          Case{"smallest claim time", 1, "-9223372036854775808"}, Case{"year 9999", 1, "253402300799"},
+          Case{"largest day, claimed a day ago", 2147483647, "1799913600"}}) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt(DailyRewards::kLastDayKey, c.lastDay);
+        PlayerPrefs::SetString(DailyRewards::kLastClaimKey, c.lastClaim);
+        EXPECT_EQ(rewards->AvailableDay(), 1);
+        EXPECT_EQ(rewards->SecondsToNextClaim(), 0);
+    }
+}
+
 TEST_F(DailyRewardsTest, ClockSetBackNeverMakesTheWaitLongerThanADay) {
     rewards->ClaimPrize();
     now -= hours(24 * 7);
