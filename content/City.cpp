@@ -17,6 +17,7 @@ namespace content {
 namespace {
 
 constexpr const char* kFile = "city.json";
+constexpr double kMaxMagnitude = 100000;
 
 // Reads values out of the file's JSON, remembering the first fault for the error line.
 class Reader {
@@ -46,7 +47,15 @@ public:
             Fail(std::string("\"") + key + "\" is not a number");
             return fallback;
         }
-        return it->get<float>();
+        // Every length and position in the city is well within this; anything beyond (1e308) would
+        // only reach the physics as an infinity or a body it cannot hold.
+        const double v = it->get<double>();
+        if (!(std::fabs(v) <= kMaxMagnitude)) {
+            Fail(std::string("\"") + key + "\" is out of range (at most " +
+                 std::to_string(static_cast<int>(kMaxMagnitude)) + " either way)");
+            return fallback;
+        }
+        return static_cast<float>(v);
     }
     float Positive(const nlohmann::json* j, const char* key, float fallback) {
         float v = Num(j, key, fallback);

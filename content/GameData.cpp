@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #ifndef DRIVESCHOOL_CONTENT_ASSETS
@@ -34,51 +35,96 @@ bool IsFolder(const std::filesystem::path& p) {
     return std::filesystem::is_directory(p, ec);
 }
 
-std::vector<std::string> Strings(const nlohmann::json& j, const char* key) {
-    std::vector<std::string> out;
-    if (auto it = j.find(key); it != j.end() && it->is_array())
-        for (const auto& v : *it)
-            if (v.is_string()) out.push_back(v.get<std::string>());
-    return out;
-}
+// Reads fields of one file; a field of the wrong type is reported by file, entry and field, and
+// reads as its default. An absent field reads as its default without a word.
+struct Fields {
+    const char* file;
+    bool ok = true;
 
-std::string String(const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-int Int(const nlohmann::json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
+    void Wrong(const std::string& entry, const char* key, const char* expected) {
+        engine::Log::Error(std::string("Content: ") + file + ": " + (entry.empty() ? "" : entry + ".") + key +
+                           " is not " + expected + "; using the default");
+        ok = false;
+    }
+    std::vector<std::string> Strings(const nlohmann::json& j, const char* key,
+                                     const std::string& entry = "") {
+        std::vector<std::string> out;
+        auto it = j.find(key);
+        if (it == j.end()) return out;
+        if (!it->is_array()) {
+            Wrong(entry, key, "a list of texts");
+            return out;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            if ((*it)[i].is_string())
+                out.push_back((*it)[i].get<std::string>());
+            else
+                Wrong(entry, (std::string(key) + "[" + std::to_string(i) + "]").c_str(), "a text");
+        }
+        return out;
+    }
+    std::string String(const nlohmann::json& j, const char* key, const std::string& entry = "") {
+        auto it = j.find(key);
+        if (it == j.end()) return {};
+        if (!it->is_string()) {
+            Wrong(entry, key, "a text");
+            return {};
+        }
+        return it->get<std::string>();
+    }
+    int Int(const nlohmann::json& j, const char* key, const std::string& entry = "") {
+        auto it = j.find(key);
+        if (it == j.end()) return 0;
+        if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
+            it->get<long long>() > std::numeric_limits<int>::max() ||
+            (it->is_number_unsigned() && it->get<unsigned long long>() > std::numeric_limits<int>::max())) {
+            Wrong(entry, key, "a whole number in range");
+            return 0;
+        }
+        return it->get<int>();
+    }
+};
 
 bool LoadFrontend(const std::string& dir) {
     nlohmann::json j = ReadDataJson(dir, "frontend.json");
     if (j.is_null()) return false;
     auto data = std::make_shared<FrontendData>();
-    data->startingCoins = Int(j, "startingCoins");
-    data->loadingHints = Strings(j, "loadingHints");
-    data->quizRemarks = Strings(j, "quizRemarks");
-    data->moreGamesLink = String(j, "moreGamesLink");
-    data->privacyUrlPath = String(j, "privacyUrlPath");
-    data->rateUsUrlPath = String(j, "rateUsUrlPath");
+    Fields f{"frontend.json"};
+    data->startingCoins = f.Int(j, "startingCoins");
+    data->loadingHints = f.Strings(j, "loadingHints");
+    data->quizRemarks = f.Strings(j, "quizRemarks");
+    data->moreGamesLink = f.String(j, "moreGamesLink");
+    data->privacyUrlPath = f.String(j, "privacyUrlPath");
+    data->rateUsUrlPath = f.String(j, "rateUsUrlPath");
     if (auto it = j.find("spinWheel"); it != j.end() && it->is_object()) {
-        data->rewardIcons = Strings(*it, "rewardIcons");
+        data->rewardIcons = f.Strings(*it, "rewardIcons", "spinWheel");
         if (auto items = it->find("items"); items != it->end() && items->is_array())
-            for (const auto& s : *items)
+            for (size_t i = 0; i < items->size(); ++i) {
+                const auto& s = (*items)[i];
+                const std::string at = "spinWheel.items[" + std::to_string(i) + "]";
                 if (s.is_object())
-                    data->spinWheelItems.push_back({String(s, "label"), String(s, "icon"), Int(s, "amount")});
+                    data->spinWheelItems.push_back(
+                        {f.String(s, "label", at), f.String(s, "icon", at), f.Int(s, "amount", at)});
+            }
     }
     if (auto it = j.find("dailyRewards"); it != j.end() && it->is_array())
-        for (const auto& d : *it)
+        for (size_t i = 0; i < it->size(); ++i) {
+            const auto& d = (*it)[i];
+            const std::string at = "dailyRewards[" + std::to_string(i) + "]";
             if (d.is_object())
-                data->dailyRewards.push_back({Int(d, "amount"), String(d, "label"), String(d, "sprite")});
+                data->dailyRewards.push_back(
+                    {f.Int(d, "amount", at), f.String(d, "label", at), f.String(d, "sprite", at)});
+        }
     if (auto it = j.find("pictures"); it != j.end() && it->is_array())
-        for (const auto& p : *it)
-            if (p.is_object())
-                engine::Assets::Register<engine::Picture>(
-                    String(p, "name"), std::make_shared<engine::Picture>(engine::Picture{
-                                           String(p, "name"), Int(p, "width"), Int(p, "height")}));
+        for (size_t i = 0; i < it->size(); ++i) {
+            const auto& p = (*it)[i];
+            const std::string at = "pictures[" + std::to_string(i) + "]";
+            if (!p.is_object()) continue;
+            const std::string name = f.String(p, "name", at);
+            const int width = f.Int(p, "width", at), height = f.Int(p, "height", at);
+            engine::Assets::Register<engine::Picture>(
+                name, std::make_shared<engine::Picture>(engine::Picture{name, width, height}));
+        }
     engine::Assets::Register<FrontendData>(FrontendData::kAssetPath, data);
     return true;
 }
@@ -87,11 +133,16 @@ bool LoadServices(const std::string& dir) {
     nlohmann::json j = ReadDataJson(dir, "services.json");
     if (j.is_null()) return false;
     auto data = std::make_shared<ServicesData>();
-    if (auto it = j.find("adUnits"); it != j.end()) data->adUnits = *it;
+    Fields f{"services.json"};
+    // Moved, not copied: the document is not needed after this.
+    if (auto it = j.find("adUnits"); it != j.end()) data->adUnits = std::move(*it);
     if (auto it = j.find("remoteConfigKeys"); it != j.end() && it->is_array())
-        for (const auto& k : *it)
+        for (size_t i = 0; i < it->size(); ++i) {
+            const auto& k = (*it)[i];
+            const std::string at = "remoteConfigKeys[" + std::to_string(i) + "]";
             if (k.is_object())
-                data->remoteConfigKeys.push_back({String(k, "name"), String(k, "defaultValue")});
+                data->remoteConfigKeys.push_back({f.String(k, "name", at), f.String(k, "defaultValue", at)});
+        }
     engine::Assets::Register<ServicesData>(ServicesData::kAssetPath, data);
     return true;
 }
@@ -99,12 +150,15 @@ bool LoadServices(const std::string& dir) {
 bool LoadSounds(const std::string& dir) {
     nlohmann::json j = ReadDataJson(dir, "sounds.json");
     if (j.is_null()) return false;
+    Fields f{"sounds.json"};
     bool ok = true;
     if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
         for (const auto& c : *it) {
-            const std::string path = c.is_object() ? String(c, "path") : std::string();
+            const std::string path = c.is_object() ? f.String(c, "path") : std::string();
             auto seconds = c.is_object() ? c.find("seconds") : c.end();
-            if (path.empty() || seconds == c.end() || !seconds->is_number() || seconds->get<float>() <= 0) {
+            // Checked as a double: a length beyond the float range has no float to become.
+            if (path.empty() || seconds == c.end() || !seconds->is_number() ||
+                !(seconds->get<double>() > 0) || seconds->get<double>() > 24 * 3600.0) {
                 engine::Log::Error("Content: sounds.json has a clip without a path or a positive length");
                 ok = false;
                 continue;

@@ -142,7 +142,13 @@ public:
             Fail(where, "not a number");
             return 0;
         }
-        return j.get<float>();
+        // Positions, sizes and angles of a parking ground are all far inside this.
+        const double v = j.get<double>();
+        if (!(std::fabs(v) <= 100000)) {
+            Fail(where, "out of range (at most 100000 either way)");
+            return 0;
+        }
+        return static_cast<float>(v);
     }
 
     float Number(const json& j, const char* key, const std::string& where, float fallback) {
@@ -185,7 +191,25 @@ public:
         return s->get<std::string>();
     }
 
-    bool Flag(const json& j, const char* key) { return j.is_object() && j.value(key, false); }
+    bool Flag(const json& j, const char* key, const std::string& where) {
+        if (!j.is_object() || !j.contains(key)) return false;
+        if (!j[key].is_boolean()) {
+            Fail(where + "." + key, "not true or false");
+            return false;
+        }
+        return j[key].get<bool>();
+    }
+
+    // An optional name: absent gives the fallback, anything but a text is a fault.
+    std::string OptionalString(const json& j, const char* key, const std::string& where,
+                               const char* fallback) {
+        if (!j.is_object() || !j.contains(key)) return fallback;
+        if (!j[key].is_string()) {
+            Fail(where + "." + key, "not a name");
+            return fallback;
+        }
+        return j[key].get<std::string>();
+    }
 
     PrimitiveType Solid(const std::string& name, const std::string& where) {
         static const std::map<std::string, PrimitiveType> shapes = {
@@ -209,13 +233,13 @@ public:
                 const std::string at = where + ".pieces[" + std::to_string(i) + "]";
                 Piece piece;
                 piece.name = String(p, "name", at);
-                piece.shape = Solid(p.value("shape", std::string("Cube")), at + ".shape");
+                piece.shape = Solid(OptionalString(p, "shape", at, "Cube"), at + ".shape");
                 if (const json* v = Member(p, "position", at)) piece.position = Vec3(*v, at + ".position");
                 if (const json* v = Member(p, "scale", at)) piece.scale = Vec3(*v, at + ".scale");
                 if (const json* v = Member(p, "color", at)) piece.color = Colour(*v, at + ".color");
                 piece.yaw = Number(p, "yaw", at, 0);
-                piece.solid = Flag(p, "solid");
-                piece.optional = Flag(p, "optional");
+                piece.solid = Flag(p, "solid", at);
+                piece.optional = Flag(p, "optional", at);
                 env.pieces.push_back(piece);
             }
         }

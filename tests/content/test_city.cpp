@@ -169,6 +169,9 @@ TEST(CityDataFile, BrokenDataIsAnErrorNamingTheFileAndRegistersNothing) {
         {"railway off its street", [](nlohmann::json& j) { j["railway"]["x"] = 900; }},
         {"bridge without a ship", [](nlohmann::json& j) { j["bridge"].erase("ship"); }},
         {"negative traffic", [](nlohmann::json& j) { j["traffic"]["carCount"] = -3; }},
+        {"a river wider than the world", [](nlohmann::json& j) { j["bridge"]["riverWidth"] = 1e308; }},
+        {"a road wider than a float", [](nlohmann::json& j) { j["grid"]["roadWidth"] = 1e39; }},
+        {"countless traffic", [](nlohmann::json& j) { j["traffic"]["carCount"] = 1e12; }},
     };
     const auto dir = std::filesystem::temp_directory_path() / "city_json_test";
     std::filesystem::create_directories(dir);

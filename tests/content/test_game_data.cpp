@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -175,6 +176,52 @@ TEST(GameDataFaults, AMissingOrBrokenFileIsReportedByName) {
         EXPECT_TRUE(named) << "the error names the file";
         std::filesystem::remove(target);
         std::filesystem::rename(keep, target);
+    }
+}
+
+// A field of the wrong type or beyond its range is an error naming the file, the entry and the field;
+// loading never throws.
+TEST(GameDataFaults, AFieldOfTheWrongTypeIsNamedAndNothingThrows) {
+    platformtest::TempFolder dir;
+    for (const auto& entry : std::filesystem::directory_iterator(content::AssetDir()))
+        if (entry.path().extension() == ".json")
+            std::filesystem::copy_file(entry.path(),
+                                       std::filesystem::path(dir.path()) / entry.path().filename());
+    struct Case {
+        const char* file;
+        std::function<void(nlohmann::json&)> breakIt;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"frontend.json", [](nlohmann::json& j) { j["dailyRewards"][0]["amount"] = "100"; },
+         "Content: frontend.json: dailyRewards[0].amount is not a whole number in range; using the default"},
+        {"frontend.json", [](nlohmann::json& j) { j["startingCoins"] = 1e20; },
+         "Content: frontend.json: startingCoins is not a whole number in range; using the default"},
+        {"services.json", [](nlohmann::json& j) { j["remoteConfigKeys"][0]["name"] = 7; },
+         "Content: services.json: remoteConfigKeys[0].name is not a text; using the default"},
+        {"parking.json",
+         [](nlohmann::json& j) { j["environments"]["valetParking"]["pieces"][0]["shape"] = 3; },
+         "Content: parking.json: environments.valetParking.pieces[0].shape: not a name"},
+        {"sounds.json", [](nlohmann::json& j) { j["clips"][0]["seconds"] = 1e308; },
+         "Content: sounds.json has a clip without a path or a positive length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::filesystem::path target = std::filesystem::path(dir.path()) / c.file;
+        std::ifstream in(target);
+        const nlohmann::json good = nlohmann::json::parse(in);
+        in.close();
+        nlohmann::json broken = good;
+        c.breakIt(broken);
+        std::ofstream(target) << broken.dump();
+        testsupport::SceneHarness harness; // captures the log
+        engine::Assets::Clear();
+        EXPECT_NO_THROW(content::LoadGameData(dir.path()));
+        bool said = false;
+        for (const auto& line : harness.log().Texts(engine::LogLevel::Error))
+            said = said || line.find(c.said) != std::string::npos;
+        EXPECT_TRUE(said);
+        std::ofstream(target) << good.dump();
     }
 }
 
