@@ -142,6 +142,12 @@ int main(int argc, char** argv) {
         ss << std::cin.rdbuf();
         scriptText = ss.str();
     } else if (!opt.script.empty()) {
+        // A folder opens as a stream that reads nothing, which would run as an empty script.
+        std::error_code ec;
+        if (std::filesystem::is_directory(opt.script, ec)) {
+            std::fprintf(stderr, "error: cannot read script '%s': it is a folder\n", opt.script.c_str());
+            return 2;
+        }
         std::ifstream in(opt.script, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "error: cannot read script '%s'\n", opt.script.c_str());
@@ -153,6 +159,8 @@ int main(int argc, char** argv) {
     } else {
         scriptText = content::DemoScript();
     }
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no part of the first line.
+    if (scriptText.rfind("\xEF\xBB\xBF", 0) == 0) scriptText.erase(0, 3);
 
     engine::Log::SetConsole(stdout);
     // The screen shaders and compute programs the effects load by name: the game's CPU versions for

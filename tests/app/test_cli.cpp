@@ -22,6 +22,7 @@ std::string TempDir() {
 }
 
 TEST(Cli, BadCommandLinesExitWithCodeTwoAndOneErrorLine) {
+    const std::string neverMade = TempDir() + "/data";
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -33,6 +34,8 @@ TEST(Cli, BadCommandLinesExitWithCodeTwoAndOneErrorLine) {
         {{"--headless", "--seed", "-1"}, "error: --seed needs a non-negative whole number"},
         {{"--headless", "--script", "/nonexistent/script.txt"},
          "error: cannot read script '/nonexistent/script.txt'"},
+        {{"--headless", "--data-dir", neverMade, "--script", "/tmp"},
+         "error: cannot read script '/tmp': it is a folder"},
         {{"--size", "800"}, "error: --size needs WIDTHxHEIGHT"},
         {{"--size", "8x8"}, "error: --size needs WIDTHxHEIGHT"},
         {{"--after", "2"}, "error: --after goes with --screenshot"},
@@ -53,6 +56,15 @@ TEST(Cli, BadCommandLinesExitWithCodeTwoAndOneErrorLine) {
             ++errorLines;
         EXPECT_EQ(errorLines, 1u) << r.out;
     }
+    struct stat st {};
+    EXPECT_NE(::stat(neverMade.c_str(), &st), 0) << "a bad command line creates nothing";
+}
+
+TEST(Cli, AScriptStartingWithAByteOrderMarkRunsItsFirstLine) {
+    Result r = RunGame({"--headless", "--data-dir", TempDir(), "--script", "-"}, "\xEF\xBB\xBFscene\nquit\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_THAT(r.out, HasSubstr(R"({"scene":)"));
+    EXPECT_EQ(r.out.find("error"), std::string::npos) << r.out;
 }
 
 TEST(Cli, HeadlessScriptFromStandardInputPrintsResultsAndErrors) {
