@@ -84,6 +84,16 @@ Base BuildBase(World& w) {
     return b;
 }
 
+// A reward pop-up and a full-screen results panel, both hidden: the cases open them in either order.
+void RewardAndResults(World& w, Base& b) {
+    Entity* reward = Box(w, "reward", b.canvas, {0, 0}, {600, 300}, kBackdrop);
+    AddButton(w, "driveNow", reward, {0, -80}, "Drive");
+    reward->SetActive(false);
+    Entity* results = FullScreen(w, "results", b.canvas);
+    AddButton(w, "replay", results, {0, -80}, "Replay")->entity()->AddComponent<ClosesPanel>();
+    results->SetActive(false);
+}
+
 struct Expected {
     std::string fault;
     std::string path;
@@ -287,14 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The results panel opens first, then a reward drawn under it: the player never sees it.
         AuditCase{
             "PopUpShownAfterThePanelOverIt",
-            [](World& w, Base& b) {
-                Entity* reward = Box(w, "reward", b.canvas, {0, 0}, {600, 300}, kBackdrop);
-                AddButton(w, "driveNow", reward, {0, -80}, "Drive");
-                reward->SetActive(false);
-                Entity* results = FullScreen(w, "results", b.canvas);
-                AddButton(w, "replay", results, {0, -80}, "Replay")->entity()->AddComponent<ClosesPanel>();
-                results->SetActive(false);
-            },
+            RewardAndResults,
             [](World&, Base& b) {
                 b.canvas->Find("results")->SetActive(true);
                 b.canvas->Find("reward")->SetActive(true);
@@ -303,14 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The same two opened the other way round: the reward is simply behind the results.
         AuditCase{
             "PopUpShownBeforeThePanelOverIt",
-            [](World& w, Base& b) {
-                Entity* reward = Box(w, "reward", b.canvas, {0, 0}, {600, 300}, kBackdrop);
-                AddButton(w, "driveNow", reward, {0, -80}, "Drive");
-                reward->SetActive(false);
-                Entity* results = FullScreen(w, "results", b.canvas);
-                AddButton(w, "replay", results, {0, -80}, "Replay")->entity()->AddComponent<ClosesPanel>();
-                results->SetActive(false);
-            },
+            RewardAndResults,
             [](World&, Base& b) {
                 b.canvas->Find("reward")->SetActive(true);
                 b.canvas->Find("results")->SetActive(true);
