@@ -213,23 +213,30 @@ PrimitiveMeshes::~PrimitiveMeshes() {
     }
 }
 
-void PrimitiveMeshes::DrawInstanced(engine::PrimitiveType type, GLuint buffer, size_t offset,
-                                    int count) const {
-    const Mesh& m = Get(type);
+void DrawInstancedRange(const GpuMesh& m, uint32_t firstIndex, uint32_t indexCount, GLuint buffer,
+                        size_t offset, int count) {
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     auto at = [&](size_t field) { return reinterpret_cast<void*>(offset + field); };
-    const GLsizei stride = sizeof(Instance);
+    const GLsizei stride = sizeof(MeshInstance);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(Instance, model) + i * sizeof(glm::vec4)));
+                              at(offsetof(MeshInstance, model) + i * sizeof(glm::vec4)));
     for (GLuint i = 0; i < 3; ++i)
         glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(Instance, normalMat) + i * sizeof(glm::vec3)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emissionCutoff)));
-    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, baseST)));
-    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
+                              at(offsetof(MeshInstance, normalMat) + i * sizeof(glm::vec3)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, emissionCutoff)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, baseST)));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)),
+                            count);
+}
+
+void PrimitiveMeshes::DrawInstanced(engine::PrimitiveType type, GLuint buffer, size_t offset,
+                                    int count) const {
+    const Mesh& m = Get(type);
+    DrawInstancedRange(m, 0, static_cast<uint32_t>(m.indexCount), buffer, offset, count);
 }
 
 } // namespace sdl_gl

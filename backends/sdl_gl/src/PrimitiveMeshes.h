@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace sdl_gl {
@@ -25,33 +26,47 @@ struct MeshData {
     float boundingRadius = 0; // around the mesh's origin
 };
 
+// A mesh on the GPU: its vertex array (attributes 0-2, and 13 for vertex colours where it has them;
+// 3-12 are per-instance and pointed at the instance buffer by each draw) and its index buffer.
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ebo = 0;
+    GLsizei indexCount = 0;
+    float boundingRadius = 0;
+};
+
+// The vertex colour attribute; meshes without colours read its generic value, white.
+constexpr GLuint kColorAttribute = 13;
+
+// What one drawn copy of a mesh carries (vertex attributes 3 to 12, one step per copy).
+struct MeshInstance {
+    glm::mat4 model;
+    glm::vec3 normalMat[3];
+    glm::vec4 color;
+    glm::vec4 emissionCutoff; // emission rgb, cut-off height
+    glm::vec4 baseST;         // "_BaseMap" scale xy, offset zw
+};
+
+// Draws `count` copies of the index range [firstIndex, firstIndex + indexCount) of a mesh, their
+// instances starting at byte `offset` of the instance buffer.
+void DrawInstancedRange(const GpuMesh& mesh, uint32_t firstIndex, uint32_t indexCount, GLuint instanceBuffer,
+                        size_t offset, int count);
+
 // The engine's shapes, sized like the usual built-ins: a unit cube, a sphere of diameter 1, a
 // cylinder and a capsule 2 high and 1 across, a 10 x 10 plane facing up, a 1 x 1 quad facing -z.
 MeshData BuildPrimitive(engine::PrimitiveType type);
 
 class PrimitiveMeshes {
 public:
-    struct Mesh {
-        GLuint vao = 0;
-        GLuint vbo = 0;
-        GLuint ebo = 0;
-        GLsizei indexCount = 0;
-        float boundingRadius = 0;
-    };
+    using Mesh = GpuMesh;
 
     PrimitiveMeshes();
     ~PrimitiveMeshes();
     PrimitiveMeshes(const PrimitiveMeshes&) = delete;
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
 
-    // What one drawn copy of a shape carries (vertex attributes 3 to 12, one step per copy).
-    struct Instance {
-        glm::mat4 model;
-        glm::vec3 normalMat[3];
-        glm::vec4 color;
-        glm::vec4 emissionCutoff; // emission rgb, cut-off height
-        glm::vec4 baseST;         // "_BaseMap" scale xy, offset zw
-    };
+    using Instance = MeshInstance;
 
     const Mesh& Get(engine::PrimitiveType type) const { return meshes_[static_cast<size_t>(type)]; }
     // Draws `count` copies of a shape whose instances start at byte `offset` of the instance buffer.

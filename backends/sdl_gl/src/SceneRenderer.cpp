@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -87,7 +88,10 @@ bool Contains(const std::string& s, const char* word) {
 
 struct DrawItem {
     const engine::Material* material;
-    engine::PrimitiveType primitive;
+    const GpuMesh* mesh;
+    uint32_t firstIndex; // the index range drawn: a sub-mesh, or the whole shape
+    uint32_t indexCount;
+    GLuint texture; // the material's own picture (pattern 7), else 0
     glm::mat4 model;
     glm::vec3 centre;
     float radius;
@@ -101,15 +105,40 @@ struct DrawItem {
 // A run of instances drawn in one call.
 struct Batch {
     int key;
-    engine::PrimitiveType primitive;
+    const GpuMesh* mesh;
+    uint32_t firstIndex;
+    uint32_t indexCount;
+    GLuint texture;
     bool mirrored;
     size_t first; // instance index
     int count;
     const DrawItem* single; // the one item of a batch with point lights, else nullptr
 };
 
-// A material kind: bits 0-2 the pattern, then lit, point lights, cut-off and fog.
+// A material kind: bits 0-2 the pattern (7: the material's own picture), then lit, point lights,
+// cut-off and fog.
 constexpr int kLitBit = 1 << 3, kPointsBit = 1 << 4, kCutoffBit = 1 << 5, kFogBit = 1 << 6;
+constexpr int kPictureKind = 7;
+
+// Items drawn together in one instanced call share all of this.
+struct GroupKey {
+    int key;
+    const GpuMesh* mesh;
+    uint32_t firstIndex;
+    GLuint texture;
+    bool mirrored;
+    bool operator==(const GroupKey&) const = default;
+};
+struct GroupHash {
+    size_t operator()(const GroupKey& k) const {
+        size_t h = std::hash<const void*>()(k.mesh);
+        h ^= (static_cast<size_t>(k.key) * 2 + (k.mirrored ? 1 : 0)) * 0x9e3779b97f4a7c15ull + (h << 6) +
+             (h >> 2);
+        h ^= (static_cast<size_t>(k.firstIndex) << 20 ^ k.texture) * 0xbf58476d1ce4e5b9ull + (h << 6) +
+             (h >> 2);
+        return h;
+    }
+};
 
 struct PointLight {
     glm::vec4 posRange;
@@ -184,6 +213,10 @@ SceneRenderer::MeshProgram* SceneRenderer::ProgramFor(int key) {
             m.cameraPos = p.Location("uCameraPos");
             m.fogColor = p.Location("uFogColor");
             m.fogDensity = p.Location("uFogDensity");
+            if ((key & 7) == kPictureKind) {
+                p.Use();
+                glUniform1i(p.Location("uBaseMap"), 0);
+            }
         }
     }
     return slot->failed ? nullptr : slot.get();
@@ -307,49 +340,92 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         auto* filter = e->GetComponent<engine::MeshFilter>();
         if (!filter) continue;
         glm::mat4 model = e->transform.localToWorldMatrix();
-        glm::vec3 centre(model[3]);
         glm::vec3 s = e->transform.lossyScale();
-        float radius = meshes_.Get(filter->primitive).boundingRadius *
-                       std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        const float grow = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+        const engine::Mesh* asset = filter->mesh.get();
+        if (asset && (asset->subMeshes.empty() || asset->vertices.empty())) continue;
+        // A mesh asset is culled by the sphere round its box; a shape by the one round its origin.
+        glm::vec3 centre(model[3]);
+        float radius = 0;
+        const GpuMesh* gpu = nullptr;
+        if (asset) {
+            centre = glm::vec3(model * glm::vec4((asset->boundsMin + asset->boundsMax) * 0.5f, 1));
+            radius = glm::length(asset->boundsMax - asset->boundsMin) * 0.5f * grow;
+        } else {
+            gpu = &meshes_.Get(filter->primitive);
+            radius = gpu->boundingRadius * grow;
+        }
         if (!SphereVisible(planes, centre, radius)) {
             ++culledCount_;
             continue;
         }
-        std::shared_ptr<engine::Material> m = mr->sharedMaterial();
-        const engine::Material* mat = m ? m.get() : fallback.get();
-        const std::string& texProp = mat->HasProperty(kBaseMap) ? kBaseMap : kMainTex;
-        int key = mat->HasProperty(texProp) ? PatternOf(mat->GetTexture(texProp)) : 0;
-        const bool lit = mat->shaderName().find("Unlit") == std::string::npos;
-        if (lit) key |= kLitBit;
-        if (mat->HasProperty(kCutoff)) key |= kCutoffBit;
-        if (fog) key |= kFogBit;
-        DrawItem item{mat,          filter->primitive,
-                      model,        centre,
-                      radius,       glm::length(centre - eye),
-                      key,          glm::determinant(glm::mat3(model)) < 0,
-                      {0, 0, 0, 0}, 0};
-        if (lit) {
-            // The point lights whose range reaches the object, nearest first (kept by insertion).
+        if (asset) gpu = &models_.Get(filter->mesh);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        const float distance = glm::length(centre - eye);
+        // The point lights whose range reaches the object, nearest first (kept by insertion); worked
+        // out once for all its sub-meshes.
+        int lights[kMaxPointLights] = {};
+        int lightCount = -1;
+        auto reach = [&] {
+            lightCount = 0;
             float dist[kMaxPointLights] = {};
             for (size_t i = 0; i < points.size(); ++i) {
                 float d = glm::length(glm::vec3(points[i].posRange) - centre);
                 if (d >= points[i].posRange.w + radius) continue;
-                int at = item.lightCount < kMaxPointLights ? item.lightCount++ : kMaxPointLights;
+                int at = lightCount < kMaxPointLights ? lightCount++ : kMaxPointLights;
                 if (at == kMaxPointLights) {
                     if (d >= dist[kMaxPointLights - 1]) continue;
                     at = kMaxPointLights - 1;
                 }
                 for (; at > 0 && dist[at - 1] > d; --at) {
                     dist[at] = dist[at - 1];
-                    item.lights[at] = item.lights[at - 1];
+                    lights[at] = lights[at - 1];
                 }
                 dist[at] = d;
-                item.lights[at] = static_cast<int>(i);
+                lights[at] = static_cast<int>(i);
             }
-            if (item.lightCount > 0) item.key |= kPointsBit;
+        };
+        const size_t parts = asset ? asset->subMeshes.size() : 1;
+        for (size_t part = 0; part < parts; ++part) {
+            // Sub-mesh i takes material slot i; the last slot serves any beyond the list.
+            const auto& slots = mr->sharedMaterials;
+            const engine::Material* mat =
+                slots.empty() ? nullptr : slots[std::min(part, slots.size() - 1)].get();
+            if (!mat) mat = fallback.get();
+            const std::string& texProp = mat->HasProperty(kBaseMap) ? kBaseMap : kMainTex;
+            int key = 0;
+            GLuint texture = 0;
+            if (mat->HasProperty(texProp)) {
+                const std::string& name = mat->GetTexture(texProp);
+                texture = name.empty() ? 0 : models_.Texture(name);
+                key = texture ? kPictureKind : PatternOf(name);
+            }
+            const bool lit = mat->shaderName().find("Unlit") == std::string::npos;
+            if (lit) key |= kLitBit;
+            if (mat->HasProperty(kCutoff)) key |= kCutoffBit;
+            if (fog) key |= kFogBit;
+            DrawItem item{mat,
+                          gpu,
+                          asset ? asset->subMeshes[part].firstIndex : 0,
+                          asset ? asset->subMeshes[part].indexCount : static_cast<uint32_t>(gpu->indexCount),
+                          texture,
+                          model,
+                          centre,
+                          radius,
+                          distance,
+                          key,
+                          mirrored,
+                          {0, 0, 0, 0},
+                          0};
+            if (lit) {
+                if (lightCount < 0) reach();
+                item.lightCount = lightCount;
+                std::copy(lights, lights + kMaxPointLights, item.lights);
+                if (item.lightCount > 0) item.key |= kPointsBit;
+            }
+            bool seeThrough = mat->HasProperty(kColor) && mat->GetColor(kColor).a < 0.999f;
+            (seeThrough ? transparent : opaque).push_back(item);
         }
-        bool seeThrough = mat->HasProperty(kColor) && mat->GetColor(kColor).a < 0.999f;
-        (seeThrough ? transparent : opaque).push_back(item);
     }
     // Near things first, so the depth test throws away what they hide before it is shaded; objects
     // sharing a kind and a shape go together, and their batch takes the place of its nearest one.
@@ -357,27 +433,32 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
               [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    std::vector<PrimitiveMeshes::Instance> instances;
+    std::vector<MeshInstance> instances;
     instances.reserve(opaque.size() + transparent.size());
     std::vector<Batch> batches;
     auto groupOf = [](const DrawItem& it) {
-        return (it.key * 8 + static_cast<int>(it.primitive)) * 2 + (it.mirrored ? 1 : 0);
+        return GroupKey{it.key, it.mesh, it.firstIndex, it.texture, it.mirrored};
     };
     {
-        std::vector<int> order; // first-seen order of groups
-        std::unordered_map<int, std::vector<const DrawItem*>> groups;
+        // First-seen order of groups: a group's slot, or -1 - i for opaque item i drawn alone.
+        std::vector<int> order;
+        std::vector<std::vector<const DrawItem*>> groupItems;
+        std::unordered_map<GroupKey, int, GroupHash> groups;
         for (const DrawItem& it : opaque) {
             if (it.key & kPointsBit) {
                 order.push_back(-1 - static_cast<int>(&it - opaque.data()));
                 continue;
             }
-            auto& g = groups[groupOf(it)];
-            if (g.empty()) order.push_back(groupOf(it));
-            g.push_back(&it);
+            auto [g, fresh] = groups.try_emplace(groupOf(it), static_cast<int>(groupItems.size()));
+            if (fresh) {
+                order.push_back(g->second);
+                groupItems.emplace_back();
+            }
+            groupItems[static_cast<size_t>(g->second)].push_back(&it);
         }
         auto add = [&](const DrawItem& it) {
             const engine::Material& m = *it.material;
-            PrimitiveMeshes::Instance in;
+            MeshInstance in;
             in.model = it.model;
             glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
             in.normalMat[0] = nm[0];
@@ -395,29 +476,31 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             }
             instances.push_back(in);
         };
+        auto batchOf = [&](const DrawItem& it, int count, const DrawItem* single) {
+            return Batch{it.key,      it.mesh,          it.firstIndex, it.indexCount, it.texture,
+                         it.mirrored, instances.size(), count,         single};
+        };
         for (int g : order) {
             if (g < 0) {
                 const DrawItem& it = opaque[static_cast<size_t>(-1 - g)];
-                batches.push_back({it.key, it.primitive, it.mirrored, instances.size(), 1, &it});
+                batches.push_back(batchOf(it, 1, &it));
                 add(it);
                 continue;
             }
-            const auto& items = groups[g];
-            batches.push_back({items[0]->key, items[0]->primitive, items[0]->mirrored, instances.size(),
-                               static_cast<int>(items.size()), nullptr});
+            const auto& items = groupItems[static_cast<size_t>(g)];
+            batches.push_back(batchOf(*items[0], static_cast<int>(items.size()), nullptr));
             for (const DrawItem* it : items)
                 add(*it);
         }
         const size_t firstTransparent = batches.size();
         for (const DrawItem& it : transparent) {
-            batches.push_back({it.key, it.primitive, it.mirrored, instances.size(), 1,
-                               (it.key & kPointsBit) ? &it : nullptr});
+            batches.push_back(batchOf(it, 1, (it.key & kPointsBit) ? &it : nullptr));
             add(it);
         }
         transparentFrom = firstTransparent;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = instances.size() * sizeof(PrimitiveMeshes::Instance);
+    const size_t bytes = instances.size() * sizeof(MeshInstance);
     if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
     // A fresh store each time, so the driver never waits for last frame's copies.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
@@ -429,6 +512,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // Meshes without vertex colours read the attribute's generic value.
+    glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
 
     auto drawBatches = [&](size_t from, size_t to) {
         MeshProgram* current = nullptr;
@@ -460,10 +545,14 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                     glUniform3fv(prog->pointColor + i, 1, &pl.color[0]);
                 }
             }
+            if (batch.texture) {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, batch.texture);
+            }
             // A mirrored object turns its triangles around.
             glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-            meshes_.DrawInstanced(batch.primitive, instanceBuffer_,
-                                  batch.first * sizeof(PrimitiveMeshes::Instance), batch.count);
+            DrawInstancedRange(*batch.mesh, batch.firstIndex, batch.indexCount, instanceBuffer_,
+                               batch.first * sizeof(MeshInstance), batch.count);
             drawCount_ += batch.count;
             ++callCount_;
         }
@@ -493,6 +582,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    models_.EndFrame();
 }
 
 } // namespace sdl_gl

@@ -1,7 +1,9 @@
 // SceneRenderer: draws what one camera sees into a GL target — opaque meshes front to back, then
 // the sky where nothing was drawn, then see-through meshes back to front.
 //
-// Every material kind (lit or not, its "_BaseMap" picture, point lights reaching the object,
+// Entities show a built-in shape or a mesh asset (a model's part, one item per sub-mesh with the
+// renderer's material of that slot). Every material kind (lit or not, its "_BaseMap" pattern or picture,
+// point lights reaching the object,
 // "_CutoffHeight", fog) gets a program of its own, built on first use, so the software rasteriser
 // never runs code a pixel does not need. Objects of one kind and shape are drawn in one instanced
 // call: a software renderer pays dearly for every call.
@@ -9,6 +11,7 @@
 
 #include "GlProgram.h"
 #include "GlTargets.h"
+#include "ModelMeshes.h"
 #include "ParticleRenderer.h"
 #include "PrimitiveMeshes.h"
 
@@ -66,6 +69,7 @@ private:
                  const glm::vec3& sunDir, const glm::vec3& sunColor, double time);
 
     const PrimitiveMeshes& meshes_;
+    ModelMeshes models_; // mesh assets and model pictures
     std::array<std::unique_ptr<MeshProgram>, 128> programs_{};
     ParticleRenderer particles_;
     GlProgram sky_;

@@ -3,7 +3,8 @@
 
 namespace sdl_gl::glsl {
 
-// Both mesh stages are built per material kind: PATTERN (0 none, else the picture), LIT, POINTS
+// Both mesh stages are built per material kind: PATTERN (0 none, 1-6 a drawn pattern, 7 the
+// material's own picture), LIT, POINTS
 // (point lights reach the object), CUTOFF and FOG are defined in front, so the software rasteriser
 // runs only what is used. The main light and fog are worked out per vertex (the shapes are simple);
 // point lights, which fall off quickly, per pixel. An object with none of the per-pixel work gets its
@@ -19,6 +20,7 @@ layout(location = 7) in mat3 iNormalMat;      // 7 to 9
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissionCutoff; // emission rgb, cut-off height
 layout(location = 12) in vec4 iBaseST;         // "_BaseMap" scale xy, offset zw
+layout(location = 13) in vec4 aColor;          // the mesh's vertex colour (white without)
 uniform mat4 uViewProj;
 uniform vec3 uAmbient;
 uniform vec3 uLightDir;    // where the main light shines to
@@ -47,7 +49,7 @@ out float vAboveCut;       // height above the cut-off: linear over a triangle, 
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vec3 n = normalize(iNormalMat * aNormal);
-    vec4 color = iColor;
+    vec4 color = iColor * aColor;
     vec3 emission = iEmissionCutoff.rgb;
 #if LIT
     vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
@@ -104,6 +106,9 @@ in float vFog;
 #if CUTOFF
 in float vAboveCut;
 #endif
+#if PATTERN == 7
+uniform sampler2D uBaseMap; // the material's own picture
+#endif
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
 uniform vec3 uPointColor[4];
@@ -133,6 +138,8 @@ vec4 Pattern(vec2 uv) {
     vec2 q = floor(uv * 16.0);
     float n = fract((q.x * 0.1031 + q.y * 0.1103) * (q.x * 0.0973 + 17.0));
     return vec4(vec3(0.88 + 0.12 * n), 0.0);
+#elif PATTERN == 7 // the material's own picture (a model's number plate, a sign's face)
+    return vec4(texture(uBaseMap, uv).rgb, 0.0);
 #else
     return vec4(1.0, 1.0, 1.0, 0.0);
 #endif

@@ -1,4 +1,5 @@
-// The asset registry: entity templates (prefabs), clips, pictures and data, looked up by path.
+// The asset registry: entity templates (prefabs), clips, pictures, models, meshes and data, looked up
+// by path.
 #pragma once
 
 #include <functional>
@@ -24,10 +25,16 @@ public:
     static void Register(const std::string& path, std::shared_ptr<T> asset) {
         RegisterRaw(typeid(T), path, std::static_pointer_cast<void>(std::move(asset)));
     }
-    // nullptr when nothing of that type is registered at the path.
+    // nullptr when nothing of that type is registered at the path. A Model under "Models/" that is
+    // not registered yet is read from its file first (see Models).
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadRaw(typeid(T), path));
+    }
+    // What is registered at the path, never reading a file.
+    template <class T>
+    static std::shared_ptr<T> Find(const std::string& path) {
+        return std::static_pointer_cast<T>(FindRaw(typeid(T), path));
     }
 
     static void Clear();
@@ -35,6 +42,7 @@ public:
 private:
     static void RegisterRaw(std::type_index type, const std::string& path, std::shared_ptr<void> asset);
     static std::shared_ptr<void> LoadRaw(std::type_index type, const std::string& path);
+    static std::shared_ptr<void> FindRaw(std::type_index type, const std::string& path);
 };
 
 } // namespace engine

@@ -1,14 +1,18 @@
 // The 3D picture: cameras and their viewports, render textures, the sky, lights and materials.
 #include "DesktopFixture.h"
 
+#include "engine/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveType.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 
 #include "engine/Time.h"
 
@@ -274,3 +278,64 @@ TEST_F(SceneDrawing, RainAndSparksAreDrawnAsTheirSystemsPlayPauseAndStop) {
 }
 
 } // namespace
+
+namespace {
+
+// A quad of a mesh asset in the z = 0 plane facing the camera (at -z), from x0 to x1 and y0 to y1.
+void AddQuad(Mesh& m, float x0, float x1, float y0, float y1, Color vertexColor) {
+    const uint32_t first = static_cast<uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
+    m.normals.insert(m.normals.end(), 4, Vector3(0, 0, -1));
+    m.uv.insert(m.uv.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    m.colors.insert(m.colors.end(), 4, vertexColor);
+    // Facing -z: (b - a) x (c - a) points at the camera.
+    m.indices.insert(m.indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+    m.subMeshes.push_back({static_cast<uint32_t>(m.indices.size()) - 6, 6});
+}
+
+} // namespace
+
+// A mesh asset draws each sub-mesh with the renderer's material of its slot, its vertex colours
+// tinting them, and a material naming a registered picture shows that picture.
+TEST_F(SceneDrawing, MeshAssetsDrawEverySubMeshWithItsSlotsMaterialVertexColoursAndPicture) {
+    BuildBasic();
+    auto picture = std::make_shared<Texture2D>();
+    picture->name = "Test/BluePicture";
+    picture->width = picture->height = 2;
+    picture->rgba.assign(16, 0);
+    for (int i = 0; i < 4; ++i) {
+        picture->rgba[static_cast<size_t>(i * 4 + 2)] = 255;
+        picture->rgba[static_cast<size_t>(i * 4 + 3)] = 255;
+    }
+    Assets::Register<Texture2D>(picture->name, picture);
+    auto mesh = std::make_shared<Mesh>();
+    AddQuad(*mesh, -2.4f, -0.9f, -0.7f, 0.7f, Color::White());     // slot 0: red
+    AddQuad(*mesh, -0.75f, 0.75f, -0.7f, 0.7f, Color(1, 1, 0, 1)); // slot 1: white, tinted yellow
+    AddQuad(*mesh, 0.9f, 2.4f, -0.7f, 0.7f, Color::White());       // slot 2: the picture
+    mesh->RecalculateBounds();
+    Build([&](World& w) {
+        cube->SetActive(false);
+        Entity* e = w.CreateEntity("Panel");
+        e->transform.localPosition = {0, 0, 0};
+        e->AddComponent<MeshFilter>()->mesh = mesh;
+        auto make = [](Color c, const char* texture) {
+            auto m = std::make_shared<Material>("Unlit/Color");
+            m->SetColor(c);
+            if (texture) m->SetTexture("_BaseMap", texture);
+            return m;
+        };
+        e->AddComponent<MeshRenderer>()->SetMaterials({make(Color(1, 0, 0, 1), nullptr),
+                                                       make(Color::White(), nullptr),
+                                                       make(Color::White(), "Test/BluePicture")});
+    });
+    sdl_gl::Pixels p = Shot("scene_mesh_asset");
+    auto at = [&](float x) {
+        Vector3 s = camera->WorldToScreenPoint(Vector3(x, 0, 0));
+        return p.AtScreen(int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(Near(at(-1.6f), Color(1, 0, 0), 0.06f)) << testing::PrintToString(at(-1.6f));
+    EXPECT_TRUE(Near(at(0), Color(1, 1, 0), 0.06f)) << testing::PrintToString(at(0));
+    EXPECT_TRUE(Near(at(1.6f), Color(0, 0, 1), 0.06f)) << testing::PrintToString(at(1.6f));
+    EXPECT_TRUE(Near(at(2.8f), Color(0.1f, 0.2f, 0.6f))) << "the background beyond the mesh";
+    Assets::Clear();
+}

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<Material> material();
     // Puts a material in slot 0; like a shared one, the next material() copies it.
     void SetMaterial(std::shared_ptr<Material> material);
+    // This renderer's own copy of one slot, made as material() makes slot 0's.
+    std::shared_ptr<Material> MaterialAt(size_t index) { return OwnSlot(index); }
     // Own copies of every slot.
     std::vector<std::shared_ptr<Material>> materials();
     void SetMaterials(std::vector<std::shared_ptr<Material>> list);
