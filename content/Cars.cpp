@@ -1,5 +1,7 @@
 // The ten cars: templates, factory paints, prices and the paint colours, read from cars.json.
 #include "content/Cars.h"
+#include "content/ModelKit.h"
+#include "content/ModelNodes.h"
 #include "content/Shapes.h"
 
 #include "content/GameData.h"
@@ -20,14 +22,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveType.h"
 #include "vehicle/CarController.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace content {
 
@@ -43,16 +50,16 @@ using nlohmann::json;
 constexpr const char* kFile = "cars.json";
 // The clip the car's own source plays on the finish spot.
 constexpr const char* kFinishMusic = "Sounds/gameVictory";
+// The driving model's wheel: the physics keeps it whatever the model's wheels measure.
 constexpr float kWheelRadius = 0.34f;
-constexpr float kClearance = 0.2f;
+constexpr const char* kDriverModel = "People/Pedestrian";
 
 const Color kTyre{0.08f, 0.08f, 0.08f, 1};
-const Color kGlass{0.15f, 0.2f, 0.25f, 1};
-const Color kAmber{1.0f, 0.6f, 0.05f, 1};
+// How the lit lamps glow.
+const Color kAmber{1.0f, 0.55f, 0.05f, 1};
 const Color kLampWhite{1.0f, 0.97f, 0.85f, 1};
-const Color kBrakeRed{0.9f, 0.05f, 0.05f, 1};
+const Color kBrakeRed{1.0f, 0.28f, 0.2f, 1}; // a hot red, brighter than any paint beside it
 const Color kSkin{0.85f, 0.65f, 0.5f, 1};
-const Color kShirt{0.2f, 0.3f, 0.55f, 1};
 const Color kArrowGreen{0.1f, 0.9f, 0.3f, 1};
 
 // Logs a fault of the file; false, for the reader to return.
@@ -100,6 +107,10 @@ bool ReadCar(const json& j, size_t index, CarModel& car) {
     auto name = j.find("name");
     if (name == j.end() || !name->is_string()) return Fault(where + " has no name");
     car.name = name->get<std::string>();
+    auto model = j.find("model");
+    if (model == j.end() || !model->is_string() || model->get<std::string>().empty())
+        return Fault(where + " has no \"model\" naming its 3D model");
+    car.model = model->get<std::string>();
     auto price = j.find("price");
     if (price == j.end() || !price->is_number_integer() || price->get<int>() < 0)
         return Fault(where + " has no price of zero or more coins");
@@ -179,55 +190,31 @@ std::shared_ptr<CarData> ReadCarData(const std::string& dir) {
     return ok ? data : nullptr;
 }
 
-float ShellHeight(const CarModel& s) {
-    return (s.size.y - kClearance) * (1 - s.cabin.y);
+// Where the windscreen meets the bonnet: the front and foot of the glass; the driver sits behind it.
+Vector3 WindscreenFoot(Entity* model, const CarModel& s) {
+    std::vector<Entity*> glass = FindParts(model, {nodes::kGlass});
+    auto* filter = glass.empty() ? nullptr : glass[0]->GetComponent<engine::MeshFilter>();
+    if (!filter || !filter->mesh) return {0, s.size.y * 0.55f, s.size.z * 0.2f};
+    const Vector3 hi = filter->mesh->boundsMax, lo = filter->mesh->boundsMin;
+    return glass[0]->transform.localPosition + Vector3(0, lo.y + 0.06f, hi.z - 0.18f);
 }
 
-// The painted shell: one box over the wheels, in the factory paint.
-Entity* Shell(World& w, const std::string& name, Entity* parent, const CarModel& s) {
-    const float h = ShellHeight(s);
-    return Solid(w, PrimitiveType::Cube, name, parent, {0, kClearance + h / 2, 0}, {s.size.x, h, s.size.z},
-                 s.color);
-}
-
-// The cabin and the four wheels, under `parent`.
-void Details(World& w, Entity* parent, const CarModel& s) {
-    const float shell = ShellHeight(s);
-    const float cabinHeight = (s.size.y - kClearance) * s.cabin.y;
-    Solid(w, PrimitiveType::Cube, "Cabin", parent,
-          {0, kClearance + shell + cabinHeight / 2, -0.05f * s.size.z},
-          {s.size.x * s.cabin.x, cabinHeight, s.size.z * s.cabin.z}, kGlass);
-    const float x = s.size.x / 2 - 0.04f; // the tyres stand just proud of the shell
-    const float z = s.size.z / 2 - 0.75f;
-    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    const Vector3 at[] = {
-        {-x, kWheelRadius, z}, {x, kWheelRadius, z}, {-x, kWheelRadius, -z}, {x, kWheelRadius, -z}};
-    for (int i = 0; i < 4; ++i) {
-        Entity* wheel = Solid(w, PrimitiveType::Cylinder, names[i], parent, at[i],
-                              {2 * kWheelRadius, 0.12f, 2 * kWheelRadius}, kTyre);
-        wheel->transform.localRotation = engine::QuaternionFromEuler({0, 0, 90});
-    }
-}
-
-// A pair of lamps left and right (or one, for an indicator) at the front or back of the car.
-Entity* Lamps(World& w, const std::string& name, Entity* car, const CarModel& s, bool front, int side,
-              Color c) {
-    Entity* group = w.CreateEntity(name, car);
-    const float z = (front ? 1 : -1) * (s.size.z / 2 + 0.01f);
-    const float y = kClearance + ShellHeight(s) * 0.7f;
-    const float x = s.size.x / 2 - 0.25f;
-    for (int i = -1; i <= 1; i += 2) {
-        if (side != 0 && i != side) continue;
-        // An indicator blinks at both ends of its side.
-        const int ends = side != 0 ? 2 : 1;
-        for (int e = 0; e < ends; ++e) {
-            const float zz = side != 0 ? (e == 0 ? z : -z) : z;
-            Solid(w, PrimitiveType::Cube, "Lamp" + std::to_string(group->ChildCount()), group,
-                  {static_cast<float>(i) * x, y, zz}, {0.3f, 0.12f, 0.05f}, c);
-        }
-    }
-    group->SetActive(false);
-    return group;
+// A person sitting at `hips` (the foot of the windscreen level, the driver's side), legs forward,
+// small enough for the roof.
+void SeatedDriver(World& w, Entity* parent, Vector3 at, float roof) {
+    std::shared_ptr<engine::Model> person = ModelAt(kDriverModel);
+    const float hipsOverFeet = 0.88f, headOverHips = 0.9f;
+    const float hips = at.y - 0.3f;
+    const float scale = std::clamp((roof - 0.05f - hips) / headOverHips, 0.5f, 1.0f);
+    Entity* driver = person->Instantiate(w, "Driver", parent);
+    driver->transform.localPosition = {at.x, hips - hipsOverFeet * scale, at.z};
+    driver->transform.localScale = Vector3(scale);
+    for (const char* leg : nodes::kLegs)
+        if (Entity* e = driver->Find(std::string(nodes::kBody) + "/" + leg))
+            e->transform.localRotation = engine::QuaternionFromEuler({-85, 0, 0});
+    for (const char* arm : nodes::kArms)
+        if (Entity* e = driver->Find(std::string(nodes::kBody) + "/" + arm))
+            e->transform.localRotation = engine::QuaternionFromEuler({-60, 0, 0});
 }
 
 // A trigger box inside the body, tagged for the zones that look for one end of the car.
@@ -247,6 +234,50 @@ Entity* Sensor(World& w, const std::string& name, Entity* car, const char* tag, 
 
 std::string CarTemplatePath(int number) {
     return "Cars/Car" + std::to_string(number);
+}
+
+namespace {
+
+// The bus and the truck among every car's model.
+const char* const kTrafficExtras[] = {"Traffic/Bus", "Traffic/DeliveryTruck"};
+
+// A traffic vehicle: the model (body and wheels) in a box of its size.
+Entity* BuildTrafficVehicle(World& w, Entity* parent, const std::string& model, Vector3 size) {
+    Entity* e = w.CreateEntity("TrafficCar", parent);
+    auto* box = e->AddComponent<engine::BoxCollider>();
+    box->size = size;
+    box->center = {0, size.y / 2, 0};
+    std::shared_ptr<engine::Model> m = ModelAt(model);
+    std::vector<std::string> keep = {nodes::kBody};
+    for (const char* wheel : nodes::kWheels)
+        keep.push_back(wheel);
+    Entity* look =
+        m->standIn ? m->InstantiateMerged(w, "Model", e, {}) : m->InstantiateMerged(w, "Model", e, keep);
+    if (m->standIn) look->transform.localScale = FitScale(*m, size);
+    return e;
+}
+
+} // namespace
+
+std::vector<std::string> TrafficTemplatePaths() {
+    std::vector<std::string> out;
+    if (auto data = engine::Assets::Load<CarData>(CarData::kAssetPath))
+        for (const CarModel& car : data->cars)
+            out.push_back("Traffic/" + car.model.substr(car.model.rfind('/') + 1));
+    for (const char* extra : kTrafficExtras)
+        out.push_back(extra);
+    return out;
+}
+
+std::vector<engine::Color> TrafficPaints() {
+    std::vector<engine::Color> out;
+    if (auto data = engine::Assets::Load<CarData>(CarData::kAssetPath)) {
+        for (const CarModel& car : data->cars)
+            out.push_back(car.color);
+        for (const PaintColour& paint : data->paints)
+            out.push_back(paint.color);
+    }
+    return out;
 }
 
 Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
@@ -270,30 +301,40 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     auto* behavior = car->AddComponent<CarBehavior>();
     behavior->gameFinishMusic = finishMusic;
 
-    // 0: the body; its first child is the painted shell the levels colour.
-    Entity* body = w.CreateEntity("Body", car);
-    Entity* paint = Shell(w, "Paint", body, s);
+    // 0: the body, the car's model; its first child is the painted body the levels colour.
+    Entity* body = VehicleModel(w, s.model, "Body", car, s.size, &s.color);
+    Entity* paint = body->GetChild(0);
+    paint->name = "Paint";
     behavior->carBody = paint->GetComponent<engine::MeshRenderer>();
-    Details(w, body, s);
 
-    // 1-4: the lamps, all off until switched.
-    behavior->indicators = {Lamps(w, "IndicatorLeft", car, s, true, -1, kAmber),
-                            Lamps(w, "IndicatorRight", car, s, true, 1, kAmber)};
-    Entity* headLights = Lamps(w, "HeadLights", car, s, true, 0, kLampWhite);
+    // 1-4: lit copies of the lamps' lenses, all off until switched.
+    auto group = [&](const char* name) {
+        Entity* g = w.CreateEntity(name, car);
+        g->SetActive(false);
+        return g;
+    };
+    Entity* left = group("IndicatorLeft");
+    Entity* right = group("IndicatorRight");
+    AddLampGlow(w, left, FindParts(body, {nodes::kIndicatorLamps[0][0], nodes::kIndicatorLamps[0][1]}),
+                kAmber);
+    AddLampGlow(w, right, FindParts(body, {nodes::kIndicatorLamps[1][0], nodes::kIndicatorLamps[1][1]}),
+                kAmber);
+    behavior->indicators = {left, right};
+    Entity* headLights = group("HeadLights");
+    AddLampGlow(w, headLights, FindParts(body, {nodes::kHeadLights[0], nodes::kHeadLights[1]}), kLampWhite);
     auto* beam = headLights->AddComponent<engine::Light>();
     beam->type = engine::LightType::Point;
     beam->color = kLampWhite;
     beam->range = 20;
     behavior->headLights = headLights;
-    behavior->BrakeLight = Lamps(w, "BrakeLights", car, s, false, 0, kBrakeRed);
+    Entity* brakeLights = group("BrakeLights");
+    AddLampGlow(w, brakeLights, FindParts(body, {nodes::kBrakeLights[0], nodes::kBrakeLights[1]}), kBrakeRed);
+    behavior->BrakeLight = brakeLights;
 
     // 5: the wipers on the windscreen; CarBehavior stops them on activation.
     Entity* wipers = w.CreateEntity("Wipers", car);
-    const float screenY = kClearance + ShellHeight(s) + 0.05f;
-    const float screenZ = s.size.z * (s.cabin.z / 2 - 0.05f);
-    for (int i = -1; i <= 1; i += 2)
-        Solid(w, PrimitiveType::Cube, i < 0 ? "WiperLeft" : "WiperRight", wipers,
-              {static_cast<float>(i) * 0.3f, screenY, screenZ}, {0.5f, 0.03f, 0.03f}, kTyre);
+    for (Entity* blade : FindParts(body, {nodes::kWipers[0], nodes::kWipers[1]}))
+        blade->SetParent(wipers, true);
     auto* wiperAnim = wipers->AddComponent<engine::Animator>();
     wiperAnim->runtimeAnimatorController = "Wipers";
     wiperAnim->defaultState = "Stopped";
@@ -322,14 +363,14 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     finalCam->SetActive(false);
     behavior->finalCamera = finalCam;
 
-    // 9-10: the driver, as first-person hands or a seated figure.
-    const float seatY = kClearance + ShellHeight(s);
+    // 9-10: the driver, as first-person hands on the wheel or a person in the driver's seat.
+    const Vector3 screen = WindscreenFoot(body, s);
     Entity* hands = w.CreateEntity("DriverHand", car);
-    Solid(w, PrimitiveType::Cube, "Hands", hands, {-0.35f, seatY, 0.25f * s.size.z * s.cabin.z},
+    Solid(w, PrimitiveType::Cube, "Hands", hands, screen + Vector3(-0.38f, -0.12f, -0.45f),
           {0.35f, 0.08f, 0.08f}, kSkin);
     behavior->driverHand = hands;
     Entity* figure = w.CreateEntity("DriverFullBody", car);
-    Solid(w, PrimitiveType::Capsule, "Figure", figure, {-0.4f, seatY + 0.1f, 0}, {0.4f, 0.35f, 0.4f}, kShirt);
+    SeatedDriver(w, figure, screen + Vector3(-0.36f, 0, -0.75f), s.size.y);
     behavior->driverFullBody = figure;
 
     // 11-13: the ends of the car for the overtaking zones, and the front that knocks pedestrians down.
@@ -340,18 +381,27 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
 }
 
 Entity* BuildCarModel(World& w, const std::string& name, Entity* parent, const CarModel& s) {
-    Entity* car = w.CreateEntity(name, parent);
-    Shell(w, "Body", car, s);
-    Details(w, car, s);
-    return car;
+    return VehicleModel(w, s.model, name, parent, s.size, &s.color);
 }
 
 bool RegisterCarAssets(const std::string& dir) {
     std::shared_ptr<CarData> data = ReadCarData(dir);
     if (!data) return false;
-    for (const CarModel& model : data->cars)
+    for (const CarModel& model : data->cars) {
         engine::Assets::RegisterTemplate(CarTemplatePath(model.number), [model](World& w, Entity* parent) {
             return BuildDrivableCar(w, parent, model);
+        });
+        engine::Assets::RegisterTemplate("Traffic/" + model.model.substr(model.model.rfind('/') + 1),
+                                         [model](World& w, Entity* parent) {
+                                             return BuildTrafficVehicle(w, parent, model.model, model.size);
+                                         });
+    }
+    // The bus and the truck are as big as their models.
+    for (const char* extra : kTrafficExtras)
+        engine::Assets::RegisterTemplate(extra, [path = std::string(extra)](World& w, Entity* parent) {
+            const engine::Model& m = *ModelAt(path);
+            const Vector3 size = m.standIn ? Vector3(2.4f, 3.0f, 7.0f) : m.Size();
+            return BuildTrafficVehicle(w, parent, path, size);
         });
     engine::Assets::Register<CarData>(CarData::kAssetPath, data);
     return true;

@@ -17,6 +17,7 @@ namespace content {
 struct CarModel {
     int number = 0; // showroom position, catalogue index and CarInfo::carNumber alike
     std::string name;
+    std::string model;                       // its 3D model's path ("Cars/Hatchback")
     int price = 0;                           // coins
     engine::Color color{};                   // factory paint
     engine::Vector3 size{1.8f, 1.5f, 4.2f};  // width, height, length in metres
@@ -45,18 +46,27 @@ struct CarData {
 // "Cars/Car" + number: the drivable template of car `number`.
 std::string CarTemplatePath(int number);
 
+// The road traffic's vehicles ("Traffic/..."): every car's model, the bus and the delivery truck,
+// each with a box collider of its size and its wheels as entities of their own; the traffic paints
+// them. Registered with the cars.
+std::vector<std::string> TrafficTemplatePaths();
+// The paints the traffic's cars come in: the cars' own colours and the garage's paints.
+std::vector<engine::Color> TrafficPaints();
+
 // The drivable car, as both driving scenes spawn it: tag and layer "Player", Rigidbody, BoxCollider,
 // vehicle::CarController, CarBehavior and its finish music. Children, in this order:
-//   0 Body (0 Paint: the painted shell, CarBehavior::carBody; then cabin and wheels)
-//   1 IndicatorLeft, 2 IndicatorRight, 3 HeadLights, 4 BrakeLights (lamps, off)
+//   0 Body: the car's model (0 Paint: its painted body, CarBehavior::carBody; then Glass, the
+//     wheels Wheel_FL/FR/RL/RR and the dark lamp lenses)
+//   1 IndicatorLeft, 2 IndicatorRight, 3 HeadLights, 4 BrakeLights: lit copies of the lenses, off
 //   5 Wipers (Animator), 6 Arrow (DirectionalArrow; 0 Pointer), 7 Particles (off)
 //   8 FinalCamera (off), 9 DriverHand, 10 DriverFullBody
 //   11 FrontCollider ("PlayerColliderF"), 12 BackCollider ("PlayerColliderB"),
 //   13 PedestrianHit ("AiHumanDead"): triggers inside the body
 engine::Entity* BuildDrivableCar(engine::World& w, engine::Entity* parent, const CarModel& model);
 
-// A car to look at (showroom and preview stage): child 0 "Body" carries the painted shell renderer
-// itself, as the garage's paint code expects; cabin and wheels follow. No physics, no behaviour.
+// A car to look at (showroom and preview stage): its model, child 0 "Body" carrying the painted
+// renderer itself, as the garage's paint code expects; glass, wheels and lamps follow. No physics,
+// no behaviour.
 engine::Entity* BuildCarModel(engine::World& w, const std::string& name, engine::Entity* parent,
                               const CarModel& model);
 

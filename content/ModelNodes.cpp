@@ -13,7 +13,7 @@ std::vector<std::string> RequiredModelNodes(const std::string& kind) {
             out.insert(out.end(),
                        {kHeadLights[side], kBrakeLights[side], kIndicators[side], kIndicatorLamps[side][0],
                         kIndicatorLamps[side][1], kBumpers[side], kPlates[side]});
-            if (kind == "car") out.push_back(kMirrors[side]);
+            if (kind == "car") out.insert(out.end(), {kMirrors[side], kWipers[side]});
         }
         return out;
     }

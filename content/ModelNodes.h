@@ -20,6 +20,7 @@ inline constexpr const char* kIndicatorLamps[2][2] = {{"Indicator_FL", "Indicato
 inline constexpr const char* kMirrors[2] = {"Mirror_L", "Mirror_R"};
 inline constexpr const char* kBumpers[2] = {"Bumper_F", "Bumper_R"};
 inline constexpr const char* kPlates[2] = {"Plate_F", "Plate_R"};
+inline constexpr const char* kWipers[2] = {"Wiper_L", "Wiper_R"};
 
 // People.
 inline constexpr const char* kHead = "Head";

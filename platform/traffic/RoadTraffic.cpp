@@ -10,6 +10,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Model.h"
 #include "engine/render/PrimitiveType.h"
 #include "traffic/TrafficCar.h"
 
@@ -30,6 +31,12 @@ uint64_t Mix(uint64_t* state) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
+}
+
+// A draw of its own for car `index`: the looks never take from the placing draws.
+uint64_t LookDraw(uint64_t seed, uint64_t index, uint64_t salt) {
+    uint64_t state = seed * 0x9e3779b97f4a7c15ull + index * 0xda942042e4dd58b5ull + salt;
+    return Mix(&state);
 }
 
 float Flat(const Vector3& a, const Vector3& b) {
@@ -97,7 +104,15 @@ TrafficCar* RoadTraffic::SpawnAt(int lane, float distance) {
     if (!g || lane < 0 || lane >= static_cast<int>(g->lanes().size())) return nullptr;
     engine::World& w = world();
     engine::Entity* e = nullptr;
-    if (!carTemplate.empty()) e = w.Instantiate(carTemplate, entity());
+    const uint64_t index = cars_.size();
+    const std::string& look =
+        carTemplates.empty() ? carTemplate : carTemplates[LookDraw(seed, index, 1) % carTemplates.size()];
+    if (!look.empty()) e = w.Instantiate(look, entity());
+    Vector3 size = carSize;
+    if (e)
+        if (auto* own = e->GetComponent<engine::BoxCollider>()) size = own->size;
+    if (e && !paints.empty())
+        engine::SetModelMaterialColor(e, paintMaterial, paints[LookDraw(seed, index, 2) % paints.size()]);
     if (!e) {
         e = w.CreateEntity("TrafficCar", entity());
         engine::Entity* look = engine::CreatePrimitive(w, engine::PrimitiveType::Cube, "Body", e);
@@ -118,6 +133,7 @@ TrafficCar* RoadTraffic::SpawnAt(int lane, float distance) {
     }
     auto* car = e->AddComponent<TrafficCar>();
     car->owner = this;
+    car->size = size;
     car->rng_ = seed * 0x2545f4914f6cdd1dull + static_cast<uint64_t>(cars_.size()) + 1;
     car->lookTurn_ = cars_.size() % 2 == 0; // half the cars look on even steps, half on odd ones
     car->PlaceOnLane(lane, distance);

@@ -36,8 +36,15 @@ public:
     float minSpawnDistance = 40;
     float despawnDistance = 220;
 
-    // What the cars look like and weigh; with no template a plain box is used.
+    // What the cars look like and weigh: one of carTemplates for each car, else carTemplate, else a
+    // plain box. A template's own BoxCollider gives that car its size; carSize is everyone else's and
+    // the room looked for when a car is put on the road. Which template and which of `paints` (for the
+    // material named paintMaterial) a car gets follows from the seed and the car's number, never from
+    // the draws that place the cars, so the looks change nothing of where the traffic drives.
     std::string carTemplate;
+    std::vector<std::string> carTemplates;
+    std::vector<engine::Color> paints;
+    std::string paintMaterial = "Paint";
     engine::Vector3 carSize{1.8f, 1.5f, 4.2f};
     float carMass = 1500;
 

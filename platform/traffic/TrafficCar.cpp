@@ -212,7 +212,7 @@ bool TrafficCar::LookAhead(const Vector3& pos, const Vector3& f, float fromPlaye
     RoadTraffic* t = owner.Get();
     const RoadGraph* g = t->Graph();
     const Lane& here = g->lanes()[static_cast<size_t>(lane)];
-    Vector3 size = t->carSize;
+    Vector3 size = this->size.z > 0 ? this->size : t->carSize;
     Vector3 start = pos + f * (size.z * 0.5f + 0.15f) + Vector3(0, size.y * 0.5f, 0);
     Vector3 half(size.x * 0.45f, size.y * 0.4f, 0.1f);
     engine::Quaternion facing = engine::QuaternionLookRotation(f);

@@ -33,6 +33,7 @@ public:
     float obstacleDistance = -1;          // metres from the front to the obstacle ahead, -1 when clear
     bool blocked = false;                 // held by an obstacle
     engine::Ref<engine::Entity> obstacle; // what it slows or stops for, null when clear
+    engine::Vector3 size{0};              // its box (width, height, length); zero: the traffic's carSize
 
     // Puts the car on a lane at a distance, facing along it, standing still.
     void PlaceOnLane(int laneIndex, float distanceAlong);

@@ -416,6 +416,21 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
         Shaper s(m.nodes[static_cast<size_t>(n)]);
         Wheel(s, l, -1, st->wheelRadius * 0.95f, st->wheelWidth, st->rimShare);
     }
+    // The wipers lie on the windscreen just above its foot, each hinged at its outer end.
+    {
+        const float zFoot = zMid + (wsBase - 0.5f) * L, zTop = zMid + (roofFront - 0.5f) * L;
+        const vec3 up = glm::normalize(vec3(0, H - belt, zTop - zFoot));
+        const float tilt = std::atan2(zFoot - zTop, H - belt); // the screen's lean back from upright
+        const vec3 along = up * 0.06f + vec3(0, belt, zFoot);
+        for (float side : {-1.0f, 1.0f}) {
+            const int n =
+                m.AddNode(side < 0 ? "Wiper_L" : "Wiper_R", -1, along + vec3(side * roofHalf * 0.15f, 0, 0));
+            m.nodes[static_cast<size_t>(n)].rotation = glm::angleAxis(tilt - kPi / 2, vec3(1, 0, 0));
+            Shaper s(m.nodes[static_cast<size_t>(n)]);
+            // The blade runs inwards along the glass, raised a little off it.
+            s.Box(l.trim, vec3(-side * roofHalf * 0.32f, 0.02f, 0), vec3(roofHalf * 0.62f, 0.025f, 0.03f));
+        }
+    }
     // The mirrors at the foot of the windscreen.
     for (float side : {-1.0f, 1.0f}) {
         const int n = m.AddNode(side < 0 ? "Mirror_L" : "Mirror_R", body,
@@ -432,7 +447,8 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
 
 // A boxy long vehicle: the bus (windows all along) or the delivery truck (a cab and a box).
 bool MakeBoxVehicle(const Request& r, ModelDesc& m, bool bus) {
-    const float W = bus ? 2.5f : 2.3f, H = bus ? 3.0f : 3.1f, L = bus ? 9.0f : 6.5f;
+    // Town sized: short enough to take the city's corners in its lane.
+    const float W = bus ? 2.5f : 2.3f, H = bus ? 3.0f : 3.1f, L = bus ? 8.0f : 6.2f;
     const float clr = 0.3f, wr = 0.48f;
     (void)r;
     Looks l = MakeLooks(m, bus ? vec4(0.95f, 0.75f, 0.1f, 1) : vec4(0.92f, 0.92f, 0.9f, 1),
@@ -496,8 +512,8 @@ bool MakeBoxVehicle(const Request& r, ModelDesc& m, bool bus) {
     v.wheelWidth = 0.3f;
     v.front = L / 2;
     v.back = -L / 2;
-    v.rearAxle = -L / 2 + (bus ? 2.0f : 1.3f);
-    v.frontAxle = L / 2 - (bus ? 1.9f : 1.1f);
+    v.rearAxle = -L / 2 + (bus ? 1.8f : 1.3f);
+    v.frontAxle = L / 2 - (bus ? 1.7f : 1.1f);
     v.lampHeightFront = 0.75f;
     v.lampHeightRear = 0.85f;
     v.bumperHeight = clr + 0.12f;

@@ -1,0 +1,158 @@
+// ModelKit: placing models and lighting their lamps.
+#include "content/ModelKit.h"
+
+#include "content/ModelNodes.h"
+
+#include "engine/Entity.h"
+#include "engine/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/Models.h"
+#include "engine/render/PrimitiveType.h"
+
+#include <algorithm>
+
+namespace content {
+
+namespace {
+
+// How much bigger a lit copy is than its lens: enough to cover it, too little to be seen as bigger.
+constexpr float kGlowGrowth = 1.12f;
+constexpr const char* kTrafficLightModel = "Town/TrafficLight";
+
+// The nodes of a road vehicle that stay entities of their own.
+const std::vector<std::string>& VehicleParts() {
+    static const std::vector<std::string> parts = [] {
+        using namespace nodes;
+        std::vector<std::string> p = {kBody, kGlass};
+        for (const char* n : kWheels)
+            p.push_back(n);
+        p.insert(p.end(), {kWipers[0], kWipers[1]});
+        for (int side = 0; side < 2; ++side)
+            p.insert(p.end(), {kHeadLights[side], kBrakeLights[side], kIndicators[side],
+                               kIndicatorLamps[side][0], kIndicatorLamps[side][1]});
+        return p;
+    }();
+    return parts;
+}
+
+} // namespace
+
+std::shared_ptr<engine::Model> ModelAt(const std::string& path) {
+    return engine::Models::Load(path);
+}
+
+engine::Vector3 FitScale(const engine::Model& m, engine::Vector3 size) {
+    const engine::Vector3 s = m.Size();
+    auto axis = [](float want, float have) { return have > 1e-4f ? want / have : 1.0f; };
+    return {axis(size.x, s.x), axis(size.y, s.y), axis(size.z, s.z)};
+}
+
+engine::Entity* PlaceScenery(engine::World& w, const std::string& path, const std::string& name,
+                             engine::Entity* parent, engine::Vector3 position, float yaw,
+                             engine::Vector3 scale) {
+    std::shared_ptr<engine::Model> model = ModelAt(path);
+    engine::Entity* e = model->InstantiateMerged(w, name, parent, {});
+    e->transform.localPosition = position;
+    e->transform.localRotation = engine::QuaternionFromEuler({0, yaw, 0});
+    e->transform.localScale = scale;
+    return e;
+}
+
+engine::Entity* VehicleModel(engine::World& w, const std::string& path, const std::string& name,
+                             engine::Entity* parent, engine::Vector3 size, const engine::Color* paint) {
+    std::shared_ptr<engine::Model> model = ModelAt(path);
+    if (model->standIn) {
+        // The marked box, the car's size, as the body the paint code looks for.
+        engine::Entity* root = w.CreateEntity(name, parent);
+        engine::Entity* body = model->InstantiateMerged(w, nodes::kBody, root, {});
+        body->transform.localScale = FitScale(*model, size);
+        if (auto* r = body->GetComponent<engine::MeshRenderer>(); r && paint) r->material()->SetColor(*paint);
+        return root;
+    }
+    engine::Entity* root = model->InstantiateMerged(w, name, parent, VehicleParts());
+    // The body first: the garage and the levels paint the first child's renderer.
+    engine::Entity* body = root->Find(nodes::kBody);
+    if (body) body->SetAsFirstSibling();
+    // Its own paint, exactly the data's colour (the file holds it as a linear colour).
+    if (auto* r = body ? body->GetComponent<engine::MeshRenderer>() : nullptr; r && paint)
+        r->material()->SetColor(*paint);
+    return root;
+}
+
+engine::Entity* FittedVehicle(engine::World& w, const std::string& path, const std::string& name,
+                              engine::Entity* parent, engine::Vector3 size, const engine::Color* paint) {
+    std::shared_ptr<engine::Model> model = ModelAt(path);
+    engine::Entity* root = VehicleModel(w, path, name, parent, size, paint);
+    if (!model->standIn) root->transform.localScale = FitScale(*model, size);
+    return root;
+}
+
+SignalLamps TrafficLightModel(engine::World& w, engine::Entity* parent) {
+    using namespace nodes;
+    std::shared_ptr<engine::Model> model = ModelAt(kTrafficLightModel);
+    engine::Entity* light = model->InstantiateMerged(w, "TrafficLight", parent,
+                                                     {kSignalLamps[0], kSignalLamps[1], kSignalLamps[2]});
+    const char* names[3] = {"redLight", "yellowLight", "greenLight"};
+    const engine::Color glow[3] = {{1.0f, 0.12f, 0.08f, 1}, {1.0f, 0.75f, 0.1f, 1}, {0.15f, 1.0f, 0.35f, 1}};
+    engine::Entity* lit[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        engine::Entity* group = w.CreateEntity(names[k], parent);
+        AddLampGlow(w, group, FindParts(light, {kSignalLamps[k]}), glow[k]);
+        // A light whose model has no such lens still shows its colour where the head would be.
+        if (group->ChildCount() == 0) {
+            engine::Entity* dot = engine::CreatePrimitive(w, engine::PrimitiveType::Sphere, "Lamp", group);
+            dot->transform.localPosition = {0, 5.0f - 0.45f * static_cast<float>(k), 0.3f};
+            dot->transform.localScale = engine::Vector3(0.4f);
+            dot->GetComponent<engine::MeshRenderer>()->material()->SetColor("_EmissionColor", glow[k]);
+        }
+        group->SetActive(k == 0);
+        lit[k] = group;
+    }
+    return {lit[0], lit[1], lit[2]};
+}
+
+std::vector<engine::Entity*> FindParts(engine::Entity* vehicle, const std::vector<std::string>& names) {
+    std::vector<engine::Entity*> out;
+    if (!vehicle) return out;
+    std::vector<engine::Entity*> all;
+    std::vector<engine::Entity*> stack = {vehicle};
+    while (!stack.empty()) {
+        engine::Entity* e = stack.back();
+        stack.pop_back();
+        all.push_back(e);
+        for (engine::Entity* c : e->Children())
+            stack.push_back(c);
+    }
+    for (const std::string& n : names)
+        for (engine::Entity* e : all)
+            if (e->name == n) {
+                out.push_back(e);
+                break;
+            }
+    return out;
+}
+
+void AddLampGlow(engine::World& w, engine::Entity* group, const std::vector<engine::Entity*>& lenses,
+                 engine::Color emission) {
+    for (engine::Entity* lens : lenses) {
+        auto* filter = lens->GetComponent<engine::MeshFilter>();
+        auto* renderer = lens->GetComponent<engine::MeshRenderer>();
+        if (!filter || !filter->mesh || !renderer) continue;
+        engine::Entity* glow = w.CreateEntity(lens->name, group);
+        glow->transform.SetPosition(lens->transform.position());
+        glow->transform.SetRotation(lens->transform.rotation());
+        glow->transform.localScale = lens->transform.lossyScale() * kGlowGrowth;
+        glow->AddComponent<engine::MeshFilter>()->mesh = filter->mesh;
+        auto lit = std::make_shared<engine::Material>(
+            renderer->sharedMaterial() ? *renderer->sharedMaterial() : engine::Material("Standard"));
+        lit->name = "LampLit";
+        lit->SetColor(emission);
+        lit->SetColor("_EmissionColor", emission);
+        glow->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(lit);
+    }
+}
+
+} // namespace content
