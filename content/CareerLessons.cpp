@@ -1,5 +1,6 @@
 // Reading lessons.json and building the lessons' route and road-piece templates from it.
 #include "content/CareerLessons.h"
+#include "content/ModelKit.h"
 
 #include "content/LessonSignalLink.h"
 
@@ -274,8 +275,8 @@ Entity* BuildRoute(World& w, Entity* parent, const CareerLessons::Lesson& l) {
         auto* mover = car->AddComponent<spline::SplineMover>();
         mover->path = path;
         mover->speed = slow.speed;
-        Paint(w, "Body", car, engine::PrimitiveType::Cube, {1.8f, 1.4f, 4.2f}, {0, 0.7f, 0},
-              engine::Color(0.85f, 0.85f, 0.8f, 1));
+        // A slow delivery van to overtake, as big as its box.
+        FittedVehicle(w, "Traffic/DeliveryTruck", "Body", car, {1.8f, 2.2f, 4.2f});
         Entity* zone = Volume(w, "OverTakingZone", car, slow.zoneSize);
         zone->AddComponent<OverTakingRule>();
         route->trafficCar = car;
@@ -293,17 +294,13 @@ Entity* BuildRoute(World& w, Entity* parent, const CareerLessons::Lesson& l) {
 Entity* StandInPole(World& w, Entity* parent, SignalFollowed* zone) {
     Entity* pole = w.CreateEntity("Pole", parent);
     pole->transform.localPosition = {5.5f, 0, 5};
-    Paint(w, "Post", pole, engine::PrimitiveType::Cylinder, {0.2f, 2.5f, 0.2f}, {0, 2.5f, 0},
-          engine::Color(0.2f, 0.2f, 0.2f, 1));
-    auto lamp = [&](const char* name, float y, engine::Color c) {
-        Entity* e = Paint(w, name, pole, engine::PrimitiveType::Sphere, {0.35f, 0.35f, 0.35f}, {0, y, 0}, c);
-        e->SetActive(false);
-        return e;
-    };
     auto* lights = pole->AddComponent<TrafficPole>();
-    lights->redLight = lamp("redLight", 5.0f, engine::Color::Red());
-    lights->yellowLight = lamp("yellowLight", 4.6f, engine::Color::Yellow());
-    lights->greenLight = lamp("greenLight", 4.2f, engine::Color::Green());
+    // Facing the learner coming up the lesson's road (-z), its head over the road on its left.
+    const SignalLamps lamps = TrafficLightModel(w, pole, 180);
+    lights->redLight = lamps.red;
+    lights->yellowLight = lamps.yellow;
+    lights->greenLight = lamps.green;
+    lights->redLight->SetActive(false);
     auto* manager = pole->AddComponent<TrafficManager>();
     manager->poles = {lights};
     manager->timeTakenBetweenTrafficLight = 20;

@@ -23,6 +23,7 @@
 //                      child orders the display relies on (see BuildHud)
 #include "content/GameData.h"
 #include "content/KeyboardShortcuts.h"
+#include "content/ModelKit.h"
 #include "content/PanelStack.h"
 #include "content/SceneBuilders.h"
 
@@ -383,9 +384,7 @@ void Walker(World& w, Entity* parent, const std::string& name, const CareerLesso
     move->Agent = anim;
     person->AddComponent<AccidentDetector>()->audioClip =
         engine::Assets::Load<engine::AudioClip>("Sounds/failureSound");
-    Entity* look = engine::CreatePrimitive(w, engine::PrimitiveType::Capsule, "Look", person);
-    look->transform.localPosition = {0, 0.9f, 0};
-    look->transform.localScale = {0.5f, 0.9f, 0.5f};
+    PersonModel(w, "Look", person, static_cast<uint32_t>(name.size() * 31 + parent->ChildCount()), person);
 }
 
 void BuildSky(World& w, bool night, bool rain, GameManager* gm) {

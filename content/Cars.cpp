@@ -238,8 +238,17 @@ std::string CarTemplatePath(int number) {
 
 namespace {
 
+// Every car of the traffic takes the room of the traffic's usual box, its model brought to that
+// length, so the traffic drives as it always has; the bus and the truck are as long as they are.
+const Vector3 kTrafficCarBox{1.8f, 1.5f, 4.2f};
 // The bus and the truck among every car's model.
 const char* const kTrafficExtras[] = {"Traffic/Bus", "Traffic/DeliveryTruck"};
+
+// The bus's and the truck's boxes: as big as their models.
+Vector3 ExtraSize(const std::string& path) {
+    const engine::Model& m = *ModelAt(path);
+    return m.standIn ? Vector3(2.4f, 3.0f, 7.0f) : m.Size();
+}
 
 // A traffic vehicle: the model (body and wheels) in a box of its size.
 Entity* BuildTrafficVehicle(World& w, Entity* parent, const std::string& model, Vector3 size) {
@@ -266,6 +275,15 @@ std::vector<std::string> TrafficTemplatePaths() {
             out.push_back("Traffic/" + car.model.substr(car.model.rfind('/') + 1));
     for (const char* extra : kTrafficExtras)
         out.push_back(extra);
+    return out;
+}
+
+std::vector<Vector3> TrafficTemplateSizes() {
+    std::vector<Vector3> out;
+    if (auto data = engine::Assets::Load<CarData>(CarData::kAssetPath))
+        out.assign(data->cars.size(), kTrafficCarBox);
+    for (const char* extra : kTrafficExtras)
+        out.push_back(ExtraSize(extra));
     return out;
 }
 
@@ -391,17 +409,15 @@ bool RegisterCarAssets(const std::string& dir) {
         engine::Assets::RegisterTemplate(CarTemplatePath(model.number), [model](World& w, Entity* parent) {
             return BuildDrivableCar(w, parent, model);
         });
-        engine::Assets::RegisterTemplate("Traffic/" + model.model.substr(model.model.rfind('/') + 1),
-                                         [model](World& w, Entity* parent) {
-                                             return BuildTrafficVehicle(w, parent, model.model, model.size);
-                                         });
+        engine::Assets::RegisterTemplate(
+            "Traffic/" + model.model.substr(model.model.rfind('/') + 1), [model](World& w, Entity* parent) {
+                return BuildTrafficVehicle(w, parent, model.model, kTrafficCarBox);
+            });
     }
     // The bus and the truck are as big as their models.
     for (const char* extra : kTrafficExtras)
         engine::Assets::RegisterTemplate(extra, [path = std::string(extra)](World& w, Entity* parent) {
-            const engine::Model& m = *ModelAt(path);
-            const Vector3 size = m.standIn ? Vector3(2.4f, 3.0f, 7.0f) : m.Size();
-            return BuildTrafficVehicle(w, parent, path, size);
+            return BuildTrafficVehicle(w, parent, path, ExtraSize(path));
         });
     engine::Assets::Register<CarData>(CarData::kAssetPath, data);
     return true;

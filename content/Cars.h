@@ -50,6 +50,8 @@ std::string CarTemplatePath(int number);
 // each with a box collider of its size and its wheels as entities of their own; the traffic paints
 // them. Registered with the cars.
 std::vector<std::string> TrafficTemplatePaths();
+// Their boxes (width, height, length), in the same order.
+std::vector<engine::Vector3> TrafficTemplateSizes();
 // The paints the traffic's cars come in: the cars' own colours and the garage's paints.
 std::vector<engine::Color> TrafficPaints();
 

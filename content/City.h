@@ -4,20 +4,24 @@
 //
 // What BuildCity puts under the root "City", in this child order:
 //   "Ground"      grass and river, always shown
-//   "Chunk1".."Chunk9"  roads, sidewalks, markings and buildings of the 3 x 3 city areas, row-major
-//                 from the south-west; each has a plain stand-in "Chunk<n>Far" (after the nine)
+//   "Chunk1".."Chunk9"  roads, sidewalks, markings and blocks of the 3 x 3 city areas, row-major
+//                 from the south-west: each block cell an unseen solid "Building" filled with building
+//                 models along its streets, and the chunk's buildings, trees and street furniture as
+//                 one entity per model (MeshInstances); each has a plain stand-in "Chunk<n>Far"
 //   "Chunk1Far".."Chunk9Far"
 //   "Enablers"    one Enabler volume per chunk, spanning its seams: the chunk shows near it
 //   "Signals"     one entity per lit crossing ("Signal <x> <z>") with its TrafficManager; its children
 //                 "Northbound", "Eastbound", "Southbound", "Westbound" are the TrafficPoles of the
-//                 traffic heading that way, each with "redLight", "yellowLight", "greenLight" and
-//                 "StopCollider" (across both lanes at the stop line)
+//                 traffic heading that way, each with its light's model, the lit lamps "redLight",
+//                 "yellowLight", "greenLight" and "StopCollider" (across both lanes at the stop line)
 //   "Railway"     the tracks, the train's path, the TrainAllow volume and the TrainStopper
 //   "Bridge"      the FoldingBridge with its leaves and barrier arms, the ship's path, the BridgeAllow
 //                 volume and the ShipTrigger
 //   "Population"  the career levels' population (GameManager.populations): child 0 the ship,
-//                 child 1 the train, child 2 the railway barriers, child 3 the pedestrians
-//   "Traffic"     the RoadTraffic (only with traffic); its cars appear on its first frame
+//                 child 1 the train, child 2 the railway barriers, child 3 the pedestrians (people
+//                 whose limbs swing as they walk)
+//   "Traffic"     the RoadTraffic (only with traffic): the cars' models in many paints, a bus and a
+//                 delivery truck; they appear on its first frame
 #pragma once
 
 #include "engine/Entity.h"

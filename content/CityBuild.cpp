@@ -10,6 +10,10 @@
 // - Building the city
 #include "content/City.h"
 
+#include "content/Cars.h"
+#include "content/ModelKit.h"
+#include "content/ModelNodes.h"
+
 #include "career/AccidentDetector.h"
 #include "career/GameManager.h"
 #include "world/BarrierAnimations.h"
@@ -22,6 +26,7 @@
 #include "world/TrafficPole.h"
 #include "world/TrainAllow.h"
 #include "world/TrainStopper.h"
+#include "world/WalkCycle.h"
 
 #include "engine/Assets.h"
 #include "engine/Device.h"
@@ -36,6 +41,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/PrimitiveType.h"
 #include "spline/SplineMover.h"
 #include "spline/SplinePath.h"
@@ -56,6 +62,10 @@ using engine::Vector3;
 
 constexpr std::array<Vector2, 4> kHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
 constexpr std::array<const char*, 4> kPoleName = {"Northbound", "Eastbound", "Southbound", "Westbound"};
+// Metres between street lamps (and between trees, half way between them).
+constexpr float kLampSpacing = 40;
+// The cell with the petrol station on its south side: block (3, 0), its south-east cell.
+constexpr uint32_t kPetrolCell = 3 * 64 + 0 * 8 + 2;
 
 // ==== Hinges ====
 
@@ -130,6 +140,7 @@ public:
         Bridge(bridge);
         Pedestrians(w_.CreateEntity("Pedestrians", population));
         if (withTraffic) Traffic();
+        scenery_.Flush(w_);
         return root_;
     }
 
@@ -142,6 +153,10 @@ private:
     std::map<std::string, std::shared_ptr<engine::Material>> materials_;
     std::vector<Walkway> walkways_;
     float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
+    // The town's buildings, trees and street furniture, one entity per chunk and model.
+    SceneryBatch scenery_;
+    // Devices with little memory get the buildings but no trees, lamps and benches.
+    bool decorated_ = engine::Device::systemMemorySize() > GameManager::kLowMemoryMB;
 
     float Half() const { return d_.roadWidth / 2; }
 
@@ -247,8 +262,44 @@ private:
                 (alongX ? s.x : s.z) = p;
                 (alongX ? e.x : e.z) = q;
                 walkways_.push_back({Vector2(s.x, s.z), Vector2(e.x, e.z)});
+                if (decorated_) Furnish(chunk, alongX, c, p, q, side, p == a, q == b);
             }
         }
+    }
+
+    // One side of a stretch of pavement: street lamps at the kerb, trees along the buildings, a
+    // bench and a bin half way, a hydrant, a bus stop on the avenues, and the speed limit for the
+    // traffic coming out of a crossing on this side (traffic keeps right: the -1 side carries the
+    // traffic heading up the axis).
+    void Furnish(Entity* chunk, bool alongX, float c, float p, float q, float side, bool fromCrossing,
+                 bool toCrossing) {
+        const float kerb = side * (Half() + 0.45f), inner = side * (Half() + d_.sidewalkWidth - 0.6f);
+        const float y = 0.15f;
+        auto at = [&](float along, float across) {
+            return alongX ? Vector3(along, y, c + across) : Vector3(c + across, y, along);
+        };
+        // Facing the road from this side, and facing each way along it.
+        const float toRoad = alongX ? (side > 0 ? 180.0f : 0.0f) : (side > 0 ? -90.0f : 90.0f);
+        const float up = alongX ? 90.0f : 0.0f;
+        const float len = q - p;
+        const uint32_t key =
+            static_cast<uint32_t>(std::lround(p * 7 + c * 13 + side * 101 + (alongX ? 5 : 0)));
+        static const char* const trees[] = {"Town/TreeBroadleaf", "Town/TreeRound", "Town/TreePine"};
+        for (float d = 12; d < len - 8; d += kLampSpacing)
+            scenery_.Add(chunk, "Town/StreetLamp", at(p + d, kerb), toRoad);
+        for (float d = 12 + kLampSpacing / 2; d < len - 8; d += kLampSpacing)
+            scenery_.Add(chunk, trees[(key + static_cast<uint32_t>(d)) % 3], at(p + d, inner),
+                         static_cast<float>((key * 37 + static_cast<uint32_t>(d)) % 360));
+        if (len > 60) {
+            scenery_.Add(chunk, "Town/Bench", at(p + len / 2, inner), toRoad);
+            scenery_.Add(chunk, "Town/Bin", at(p + len / 2 + 1.6f, inner), 0);
+        }
+        if (side < 0 && len > 50) scenery_.Add(chunk, "Town/Hydrant", at(p + len * 0.3f, kerb), toRoad);
+        if (!alongX && side > 0 && len > 90)
+            scenery_.Add(chunk, "Town/BusStop", at(p + len * 0.7f, inner - 0.5f), toRoad);
+        const char* limit = d_.speedLimit <= 25 ? "Town/SignSpeed20" : "Town/SignSpeed40";
+        if (side < 0 && fromCrossing && len > 30) scenery_.Add(chunk, limit, at(p + 8, kerb), up + 180);
+        if (side > 0 && toCrossing && len > 30) scenery_.Add(chunk, limit, at(q - 8, kerb), up);
     }
 
     void Roads() {
@@ -309,13 +360,70 @@ private:
                         const float h = d_.buildingMinHeight +
                                         Random01(&rng) * (d_.buildingMaxHeight - d_.buildingMinHeight);
                         const size_t c = Next(&rng) % d_.buildingColours.size();
-                        Entity* e = Shape(engine::PrimitiveType::Cube, "Building", ChunkAt(x, z),
-                                          Vector3(x, h / 2, z), Vector3(cx, h, cz),
-                                          Paint("building" + std::to_string(c), d_.buildingColours[c]));
-                        // Solid: cars do not drive into them.
+                        (void)c; // the models carry their own colours; the draw keeps the heights the same
+                        // Solid and unseen: cars do not drive into the block; the buildings show.
+                        Entity* e = w_.CreateEntity("Building", ChunkAt(x, z));
+                        e->transform.localPosition = Vector3(x, h / 2, z);
+                        e->transform.localScale = Vector3(cx, h, cz);
                         e->AddComponent<engine::BoxCollider>();
+                        Dress(ChunkAt(x, z), x, z, cx, cz, h, a == 0, a == n - 1, b == 0, b == n - 1,
+                              static_cast<uint32_t>(i * 64 + j * 8 + static_cast<size_t>(a * 2 + b)));
                     }
             }
+    }
+
+    // Fills a block's cell with buildings along its sides that face streets, fronts to the street,
+    // as tall as the cell's height says (offices and flats tall, shops and houses low), and a few
+    // trees behind them.
+    void Dress(Entity* chunk, float x, float z, float cx, float cz, float h, bool west, bool east, bool south,
+               bool north, uint32_t cell) {
+        static const char* const tall[] = {"Town/OfficeTall", "Town/FlatsTall", "Town/Office",
+                                           "Town/FlatsTall"};
+        static const char* const middle[] = {"Town/Office", "Town/Flats", "Town/ShopGreen", "Town/Flats",
+                                             "Town/Shop"};
+        static const char* const low[] = {"Town/Shop", "Town/House", "Town/ShopGreen", "Town/HouseBlue",
+                                          "Town/House"};
+        uint32_t rng = cell * 2246822519u + d_.buildingSeed;
+        auto pick = [&]() -> std::string {
+            const uint32_t r = Next(&rng);
+            if (h >= 40) return tall[r % std::size(tall)];
+            if (h >= 24) return middle[r % std::size(middle)];
+            return low[r % std::size(low)];
+        };
+        const float x0 = x - cx / 2, x1 = x + cx / 2, z0 = z - cz / 2, z1 = z + cz / 2;
+        const float corner = 22; // what a row along the other side takes of this one
+        // A row of buildings along one side: from `from` to `to` along the side, fronts at the edge.
+        auto row = [&](bool alongX, float edge, float facing, float from, float to) {
+            float cursor = from;
+            const bool petrol = cell == kPetrolCell && alongX && facing < 0;
+            while (true) {
+                const std::string path = petrol && cursor == from ? "Town/PetrolStation" : pick();
+                const engine::Model& m = *ModelAt(path);
+                const float width = m.Size().x, front = m.boundsMax.z, back = -m.boundsMin.z;
+                if (cursor + width > to) break;
+                const float along = cursor + width / 2 - (m.boundsMin.x + m.boundsMax.x) / 2;
+                // Unturned a model faces +z; turned to face the street, its front at the edge.
+                const float inward = edge - facing * (front + 0.5f);
+                const Vector3 at = alongX ? Vector3(along, 0, inward) : Vector3(inward, 0, along);
+                const float yaw = alongX ? (facing > 0 ? 0.0f : 180.0f) : (facing > 0 ? 90.0f : -90.0f);
+                scenery_.Add(chunk, path, at, yaw);
+                (void)back;
+                cursor += width + 3;
+            }
+        };
+        if (south) row(true, z0, -1, x0 + 1, x1 - 1);
+        if (north) row(true, z1, 1, x0 + 1, x1 - 1);
+        if (west) row(false, x0, -1, z0 + (south ? corner : 1), z1 - (north ? corner : 1));
+        if (east) row(false, x1, 1, z0 + (south ? corner : 1), z1 - (north ? corner : 1));
+        if (!decorated_) return;
+        // A small park in the back of the cell.
+        const float bx = (west ? x1 : x0) * 0.7f + x * 0.3f, bz = (south ? z1 : z0) * 0.7f + z * 0.3f;
+        static const char* const trees[] = {"Town/TreeBroadleaf", "Town/TreeRound", "Town/TreePine"};
+        for (int k = 0; k < 3; ++k)
+            scenery_.Add(
+                chunk, trees[Next(&rng) % 3],
+                Vector3(bx + static_cast<float>(k % 2) * 6 - 3, 0, bz + static_cast<float>(k) * 5 - 5),
+                static_cast<float>(Next(&rng) % 360));
     }
 
     // Each chunk's extent on the ground plane.
@@ -377,18 +485,14 @@ private:
                 const Vector2 p = -in * (d_.stopLine + 1.5f) + right * (Half() + 1.5f);
                 Entity* pole = w_.CreateEntity(kPoleName[static_cast<size_t>(h)], crossing);
                 pole->transform.localPosition = Vector3(p.x, 0, p.y);
-                Shape(engine::PrimitiveType::Cylinder, "Post", pole, Vector3(0, 2.5f, 0),
-                      Vector3(0.25f, 2.5f, 0.25f), Paint("pole"));
                 auto* tp = pole->AddComponent<TrafficPole>();
-                const Vector3 toward(-in.x * 0.3f, 0, -in.y * 0.3f); // the lamps face the oncoming cars
-                auto lamp = [&](const char* name, const char* colour, float y) {
-                    Entity* l = Shape(engine::PrimitiveType::Sphere, name, pole, Vector3(0, y, 0) + toward,
-                                      Vector3(0.45f), Paint(colour));
-                    return l;
-                };
-                tp->redLight = lamp("redLight", "redLamp", 5.0f);
-                tp->yellowLight = lamp("yellowLight", "yellowLamp", 4.5f);
-                tp->greenLight = lamp("greenLight", "greenLamp", 4.0f);
+                // The light faces the oncoming cars, its arm reaching out over their lanes.
+                const Vector2 toward = -in;
+                const SignalLamps lamps =
+                    TrafficLightModel(w_, pole, glm::degrees(std::atan2(toward.x, toward.y)));
+                tp->redLight = lamps.red;
+                tp->yellowLight = lamps.yellow;
+                tp->greenLight = lamps.green;
                 tp->yellowLight->SetActive(false);
                 tp->greenLight->SetActive(false);
                 // Across both lanes of the approach at the stop line.
@@ -420,13 +524,20 @@ private:
         Entity* arm = w_.CreateEntity(name, parent);
         arm->transform.localPosition = at;
         auto* anim = arm->AddComponent<engine::Animator>();
+        // Child 0 the boom's hinge, child 1 the flashing lamp (lit while shown), then the post.
         Entity* boom = w_.CreateEntity("Boom", arm);
         boom->transform.localPosition = Vector3(0, 1.1f, 0);
-        Box("Bar", boom, Vector3(0, 0, across * length / 2), Vector3(0.2f, 0.2f, length), "barrier");
-        Entity* signal = Shape(engine::PrimitiveType::Sphere, "Signal", arm, Vector3(0, 1.8f, 0),
-                               Vector3(0.4f), Paint("redLamp"));
+        Entity* signal = w_.CreateEntity("Signal", arm);
+        std::shared_ptr<engine::Model> model = ModelAt("Town/RailwayBarrier");
+        Entity* look = model->InstantiateMerged(w_, "Barrier", arm, {nodes::kBoom, nodes::kLamp});
+        if (Entity* bar = look->Find(nodes::kBoom)) {
+            // One metre of bar stretched across the road.
+            bar->SetParent(boom, false);
+            bar->transform.localPosition = Vector3(0);
+            bar->transform.localScale = Vector3(1, 1, across * length);
+        }
+        AddLampGlow(w_, signal, FindParts(look, {nodes::kLamp}), engine::Color(1, 0.1f, 0.05f, 1));
         signal->SetActive(false);
-        Box("Post", arm, Vector3(0, 0.6f, 0), Vector3(0.3f, 1.2f, 0.3f), "pole");
         Entity* stop = Volume("Stop", arm, Vector3(stopAt.x, 1, stopAt.y) - at, Vector3(0.6f, 2, stopAcross));
         stop->layer = engine::LayerMask::NameToLayer(TrafficPole::kGoLayer);
         auto* hinge = arm->AddComponent<CityHinge>();
@@ -482,10 +593,15 @@ private:
         // Population child 1: the train, its front at the path's point.
         Entity* train = w_.CreateEntity("Train", population);
         Moving(train, "Train", path, d_.train, Vector3(3, 4, 4), Vector3(0, 2, -2));
-        Box("Locomotive", train, Vector3(0, 2.2f, -7), Vector3(3, 4, 14), "train");
+        PlaceScenery(w_, "Train/Locomotive", "Locomotive", train, Vector3(0, 0.12f, -7));
         for (int i = 0; i < d_.trainWagons; ++i)
-            Box("Wagon", train, Vector3(0, 2.0f, -22 - 15.0f * static_cast<float>(i)), Vector3(3, 3.6f, 14),
-                "train");
+            PlaceScenery(w_, "Train/Wagon", "Wagon", train,
+                         Vector3(0, 0.12f, -22 - 15.0f * static_cast<float>(i)));
+        // The station beside the tracks, off the street.
+        if (decorated_) {
+            const Vector3 station(x + 15, 0, z - 45);
+            scenery_.Add(ChunkAt(station.x, station.z), "Town/Station", station, -90);
+        }
 
         // Population child 2: the barriers, one each side for the traffic heading towards the tracks.
         const float g = d_.gateOffset, half = Half();
@@ -505,8 +621,7 @@ private:
             ->AddComponent<ShipTrigger>();
         Entity* ship = w_.CreateEntity("Ship", population);
         Moving(ship, "Ship", path, d_.ship, Vector3(8, 6, 8), Vector3(0, 2, -4));
-        Box("Hull", ship, Vector3(0, 1.5f, -15), Vector3(8, 3, 30), "ship");
-        Box("Cabin", ship, Vector3(0, 5, -20), Vector3(6, 4, 8), "ship");
+        PlaceScenery(w_, "Town/Ship", "Hull", ship, Vector3(0));
     }
 
     void Bridge(Entity* bridge) {
@@ -522,8 +637,9 @@ private:
             leaf->transform.localPosition = Vector3(x + side * w / 2, 0, z);
             auto* leafAnim = leaf->AddComponent<engine::Animator>();
             Entity* pivot = w_.CreateEntity("Pivot", leaf);
-            Box("Deck", pivot, Vector3(-side * w / 4, -0.1f, 0), Vector3(w / 2, 0.2f, d_.roadWidth + 2),
-                "bridge");
+            // The leaf's model reaches out from its hinge to +x: stretched over half the river.
+            PlaceScenery(w_, "Town/BridgeLeaf", "Deck", pivot, Vector3(0), 0,
+                         Vector3(-side * w / 2, 1, d_.roadWidth + 2));
             auto* hinge = leaf->AddComponent<CityHinge>();
             hinge->sources = {engine::Ref<engine::Animator>(anim), engine::Ref<engine::Animator>(leafAnim)};
             hinge->boolName = "ShipAllow";
@@ -569,8 +685,15 @@ private:
             pa->transform.localPosition = Vector3(a.x, bodyY, a.y);
             Entity* pb = w_.CreateEntity("PointB" + n, group);
             pb->transform.localPosition = Vector3(b.x, bodyY, b.y);
-            Entity* p = Shape(engine::PrimitiveType::Capsule, "Pedestrian" + n, group,
-                              pa->transform.localPosition, Vector3(0.6f, 0.9f, 0.6f), Paint("pedestrian"));
+            // The walker's box is its old capsule's (0.6 x 1.8 x 0.6 round its middle); the person
+            // inside stands on the pavement at its own size.
+            const Vector3 box(0.6f, 0.9f, 0.6f);
+            Entity* p = w_.CreateEntity("Pedestrian" + n, group);
+            p->transform.localPosition = pa->transform.localPosition;
+            p->transform.localScale = box;
+            Entity* person = PersonModel(w_, "Person", p, static_cast<uint32_t>(i), p);
+            person->transform.localPosition = Vector3(0, -bodyY / box.y + 0.15f / box.y, 0);
+            person->transform.localScale = Vector3(1 / box.x, 1 / box.y, 1 / box.z);
             auto* walker = p->AddComponent<Civilian_move>();
             walker->PointA = pa;
             walker->PointB = pb;
@@ -590,6 +713,9 @@ private:
         t->roadGraph = d_.roads;
         t->carCount = d_.trafficCarCount;
         t->seed = d_.trafficSeed;
+        t->carTemplates = TrafficTemplatePaths();
+        t->carTemplateSizes = TrafficTemplateSizes();
+        t->paints = TrafficPaints();
     }
 };
 

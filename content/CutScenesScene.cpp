@@ -11,6 +11,7 @@
 
 #include "content/City.h"
 #include "content/GameData.h"
+#include "content/ModelKit.h"
 #include "content/Ui.h"
 
 #include "cameras/SmoothFollowCam.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/PrimitiveType.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
@@ -34,6 +36,7 @@
 #include "spline/SplineMover.h"
 #include "spline/SplinePath.h"
 
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
@@ -328,15 +331,22 @@ void BuildVehicle(World& w, Entity* timeline, const SequenceVehicle& v) {
     Entity* car = w.CreateEntity(v.name, timeline);
     car->transform.localPosition = v.points.front();
     car->transform.localRotation = Facing(v.points[0], v.points[1]);
-    const float clearance = 0.3f;
-    const float bodyHeight = v.size.y * 0.55f;
-    const float cabinHeight = v.size.y - bodyHeight;
-    Block(w, "Body", car, engine::PrimitiveType::Cube, {0, clearance + bodyHeight / 2, 0},
-          {v.size.x, bodyHeight, v.size.z}, v.color);
-    Block(w, "Cabin", car, engine::PrimitiveType::Cube,
-          {0, clearance + bodyHeight + cabinHeight / 2, -v.size.z * 0.05f},
-          {v.size.x * 0.85f, cabinHeight, v.size.z * 0.5f}, engine::Color(0.15f, 0.18f, 0.22f, 1));
-
+    // What it is goes by its name: a person walks, the ship and the truck are theirs, a learner drives
+    // the first car, any other car one of the rest in its own colour.
+    auto named = [&](const char* word) { return v.name.find(word) != std::string::npos; };
+    if (named("Pedestrian")) {
+        PersonModel(w, "Person", car, static_cast<uint32_t>(v.name.size() * 7 + v.points.size()), car);
+    } else if (named("Ship")) {
+        const engine::Model& ship = *ModelAt("Town/Ship");
+        PlaceScenery(w, "Town/Ship", "Ship", car, {0, 0, v.size.z / 2}, 0, FitScale(ship, v.size));
+    } else {
+        static const char* const cars[] = {"Cars/Sedan", "Cars/Estate", "Cars/SUV", "Cars/Coupe", "Cars/Van"};
+        const std::string model = named("Truck")     ? "Traffic/DeliveryTruck"
+                                  : named("Bus")     ? "Traffic/Bus"
+                                  : named("Learner") ? "Cars/Hatchback"
+                                                     : cars[v.name.size() % std::size(cars)];
+        FittedVehicle(w, model, "Body", car, v.size, &v.color);
+    }
     auto* mover = car->AddComponent<spline::SplineMover>();
     mover->path = path;
     mover->speed = v.speed;
@@ -397,8 +407,16 @@ Entity* BuildSequence(World& w, Entity* parent, const LessonSequence& s, const s
 
     for (const auto& v : s.vehicles)
         BuildVehicle(w, timeline, v);
-    for (const auto& p : s.props)
+    for (const auto& p : s.props) {
+        // Bollards are the parking's; other props stay the plain shapes they are (coins, markers).
+        if (p.name.rfind("Bollard", 0) == 0 && p.shape == engine::PrimitiveType::Cylinder) {
+            // A cylinder shape is twice its size high round its middle; the model stands on its foot.
+            PlaceScenery(w, "Parking/Bollard", p.name, timeline, p.position - Vector3(0, p.size.y, 0), 0,
+                         {p.size.x / 0.3f, p.size.y * 2, p.size.z / 0.3f});
+            continue;
+        }
         Block(w, p.name, timeline, p.shape, p.position, p.size, p.color);
+    }
     int depth = 1;
     for (const auto& c : s.cameras)
         BuildCamera(w, timeline, c, depth++, s.vehicles);

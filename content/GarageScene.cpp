@@ -6,6 +6,7 @@
 #include "content/Shapes.h"
 
 #include "content/Cars.h"
+#include "content/ModelKit.h"
 #include "content/Ui.h"
 
 #include "camblend/CameraBrain.h"
@@ -49,8 +50,14 @@ const Vector3 kStage{0, 0, -80};       // the preview stage, well away from the 
 constexpr float kCameraBlend = 0.9f;   // seconds; the arrows come back after 1 s
 constexpr int kOutrankCarCameras = 20; // preview and colour cameras beat the car cameras' 0 and 1
 
-const Color kFloor{0.35f, 0.36f, 0.4f, 1};
-const Color kPodium{0.55f, 0.56f, 0.6f, 1};
+const Color kWall{0.22f, 0.27f, 0.36f, 1};
+// The showroom's models: a bay of the hall per car, the room of the preview stage, the turntables.
+constexpr const char* kShowroomBay = "Garage/ShowroomBay";
+constexpr const char* kShowroomRoom = "Garage/Showroom";
+constexpr const char* kTurntable = "Garage/Turntable";
+constexpr float kTurntableSize = 7.0f; // the turntable model's width
+constexpr float kTurntableTop = 0.12f; // where a car stands on it
+constexpr float kHallBack = -3;        // the hall's middle, behind the cars
 const Color kPanelTint{0.08f, 0.12f, 0.2f, 0.85f};
 
 // A virtual camera at `position` looking at `target` (world space).
@@ -84,17 +91,22 @@ Stage BuildWorld(World& w, const CarData& data) {
     sun->transform.SetRotation(engine::QuaternionFromEuler({50, -30, 0}));
     sun->AddComponent<engine::Light>()->intensity = 1.1f;
 
+    // The hall: a bay of it behind each car's turntable, and a room's end walls round the row.
     Entity* showroom = w.CreateEntity("Showroom");
     const float length = kCarSpacing * static_cast<float>(data.cars.size());
-    Solid(w, PrimitiveType::Cube, "Floor", showroom, {length / 2 - kCarSpacing / 2, -0.05f, 0},
-          {length + 20, 0.1f, 30}, kFloor);
+    for (size_t k = 0; k < data.cars.size(); ++k)
+        PlaceScenery(w, kShowroomBay, "Bay" + std::to_string(k), showroom,
+                     {kCarSpacing * static_cast<float>(k), 0, kHallBack}, 0);
+    for (float end : {-kCarSpacing / 2, length - kCarSpacing / 2})
+        Solid(w, PrimitiveType::Cube, "EndWall", showroom, {end, 3.5f, kHallBack}, {0.3f, 7, 24}, kWall);
     Entity* cameras = w.CreateEntity("CarCameras");
     for (const CarModel& model : data.cars) {
         const float x = kCarSpacing * static_cast<float>(model.number);
-        Solid(w, PrimitiveType::Cylinder, "Podium" + std::to_string(model.number), showroom, {x, 0.05f, 0},
-              {model.size.z + 1.5f, 0.05f, model.size.z + 1.5f}, kPodium);
+        const float podium = (model.size.z + 1.5f) / kTurntableSize;
+        PlaceScenery(w, kTurntable, "Podium" + std::to_string(model.number), showroom, {x, 0, 0}, 0,
+                     {podium, 1, podium});
         Entity* car = BuildCarModel(w, "Car" + std::to_string(model.number), showroom, model);
-        car->transform.localPosition = {x, 0.1f, 0};
+        car->transform.localPosition = {x, kTurntableTop, 0};
         car->transform.localRotation = engine::QuaternionFromEuler({0, 35, 0});
         auto* info = car->AddComponent<CarInfo>();
         info->carNumber = model.number;
@@ -110,15 +122,14 @@ Stage BuildWorld(World& w, const CarData& data) {
     stage->transform.SetPosition(kStage);
     for (const CarModel& model : data.cars) {
         Entity* copy = BuildCarModel(w, "PreviewCar" + std::to_string(model.number), stage, model);
-        copy->transform.localPosition = {0, 0.1f, 0};
+        copy->transform.localPosition = {0, kTurntableTop, 0};
         copy->SetActive(false);
         s.previewCars.emplace_back(copy);
     }
     // The stage's set dressing only shows while the preview or the colour panel is open.
     Entity* dressing = w.CreateEntity("objectsInGarage", stage);
-    Solid(w, PrimitiveType::Cube, "StageFloor", dressing, {0, -0.05f, 0}, {24, 0.1f, 24}, kFloor);
-    Solid(w, PrimitiveType::Cylinder, "Turntable", dressing, {0, 0.05f, 0}, {7, 0.05f, 7}, kPodium);
-    Solid(w, PrimitiveType::Cube, "BackWall", dressing, {0, 3, -10}, {24, 6, 0.3f}, {0.2f, 0.22f, 0.28f, 1});
+    PlaceScenery(w, kShowroomRoom, "Room", dressing, {0, 0, -2});
+    PlaceScenery(w, kTurntable, "Turntable", dressing, {0, 0, 0});
     for (int i = -1; i <= 1; i += 2) {
         Entity* lamp = w.CreateEntity(i < 0 ? "LampLeft" : "LampRight", dressing);
         lamp->transform.localPosition = {4.0f * static_cast<float>(i), 4, 3};

@@ -3,16 +3,22 @@
 
 #include "content/ModelNodes.h"
 
+#include "world/WalkCycle.h"
+
 #include "engine/Entity.h"
 #include "engine/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Model.h"
 #include "engine/render/Models.h"
 #include "engine/render/PrimitiveType.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <iterator>
 
 namespace content {
 
@@ -21,6 +27,7 @@ namespace {
 // How much bigger a lit copy is than its lens: enough to cover it, too little to be seen as bigger.
 constexpr float kGlowGrowth = 1.12f;
 constexpr const char* kTrafficLightModel = "Town/TrafficLight";
+constexpr const char* kPersonModel = "People/Pedestrian";
 
 // The nodes of a road vehicle that stay entities of their own.
 const std::vector<std::string>& VehicleParts() {
@@ -90,11 +97,12 @@ engine::Entity* FittedVehicle(engine::World& w, const std::string& path, const s
     return root;
 }
 
-SignalLamps TrafficLightModel(engine::World& w, engine::Entity* parent) {
+SignalLamps TrafficLightModel(engine::World& w, engine::Entity* parent, float yaw) {
     using namespace nodes;
     std::shared_ptr<engine::Model> model = ModelAt(kTrafficLightModel);
     engine::Entity* light = model->InstantiateMerged(w, "TrafficLight", parent,
                                                      {kSignalLamps[0], kSignalLamps[1], kSignalLamps[2]});
+    light->transform.localRotation = engine::QuaternionFromEuler({0, yaw, 0});
     const char* names[3] = {"redLight", "yellowLight", "greenLight"};
     const engine::Color glow[3] = {{1.0f, 0.12f, 0.08f, 1}, {1.0f, 0.75f, 0.1f, 1}, {0.15f, 1.0f, 0.35f, 1}};
     engine::Entity* lit[3] = {};
@@ -112,6 +120,82 @@ SignalLamps TrafficLightModel(engine::World& w, engine::Entity* parent) {
         lit[k] = group;
     }
     return {lit[0], lit[1], lit[2]};
+}
+
+engine::Entity* PersonModel(engine::World& w, const std::string& name, engine::Entity* parent, uint32_t look,
+                            engine::Entity* walker) {
+    using namespace nodes;
+    static const engine::Color shirts[] = {
+        {0.85f, 0.2f, 0.18f, 1}, {0.2f, 0.45f, 0.8f, 1},   {0.25f, 0.65f, 0.3f, 1}, {0.95f, 0.8f, 0.2f, 1},
+        {0.92f, 0.92f, 0.9f, 1}, {0.95f, 0.55f, 0.15f, 1}, {0.55f, 0.3f, 0.7f, 1}};
+    static const engine::Color trousers[] = {{0.15f, 0.2f, 0.35f, 1},
+                                             {0.1f, 0.1f, 0.12f, 1},
+                                             {0.45f, 0.45f, 0.48f, 1},
+                                             {0.45f, 0.32f, 0.2f, 1},
+                                             {0.7f, 0.62f, 0.45f, 1}};
+    static const engine::Color hair[] = {{0.08f, 0.06f, 0.05f, 1},
+                                         {0.35f, 0.22f, 0.12f, 1},
+                                         {0.85f, 0.7f, 0.4f, 1},
+                                         {0.6f, 0.6f, 0.6f, 1},
+                                         {0.55f, 0.25f, 0.12f, 1}};
+    std::shared_ptr<engine::Model> model = ModelAt(kPersonModel);
+    engine::Entity* person =
+        model->standIn
+            ? model->InstantiateMerged(w, name, parent, {})
+            : model->InstantiateMerged(w, name, parent, {kBody, kArms[0], kArms[1], kLegs[0], kLegs[1]});
+    if (model->standIn) person->transform.localScale = FitScale(*model, {0.5f, 1.75f, 0.3f});
+    const uint32_t mix = look * 2654435761u;
+    engine::SetModelMaterialColor(person, "Shirt", shirts[mix % std::size(shirts)]);
+    engine::SetModelMaterialColor(person, "Trousers", trousers[(mix >> 8) % std::size(trousers)]);
+    engine::SetModelMaterialColor(person, "Hair", hair[(mix >> 16) % std::size(hair)]);
+    if (walker && !model->standIn) {
+        auto* cycle = walker->AddComponent<WalkCycle>();
+        for (engine::Entity* leg : FindParts(person, {kLegs[0], kLegs[1]}))
+            cycle->legs.emplace_back(leg);
+        for (engine::Entity* arm : FindParts(person, {kArms[0], kArms[1]}))
+            cycle->arms.emplace_back(arm);
+    }
+    return person;
+}
+
+void SceneryBatch::Add(engine::Entity* parent, const std::string& path, engine::Vector3 position, float yaw,
+                       engine::Vector3 scale) {
+    Group* group = nullptr;
+    // Few groups a parent: a look back through them beats a map, and keeps the order.
+    for (auto it = groups_.rbegin(); it != groups_.rend() && !group; ++it)
+        if (it->parent == parent && it->path == path) group = &*it;
+    if (!group) {
+        groups_.push_back({parent, path, {}});
+        group = &groups_.back();
+    }
+    group->placements.push_back(glm::translate(engine::Matrix4(1), position) *
+                                glm::mat4_cast(engine::QuaternionFromEuler({0, yaw, 0})) *
+                                glm::scale(engine::Matrix4(1), scale));
+    ++copies_;
+}
+
+void SceneryBatch::Flush(engine::World& w) {
+    for (Group& g : groups_) {
+        std::shared_ptr<engine::Model> model = ModelAt(g.path);
+        std::vector<std::shared_ptr<engine::Material>> slots;
+        std::shared_ptr<engine::Mesh> mesh = model->WholeMesh(&slots);
+        if (!mesh) continue;
+        // The group stands where its copies are on average, so it belongs where they do.
+        engine::Vector3 middle(0);
+        for (const engine::Matrix4& at : g.placements)
+            middle += engine::Vector3(at[3]);
+        middle /= static_cast<float>(g.placements.size());
+        engine::Entity* e = w.CreateEntity(g.path.substr(g.path.rfind('/') + 1) + "s", g.parent);
+        e->transform.localPosition = middle;
+        auto* copies = e->AddComponent<engine::MeshInstances>();
+        copies->mesh = mesh;
+        const engine::Matrix4 back = glm::translate(engine::Matrix4(1), -middle);
+        for (engine::Matrix4& at : g.placements)
+            at = back * at;
+        copies->placements = std::move(g.placements);
+        e->AddComponent<engine::MeshRenderer>()->SetMaterials(slots);
+    }
+    groups_.clear();
 }
 
 std::vector<engine::Entity*> FindParts(engine::Entity* vehicle, const std::vector<std::string>& names) {

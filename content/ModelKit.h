@@ -5,6 +5,7 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,15 +45,41 @@ engine::Entity* FittedVehicle(engine::World& w, const std::string& path, const s
                               engine::Entity* parent, engine::Vector3 size,
                               const engine::Color* paint = nullptr);
 
-// A traffic light's model in `parent` (its pole at the origin, its head reaching over +x and facing
-// +z), with lit copies of its red, yellow and green lenses as children of `parent` named "redLight",
-// "yellowLight" and "greenLight", the entities a TrafficPole shows and hides. Red starts lit.
+// A traffic light's model in `parent`, turned `yaw` degrees (unturned, its pole stands at the origin,
+// its head reaching over +x and facing +z), with lit copies of its red, yellow and green lenses as children
+// of `parent` named "redLight", "yellowLight" and "greenLight", the entities a TrafficPole shows and hides.
+// Red starts lit.
 struct SignalLamps {
     engine::Entity* red = nullptr;
     engine::Entity* yellow = nullptr;
     engine::Entity* green = nullptr;
 };
-SignalLamps TrafficLightModel(engine::World& w, engine::Entity* parent);
+SignalLamps TrafficLightModel(engine::World& w, engine::Entity* parent, float yaw = 0);
+
+// A person (People/Pedestrian) as entity `name` in `parent`, standing on its origin, its limbs
+// entities of their own; `look` picks the colours of its shirt, trousers and hair. A WalkCycle on
+// `walker` (the entity that moves) swings the limbs as it goes; no walker, no swing.
+engine::Entity* PersonModel(engine::World& w, const std::string& name, engine::Entity* parent, uint32_t look,
+                            engine::Entity* walker = nullptr);
+
+// Scenery in bulk: copies of models gathered by parent and model, each group then made into one
+// entity with a MeshInstances ("<model's name>s"), in the order the groups were first added.
+class SceneryBatch {
+public:
+    void Add(engine::Entity* parent, const std::string& path, engine::Vector3 position, float yaw = 0,
+             engine::Vector3 scale = engine::Vector3(1));
+    void Flush(engine::World& w);
+    size_t copies() const { return copies_; }
+
+private:
+    struct Group {
+        engine::Entity* parent;
+        std::string path;
+        std::vector<engine::Matrix4> placements;
+    };
+    std::vector<Group> groups_;
+    size_t copies_ = 0;
+};
 
 // The lenses of a vehicle model by node name, in the order asked; missing ones are left out.
 std::vector<engine::Entity*> FindParts(engine::Entity* vehicle, const std::vector<std::string>& names);

@@ -7,6 +7,7 @@
 // - Building the templates
 // - Registering the assets
 #include "content/GameData.h"
+#include "content/ModelKit.h"
 #include "content/ParkingData.h"
 #include "content/SceneBuilders.h"
 #include "content/Shapes.h"
@@ -26,10 +27,12 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveType.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -53,6 +56,7 @@ constexpr const char* kFile = "parking.json";
 
 struct Piece {
     std::string name;
+    std::string model; // a model's path; otherwise the piece is a plain shape
     PrimitiveType shape = PrimitiveType::Cube;
     Vector3 position{0, 0, 0};
     Vector3 scale{1, 1, 1};
@@ -233,10 +237,16 @@ public:
                 const std::string at = where + ".pieces[" + std::to_string(i) + "]";
                 Piece piece;
                 piece.name = String(p, "name", at);
-                piece.shape = Solid(OptionalString(p, "shape", at, "Cube"), at + ".shape");
+                if (p.contains("model")) {
+                    // A model stands on its position at its own size unless scaled.
+                    piece.model = String(p, "model", at);
+                    if (p.contains("scale")) piece.scale = Vec3(p["scale"], at + ".scale");
+                } else {
+                    piece.shape = Solid(OptionalString(p, "shape", at, "Cube"), at + ".shape");
+                    if (const json* v = Member(p, "scale", at)) piece.scale = Vec3(*v, at + ".scale");
+                    if (const json* v = Member(p, "color", at)) piece.color = Colour(*v, at + ".color");
+                }
                 if (const json* v = Member(p, "position", at)) piece.position = Vec3(*v, at + ".position");
-                if (const json* v = Member(p, "scale", at)) piece.scale = Vec3(*v, at + ".scale");
-                if (const json* v = Member(p, "color", at)) piece.color = Colour(*v, at + ".color");
                 piece.yaw = Number(p, "yaw", at, 0);
                 piece.solid = Flag(p, "solid", at);
                 piece.optional = Flag(p, "optional", at);
@@ -381,7 +391,8 @@ Entity* BuildEnvironment(World& w, Entity* parent, const Environment& env, bool 
     Entity* root = w.CreateEntity(env.root, parent);
     ValetEnv* decor = valet ? root->AddComponent<ValetEnv>() : nullptr;
     for (const Piece& p : env.pieces) {
-        Entity* e = Solid(w, p.shape, p.name, root, p.position, p.scale, p.color);
+        Entity* e = p.model.empty() ? Solid(w, p.shape, p.name, root, p.position, p.scale, p.color)
+                                    : PlaceScenery(w, p.model, p.name, root, p.position, 0, p.scale);
         e->transform.SetLocalEulerAngles({0, p.yaw, 0});
         if (p.solid) e->AddComponent<engine::BoxCollider>(); // unit box, scaled with the piece
         if (p.optional && decor) decor->objectThatCanbeOff.emplace_back(e);
@@ -438,23 +449,28 @@ Entity* BuildHurdle(World& w, const std::string& name, Entity* parent, const Hur
     Place(e, h.position, h.yaw);
     const Vector3 s = kind.size;
     Trigger(e, s);
-    const Color c = h.color.value_or(kind.color);
-    if (h.kind == "cone") {
-        Solid(w, PrimitiveType::Cylinder, "cone", e, {0, s.y / 2, 0}, {s.x * 0.8f, s.y / 2, s.z * 0.8f}, c);
-        Solid(w, PrimitiveType::Cube, "base", e, {0, 0.03f, 0}, {s.x, 0.06f, s.z}, c);
-    } else if (h.kind == "car") {
-        Solid(w, PrimitiveType::Cube, "body", e, {0, s.y * 0.35f, 0}, {s.x, s.y * 0.5f, s.z}, c);
-        Solid(w, PrimitiveType::Cube, "cabin", e, {0, s.y * 0.78f, -s.z * 0.05f},
-              {s.x * 0.9f, s.y * 0.4f, s.z * 0.5f}, Color(0.15f, 0.2f, 0.25f, 1));
-    } else if (h.kind == "barrier") {
-        Solid(w, PrimitiveType::Cube, "board", e, {0, s.y * 0.6f, 0}, {s.x, s.y * 0.4f, s.z * 0.5f}, c);
-        Solid(w, PrimitiveType::Cube, "stripe", e, {0, s.y * 0.6f, 0}, {s.x * 0.3f, s.y * 0.41f, s.z * 0.51f},
-              Color::White());
-        Solid(w, PrimitiveType::Cube, "legs", e, {0, s.y * 0.2f, 0}, {s.x * 0.9f, s.y * 0.4f, s.z * 0.2f},
-              Color(0.3f, 0.3f, 0.3f, 1));
-    } else {
-        Solid(w, PrimitiveType::Cube, h.kind, e, {0, s.y / 2, 0}, s, c);
+    // A hurdle's model stands in its trigger; a parked car comes in its own or a varied paint.
+    if (h.kind == "car") {
+        static const char* const parked[] = {"Cars/Sedan", "Cars/Hatchback", "Cars/Estate",
+                                             "Cars/SUV",   "Cars/Van",       "Cars/Coupe"};
+        static const Color paints[] = {{0.75f, 0.76f, 0.78f, 1}, {0.15f, 0.3f, 0.6f, 1},
+                                       {0.6f, 0.12f, 0.12f, 1},  {0.95f, 0.95f, 0.93f, 1},
+                                       {0.12f, 0.12f, 0.14f, 1}, {0.3f, 0.45f, 0.3f, 1}};
+        const size_t k = static_cast<size_t>(std::fabs(h.position.x * 7 + h.position.z * 13));
+        const Color c = h.color.value_or(paints[k % std::size(paints)]);
+        FittedVehicle(w, parked[k % std::size(parked)], "car", e, s, &c);
+        return e;
     }
+    const std::map<std::string, std::string> models = {{"cone", "Parking/Cone"},
+                                                       {"barrier", "Parking/Barrier"},
+                                                       {"pillar", "Parking/Pillar"},
+                                                       {"bollard", "Parking/Bollard"}};
+    if (auto it = models.find(h.kind); it != models.end()) {
+        const engine::Model& m = *ModelAt(it->second);
+        PlaceScenery(w, it->second, h.kind, e, {0, 0, 0}, 0, m.standIn ? FitScale(m, s) : Vector3(1));
+        return e;
+    }
+    Solid(w, PrimitiveType::Cube, h.kind, e, {0, s.y / 2, 0}, s, h.color.value_or(kind.color));
     return e;
 }
 
@@ -474,8 +490,7 @@ Entity* BuildLift(World& w, Entity* root, const Lift& lift) {
     const Color steel(0.45f, 0.5f, 0.55f, 1);
     Entity* platform = w.CreateEntity("Elevator", root);
     platform->transform.SetPosition(lift.position);
-    Solid(w, PrimitiveType::Cube, "plate", platform, {0, 0.05f, 0}, {lift.size.x, 0.1f, lift.size.y},
-          Color(0.9f, 0.75f, 0.1f, 1));
+    PlaceScenery(w, "Parking/LiftPlatform", "plate", platform, {0, 0, 0}, 0, {lift.size.x, 1, lift.size.y});
     Entity* top = w.CreateEntity("liftTop", root);
     top->transform.SetPosition(lift.position + Vector3(0, lift.height, 0));
 
@@ -503,8 +518,8 @@ Entity* BuildLift(World& w, Entity* root, const Lift& lift) {
     int post = 0;
     for (float x : {-halfW, halfW})
         for (float z : {-halfL, halfL})
-            Solid(w, PrimitiveType::Cylinder, "liftPost" + std::to_string(post++), root,
-                  lift.position + Vector3(x, lift.height / 2, z), {0.2f, lift.height / 2, 0.2f}, steel);
+            PlaceScenery(w, "Parking/LiftPost", "liftPost" + std::to_string(post++), root,
+                         lift.position + Vector3(x, 0, z), 0, {1, lift.height, 1});
 
     Solid(w, PrimitiveType::Cube, "upperDeck", root, lift.deckPosition - Vector3(0, 0.12f, 0),
           {lift.deckSize.x, 0.2f, lift.deckSize.y}, Color(0.35f, 0.35f, 0.38f, 1));

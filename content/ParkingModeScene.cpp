@@ -2,6 +2,7 @@
 // level layout from the templates of parking.json; this builder makes what stays the same for every
 // level: the heads-up display with its panels, the follow camera, the start points and the covers.
 #include "content/KeyboardShortcuts.h"
+#include "content/ModelKit.h"
 #include "content/PanelStack.h"
 #include "content/SceneBuilders.h"
 
@@ -367,14 +368,11 @@ Entity* BuildSpawnPoints(World& w, const std::string& name, const std::vector<Pa
 // Valet attendants by the drop-off booth; only devices with memory to spare show them.
 Entity* BuildPeople(World& w) {
     Entity* people = w.CreateEntity("peopleForMode2");
-    const Color shirts[] = {Color(0.1f, 0.2f, 0.6f, 1), Color(0.6f, 0.1f, 0.1f, 1),
-                            Color(0.9f, 0.9f, 0.9f, 1)};
     for (int i = 0; i < 3; ++i) {
-        Entity* person = engine::CreatePrimitive(w, engine::PrimitiveType::Capsule,
-                                                 "attendant" + std::to_string(i), people);
-        person->transform.SetPosition({-36.0f + 1.5f * static_cast<float>(i), 0.9f, 25.0f});
-        person->transform.localScale = {0.5f, 0.9f, 0.5f};
-        if (auto* r = person->GetComponent<engine::MeshRenderer>()) r->sharedMaterial()->SetColor(shirts[i]);
+        Entity* person =
+            PersonModel(w, "attendant" + std::to_string(i), people, static_cast<uint32_t>(i + 3));
+        person->transform.SetPosition({-36.0f + 1.5f * static_cast<float>(i), 0, 25.0f});
+        person->transform.SetEulerAngles({0, 90, 0}); // facing the lot
     }
     people->SetActive(false);
     return people;

@@ -65,15 +65,25 @@ float RoadTraffic::Random01() {
     return static_cast<float>(Mix(&rng_) >> 40) / static_cast<float>(1ull << 24);
 }
 
-bool RoadTraffic::Free(const Vector3& at) const {
-    Vector3 half = carSize * 0.5f + Vector3(0.5f, 0, 1.5f);
-    return engine::Physics::OverlapBox(at + Vector3(0, carSize.y * 0.5f, 0), half,
+size_t RoadTraffic::LookOf(uint64_t index) const {
+    return carTemplates.empty() ? 0 : LookDraw(seed, index, 1) % carTemplates.size();
+}
+
+Vector3 RoadTraffic::SizeOf(uint64_t index) const {
+    const size_t look = LookOf(index);
+    return look < carTemplateSizes.size() && !carTemplates.empty() ? carTemplateSizes[look] : carSize;
+}
+
+bool RoadTraffic::Free(const Vector3& at, const Vector3& size) const {
+    Vector3 half = size * 0.5f + Vector3(0.5f, 0, 1.5f);
+    return engine::Physics::OverlapBox(at + Vector3(0, size.y * 0.5f, 0), half,
                                        engine::Quaternion(1, 0, 0, 0),
                                        engine::LayerMask::GetMask({"Player", "TrafficCar"}), false)
         .empty();
 }
 
-bool RoadTraffic::FindSpot(const Vector3* around, float minDistance, int* lane, float* distance) {
+bool RoadTraffic::FindSpot(const Vector3* around, float minDistance, const Vector3& size, int* lane,
+                           float* distance) {
     const RoadGraph* g = Graph();
     if (!g || g->lanes().empty()) return false;
     float total = g->TotalLength();
@@ -91,7 +101,7 @@ bool RoadTraffic::FindSpot(const Vector3* around, float minDistance, int* lane, 
             float away = Flat(at, *around);
             if (away > spawnRadius || away < minDistance) continue;
         }
-        if (!Free(at)) continue;
+        if (!Free(at, size)) continue;
         *lane = l;
         *distance = d;
         return true;
@@ -105,8 +115,7 @@ TrafficCar* RoadTraffic::SpawnAt(int lane, float distance) {
     engine::World& w = world();
     engine::Entity* e = nullptr;
     const uint64_t index = cars_.size();
-    const std::string& look =
-        carTemplates.empty() ? carTemplate : carTemplates[LookDraw(seed, index, 1) % carTemplates.size()];
+    const std::string& look = carTemplates.empty() ? carTemplate : carTemplates[LookOf(index)];
     if (!look.empty()) e = w.Instantiate(look, entity());
     Vector3 size = carSize;
     if (e)
@@ -146,7 +155,8 @@ void RoadTraffic::Respawn(TrafficCar* car) {
     Vector3 around = p ? p->transform.position() : Vector3(0);
     int lane;
     float distance;
-    if (FindSpot(p ? &around : nullptr, p ? minSpawnDistance : 0.0f, &lane, &distance))
+    const Vector3 size = car->size.z > 0 ? car->size : carSize;
+    if (FindSpot(p ? &around : nullptr, p ? minSpawnDistance : 0.0f, size, &lane, &distance))
         car->PlaceOnLane(lane, distance);
     else
         car->PlaceOnLane(car->lane, 0); // nowhere better: the start of its lane
@@ -161,7 +171,8 @@ void RoadTraffic::Start() {
     for (int i = 0; i < carCount; ++i) {
         int lane;
         float distance;
-        if (!FindSpot(p ? &around : nullptr, 0.0f, &lane, &distance)) break; // the road is full
+        if (!FindSpot(p ? &around : nullptr, 0.0f, SizeOf(cars_.size()), &lane, &distance))
+            break; // the road is full
         SpawnAt(lane, distance);
     }
 }

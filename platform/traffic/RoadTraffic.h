@@ -43,6 +43,7 @@ public:
     // the draws that place the cars, so the looks change nothing of where the traffic drives.
     std::string carTemplate;
     std::vector<std::string> carTemplates;
+    std::vector<engine::Vector3> carTemplateSizes; // each template's box, for the room it needs; else carSize
     std::vector<engine::Color> paints;
     std::string paintMaterial = "Paint";
     engine::Vector3 carSize{1.8f, 1.5f, 4.2f};
@@ -76,8 +77,12 @@ public:
     void Inspect(engine::Inspector& out) const override;
 
 private:
-    bool Free(const engine::Vector3& at) const;
-    bool FindSpot(const engine::Vector3* around, float minDistance, int* lane, float* distance);
+    bool Free(const engine::Vector3& at, const engine::Vector3& size) const;
+    bool FindSpot(const engine::Vector3* around, float minDistance, const engine::Vector3& size, int* lane,
+                  float* distance);
+    // Which of carTemplates car `index` wears, and how big it is.
+    size_t LookOf(uint64_t index) const;
+    engine::Vector3 SizeOf(uint64_t index) const;
     float Random01();
     uint64_t rng_ = 0;
     int recycleCountdown_ = 0;

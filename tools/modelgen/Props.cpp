@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace modelgen {
 namespace {
@@ -78,14 +79,15 @@ bool Pillar(ModelDesc& m) {
     return true;
 }
 
-// One metre of kerb along z, 1 x 1 in section (the game scales it), its top edge rounded.
+// One metre of kerb along z, 1 x 1 in section round its middle (the game stretches it), its top
+// edges rounded all along and its ends square so it joins the next.
 bool Kerb(ModelDesc& m) {
-    const int stone = m.Mat("KerbStone", vec4(0.78f, 0.77f, 0.74f, 1), 0.9f);
-    const int joint = m.Mat("Joint", vec4(0.55f, 0.55f, 0.53f, 1), 0.9f);
+    const int stone = m.Mat("KerbStone", vec4(0.8f, 0.79f, 0.76f, 1), 0.9f);
     const int n = m.AddNode("Kerb");
     Shaper s(m.nodes[static_cast<size_t>(n)]);
-    s.Box(stone, vec3(0, 0, 0), vec3(1, 1, 1), 0.15f, 2);
-    s.Box(joint, vec3(0, 0, 0), vec3(1.01f, 1.01f, 0.02f));
+    std::vector<vec2> section = {{0.5f, -0.5f}, {0.5f, 0.3f},    {0.45f, 0.44f}, {0.3f, 0.5f},
+                                 {-0.3f, 0.5f}, {-0.45f, 0.44f}, {-0.5f, 0.3f},  {-0.5f, -0.5f}};
+    s.Prism(stone, stone, vec3(0), quat(1, 0, 0, 0), section, 1.0f);
     return true;
 }
 
@@ -126,9 +128,11 @@ bool LiftPost(ModelDesc& m) {
     return true;
 }
 
-// The showroom: a floor of tiles, three walls with light strips and a sign, lamps overhead; open
-// towards +z where the cameras stand. 24 m wide, 24 m deep, 7 m high, its floor at y = 0.
-bool Showroom(ModelDesc& m) {
+// The showroom: a floor of tiles, a back wall with light strips and a sign, lamps overhead; open
+// towards +z where the cameras stand. The room (24 m wide) has side walls; a bay (14 m wide, one
+// car's spot of the long showroom) has none, so bays side by side make one hall. 24 m deep, 7 m
+// high, its floor at y = 0.
+bool Showroom(ModelDesc& m, bool bay) {
     const int floor = m.Mat("Floor", vec4(0.78f, 0.79f, 0.82f, 1), 0.25f, 0.1f);
     const int tile = m.Mat("FloorLine", vec4(0.6f, 0.62f, 0.66f, 1), 0.3f);
     const int wall = m.Mat("Wall", vec4(0.22f, 0.27f, 0.36f, 1), 0.8f);
@@ -137,30 +141,34 @@ bool Showroom(ModelDesc& m) {
     const int brand = m.Mat("Brand", vec4(1.0f, 0.7f, 0.0f, 1), 0.4f, 0, vec3(0.4f, 0.28f, 0));
     const int n = m.AddNode("Room");
     Shaper s(m.nodes[static_cast<size_t>(n)]);
-    const float w = 24, d = 24, h = 7;
+    const float w = bay ? 14.0f : 24.0f, d = 24, h = 7;
     s.Box(floor, vec3(0, -0.1f, 0), vec3(w, 0.2f, d));
-    for (int k = -5; k <= 5; ++k) {
+    const int lines = static_cast<int>(w / 4);
+    for (int k = -lines; k <= lines; ++k)
         s.Box(tile, vec3(2.0f * static_cast<float>(k), 0.002f, 0), vec3(0.03f, 0.004f, d));
+    for (int k = -5; k <= 5; ++k)
         s.Box(tile, vec3(0, 0.002f, 2.0f * static_cast<float>(k)), vec3(w, 0.004f, 0.03f));
-    }
     s.Box(wall, vec3(0, h / 2, -d / 2), vec3(w, h, 0.3f));
-    for (float side : {-1.0f, 1.0f})
-        s.Box(wall, vec3(side * w / 2, h / 2, 0), vec3(0.3f, h, d));
-    // Lit strips and panels along the walls.
-    for (int k = -2; k <= 2; ++k) {
+    if (!bay)
+        for (float side : {-1.0f, 1.0f})
+            s.Box(wall, vec3(side * w / 2, h / 2, 0), vec3(0.3f, h, d));
+    // Lit strips and panels along the back wall.
+    const int panels = bay ? 1 : 2;
+    for (int k = -panels; k <= panels; ++k) {
         s.Box(panel, vec3(4.6f * static_cast<float>(k), 3.2f, -d / 2 + 0.2f), vec3(4.0f, 4.5f, 0.1f), 0.05f);
         s.Box(light, vec3(4.6f * static_cast<float>(k) + 2.3f, 3.2f, -d / 2 + 0.22f),
               vec3(0.12f, 5.0f, 0.08f));
     }
-    for (float side : {-1.0f, 1.0f}) {
-        s.Box(light, vec3(side * (w / 2 - 0.2f), 5.8f, 0), vec3(0.08f, 0.12f, d - 1));
-        s.Box(light, vec3(side * (w / 2 - 0.2f), 0.3f, 0), vec3(0.08f, 0.06f, d - 1));
-    }
-    s.Box(light, vec3(0, 5.8f, -d / 2 + 0.2f), vec3(w - 1, 0.12f, 0.08f));
-    s.Box(brand, vec3(0, 6.2f, -d / 2 + 0.25f), vec3(7, 0.6f, 0.1f), 0.1f);
+    if (!bay)
+        for (float side : {-1.0f, 1.0f}) {
+            s.Box(light, vec3(side * (w / 2 - 0.2f), 5.8f, 0), vec3(0.08f, 0.12f, d - 1));
+            s.Box(light, vec3(side * (w / 2 - 0.2f), 0.3f, 0), vec3(0.08f, 0.06f, d - 1));
+        }
+    s.Box(light, vec3(0, 5.8f, -d / 2 + 0.2f), vec3(bay ? w : w - 1, 0.12f, 0.08f));
+    s.Box(brand, vec3(0, 6.2f, -d / 2 + 0.25f), vec3(bay ? 4.0f : 7.0f, 0.6f, 0.1f), 0.1f);
     // Spotlights hanging over the middle.
     const int metal = m.Mat("Metal", vec4(0.2f, 0.2f, 0.22f, 1), 0.4f, 0.6f);
-    for (float x : {-4.0f, 0.0f, 4.0f}) {
+    for (float x : bay ? std::vector<float>{-2.5f, 2.5f} : std::vector<float>{-4.0f, 0.0f, 4.0f}) {
         s.Box(metal, vec3(x, h - 0.3f, 0), vec3(0.06f, 0.6f, 0.06f));
         s.Lathe(metal, vec3(x, h - 0.9f, 0), vec3(0, 1, 0), {{0, 0}, {0.3f, 0}, {0.18f, 0.35f}, {0, 0.35f}},
                 10);
@@ -191,9 +199,9 @@ bool Turntable(ModelDesc& m) {
 } // namespace
 
 const std::vector<std::string>& PropRecipes() {
-    static const std::vector<std::string> names = {"cone",     "parking_barrier", "bollard",   "pillar",
-                                                   "kerb",     "lift_platform",   "lift_post", "showroom",
-                                                   "turntable"};
+    static const std::vector<std::string> names = {"cone",         "parking_barrier", "bollard",   "pillar",
+                                                   "kerb",         "lift_platform",   "lift_post", "showroom",
+                                                   "showroom_bay", "turntable"};
     return names;
 }
 
@@ -206,7 +214,7 @@ bool MakeProp(const Request& r, ModelDesc& m, std::string* error) {
     if (k == "kerb") return Kerb(m);
     if (k == "lift_platform") return LiftPlatform(m);
     if (k == "lift_post") return LiftPost(m);
-    if (k == "showroom") return Showroom(m);
+    if (k == "showroom" || k == "showroom_bay") return Showroom(m, k == "showroom_bay");
     if (k == "turntable") return Turntable(m);
     *error = "no prop recipe '" + k + "'";
     return false;

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
@@ -333,17 +334,14 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     const auto planes = FrustumPlanes(viewProj);
     const bool fog = engine::RenderSettings::fog && engine::RenderSettings::fogDensity > 0;
     std::vector<DrawItem> opaque, transparent;
-    for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
-        if (!mr->isActiveAndEnabled()) continue;
-        engine::Entity* e = mr->entity();
-        if (!(camera.cullingMask & (1 << (e->layer & 31)))) continue;
-        auto* filter = e->GetComponent<engine::MeshFilter>();
-        if (!filter) continue;
-        glm::mat4 model = e->transform.localToWorldMatrix();
-        glm::vec3 s = e->transform.lossyScale();
-        const float grow = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
-        const engine::Mesh* asset = filter->mesh.get();
-        if (asset && (asset->subMeshes.empty() || asset->vertices.empty())) continue;
+    // One object: a shape (meshPtr null) or a mesh asset placed by `model`, one item per sub-mesh.
+    auto collect = [&](engine::MeshRenderer* mr, const engine::MeshFilter* filter,
+                       const std::shared_ptr<engine::Mesh>* meshPtr, const glm::mat4& model) {
+        const engine::Mesh* asset = meshPtr ? meshPtr->get() : nullptr;
+        if (asset && (asset->subMeshes.empty() || asset->vertices.empty())) return;
+        const glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                          glm::length(glm::vec3(model[2])));
+        const float grow = std::max({s.x, s.y, s.z});
         // A mesh asset is culled by the sphere round its box; a shape by the one round its origin.
         glm::vec3 centre(model[3]);
         float radius = 0;
@@ -357,9 +355,9 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         }
         if (!SphereVisible(planes, centre, radius)) {
             ++culledCount_;
-            continue;
+            return;
         }
-        if (asset) gpu = &models_.Get(filter->mesh);
+        if (asset) gpu = &models_.Get(*meshPtr);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const float distance = glm::length(centre - eye);
         // The point lights whose range reaches the object, nearest first (kept by insertion); worked
@@ -426,6 +424,22 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             bool seeThrough = mat->HasProperty(kColor) && mat->GetColor(kColor).a < 0.999f;
             (seeThrough ? transparent : opaque).push_back(item);
         }
+    };
+    for (engine::MeshRenderer* mr : world.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!mr->isActiveAndEnabled()) continue;
+        engine::Entity* e = mr->entity();
+        if (!(camera.cullingMask & (1 << (e->layer & 31)))) continue;
+        const glm::mat4 model = e->transform.localToWorldMatrix();
+        // Many copies of one mesh: each is culled and batched as an object of its own.
+        if (auto* copies = e->GetComponent<engine::MeshInstances>(); copies && copies->enabled()) {
+            if (copies->mesh)
+                for (const engine::Matrix4& at : copies->placements)
+                    collect(mr, nullptr, &copies->mesh, model * at);
+            continue;
+        }
+        auto* filter = e->GetComponent<engine::MeshFilter>();
+        if (!filter) continue;
+        collect(mr, filter, filter->mesh ? &filter->mesh : nullptr, model);
     }
     // Near things first, so the depth test throws away what they hide before it is shaded; objects
     // sharing a kind and a shape go together, and their batch takes the place of its nearest one.

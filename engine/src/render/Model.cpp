@@ -264,6 +264,18 @@ Entity* Model::InstantiateMerged(World& world, const std::string& name, Entity* 
     return root;
 }
 
+std::shared_ptr<Mesh> Model::WholeMesh(std::vector<std::shared_ptr<Material>>* slots) const {
+    const Folded& f = FoldedFor({});
+    if (slots) {
+        slots->clear();
+        for (int m : f.rootMaterials)
+            slots->push_back(m >= 0 && m < static_cast<int>(materials.size())
+                                 ? materials[static_cast<size_t>(m)]
+                                 : nullptr);
+    }
+    return f.rootMesh;
+}
+
 bool IsModelMaterial(const Material& material, const std::string& materialName) {
     const std::string& n = material.name;
     if (n.compare(0, materialName.size(), materialName) != 0) return false;

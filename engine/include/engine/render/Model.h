@@ -60,6 +60,9 @@ public:
     // joined. With `keep` empty the whole model is one entity with one mesh: cheap for scenery.
     Entity* InstantiateMerged(World& world, const std::string& name, Entity* parent,
                               const std::vector<std::string>& keep) const;
+    // The whole model as one mesh (what InstantiateMerged with nothing kept shows) and the material
+    // of each of its sub-meshes, for drawing many copies (MeshInstances).
+    std::shared_ptr<Mesh> WholeMesh(std::vector<std::shared_ptr<Material>>* slots) const;
 
 private:
     struct Folded;

@@ -1,0 +1,28 @@
+// MeshInstances: many copies of one mesh shown by a single entity, each at its own placement in the
+// entity's space, drawn with the entity's MeshRenderer materials. Scenery (a street's trees and lamps,
+// a block's buildings) costs one entity instead of one per copy: every walk over a scene's entities
+// stays short, and the renderer still culls and batches the copies one by one.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Mesh;
+
+class MeshInstances : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+    std::vector<Matrix4> placements; // in the entity's space
+
+    void Add(const Vector3& position, float yawDegrees = 0, const Vector3& scale = Vector3(1));
+
+    void Inspect(Inspector& in) const override;
+    std::string TypeName() const override { return "MeshInstances"; }
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+// WalkCycle: the swing of a walker's limbs.
+#include "world/WalkCycle.h"
+
+#include "engine/Inspector.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+} // namespace
+
+void WalkCycle::Start() {
+    last_ = transform().position();
+    started_ = true;
+    restLegs_.clear();
+    restArms_.clear();
+    for (auto& l : legs)
+        restLegs_.push_back(l ? l->transform.localRotation : engine::Quaternion(1, 0, 0, 0));
+    for (auto& a : arms)
+        restArms_.push_back(a ? a->transform.localRotation : engine::Quaternion(1, 0, 0, 0));
+}
+
+void WalkCycle::Update() {
+    if (!started_) Start();
+    const float dt = engine::Time::deltaTime();
+    const engine::Vector3 now = transform().position();
+    engine::Vector3 moved = now - last_;
+    moved.y = 0;
+    last_ = now;
+    const float distance = glm::length(moved);
+    // A jump (a walker put somewhere else) is not a step.
+    if (distance > 5.0f || dt <= 0) return;
+    const float speed = distance / dt;
+    const float want = std::clamp(speed / walkingPace, 0.0f, 1.0f);
+    amount_ += (want - amount_) * std::min(1.0f, settle * dt);
+    phase_ = std::fmod(phase_ + distance / stride * 2 * kPi, 2 * kPi);
+    Pose();
+}
+
+float WalkCycle::phaseSwing() const {
+    return std::sin(phase_);
+}
+
+void WalkCycle::Pose() {
+    const float swing = std::sin(phase_) * amount_;
+    for (size_t i = 0; i < legs.size(); ++i)
+        if (engine::Entity* leg = legs[i].Get()) {
+            const float side = i == 0 ? 1.0f : -1.0f;
+            leg->transform.localRotation =
+                restLegs_[i] * engine::QuaternionFromEuler({-side * swing * legSwing, 0, 0});
+        }
+    for (size_t i = 0; i < arms.size(); ++i)
+        if (engine::Entity* arm = arms[i].Get()) {
+            // Each arm swings with the other side's leg.
+            const float side = i == 0 ? -1.0f : 1.0f;
+            arm->transform.localRotation =
+                restArms_[i] * engine::QuaternionFromEuler({-side * swing * armSwing, 0, 0});
+        }
+}
+
+void WalkCycle::Inspect(engine::Inspector& in) const {
+    in.Field("amount", amount_);
+    in.Field("swing", std::sin(phase_) * amount_);
+}
