@@ -29,6 +29,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveType.h"
 #include "vehicle/CarController.h"
+#include "vehicle/WheelSpin.h"
 
 #include <nlohmann/json.hpp>
 
@@ -199,6 +200,20 @@ Vector3 WindscreenFoot(Entity* model, const CarModel& s) {
     return glass[0]->transform.localPosition + Vector3(0, lo.y + 0.06f, hi.z - 0.18f);
 }
 
+// The wheels of a car's model roll and steer with the car (nothing to turn on a stand-in).
+void AddWheelSpin(Entity* car, Entity* model, float scale = 1) {
+    std::vector<Entity*> wheels =
+        FindParts(model, {nodes::kWheels[0], nodes::kWheels[1], nodes::kWheels[2], nodes::kWheels[3]});
+    if (wheels.size() != 4) return;
+    auto* spin = car->AddComponent<vehicle::WheelSpin>();
+    for (Entity* wheel : wheels)
+        spin->wheels.emplace_back(wheel);
+    if (auto* f = wheels[0]->GetComponent<engine::MeshFilter>(); f && f->mesh)
+        spin->radius = f->mesh->boundsMax.y * scale;
+    spin->wheelbase =
+        std::max(1.0f, (wheels[0]->transform.localPosition.z - wheels[2]->transform.localPosition.z) * scale);
+}
+
 // A person sitting at `hips` (the foot of the windscreen level, the driver's side), legs forward,
 // small enough for the roof.
 void SeatedDriver(World& w, Entity* parent, Vector3 at, float roof) {
@@ -269,10 +284,12 @@ Entity* BuildTrafficVehicle(World& w, Entity* parent, const std::string& model, 
 } // namespace
 
 std::vector<std::string> TrafficTemplatePaths() {
+    // Without the cars' data the traffic keeps its plain boxes.
     std::vector<std::string> out;
-    if (auto data = engine::Assets::Load<CarData>(CarData::kAssetPath))
-        for (const CarModel& car : data->cars)
-            out.push_back("Traffic/" + car.model.substr(car.model.rfind('/') + 1));
+    auto data = engine::Assets::Load<CarData>(CarData::kAssetPath);
+    if (!data) return out;
+    for (const CarModel& car : data->cars)
+        out.push_back("Traffic/" + car.model.substr(car.model.rfind('/') + 1));
     for (const char* extra : kTrafficExtras)
         out.push_back(extra);
     return out;
@@ -280,8 +297,9 @@ std::vector<std::string> TrafficTemplatePaths() {
 
 std::vector<Vector3> TrafficTemplateSizes() {
     std::vector<Vector3> out;
-    if (auto data = engine::Assets::Load<CarData>(CarData::kAssetPath))
-        out.assign(data->cars.size(), kTrafficCarBox);
+    auto data = engine::Assets::Load<CarData>(CarData::kAssetPath);
+    if (!data) return out;
+    out.assign(data->cars.size(), kTrafficCarBox);
     for (const char* extra : kTrafficExtras)
         out.push_back(ExtraSize(extra));
     return out;
@@ -324,6 +342,8 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     Entity* paint = body->GetChild(0);
     paint->name = "Paint";
     behavior->carBody = paint->GetComponent<engine::MeshRenderer>();
+
+    AddWheelSpin(car, body);
 
     // 1-4: lit copies of the lamps' lenses, all off until switched.
     auto group = [&](const char* name) {

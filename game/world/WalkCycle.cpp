@@ -25,7 +25,6 @@ void WalkCycle::Start() {
 }
 
 void WalkCycle::Update() {
-    if (!started_) Start();
     const float dt = engine::Time::deltaTime();
     const engine::Vector3 now = transform().position();
     engine::Vector3 moved = now - last_;
@@ -34,8 +33,10 @@ void WalkCycle::Update() {
     const float distance = glm::length(moved);
     // A jump (a walker put somewhere else) is not a step.
     if (distance > 5.0f || dt <= 0) return;
-    const float speed = distance / dt;
-    const float want = std::clamp(speed / walkingPace, 0.0f, 1.0f);
+    // Walkers move in physics steps, which frames do not always have: the pace is the speed over the
+    // last moments, not this frame's alone.
+    speed_ += (distance / dt - speed_) * std::min(1.0f, 5.0f * dt);
+    const float want = std::clamp(speed_ / walkingPace, 0.0f, 1.0f);
     amount_ += (want - amount_) * std::min(1.0f, settle * dt);
     phase_ = std::fmod(phase_ + distance / stride * 2 * kPi, 2 * kPi);
     Pose();

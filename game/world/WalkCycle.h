@@ -36,5 +36,6 @@ private:
     bool started_ = false;
     float phase_ = 0;  // radians
     float amount_ = 0; // 0 standing .. 1 walking
+    float speed_ = 0;  // m/s, smoothed
     std::vector<engine::Quaternion> restLegs_, restArms_;
 };

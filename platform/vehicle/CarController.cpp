@@ -148,6 +148,7 @@ void CarController::FixedUpdate() {
     float lock =
         maxSteerAngle + (highSpeedSteerAngle - maxSteerAngle) *
                             std::clamp(speed / std::max(highSpeedSteerAngleAtSpeed, 1.0f), 0.0f, 1.0f);
+    steerAngle_ = steer_ * lock;
     float angle = steer_ * lock * kPi / 180.0f;
     float yawRate = vF1 * std::tan(angle) / std::max(wheelbase, 0.1f);
     float maxYawRate = grip / mass / std::max(std::fabs(vF1), 1.0f) * 1.2f;

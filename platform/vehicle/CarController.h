@@ -68,6 +68,8 @@ public:
     float ForwardSpeed() const;
     // The engine's torque at these revs with the throttle fully open.
     float TorqueAt(float rpm) const;
+    // Degrees the front wheels are turned now (positive to the right).
+    float SteerAngle() const { return steerAngle_; }
 
     void FixedUpdate() override;
     void Update() override;
@@ -76,6 +78,7 @@ public:
 
 private:
     float steer_ = 0; // the steering as it travels towards steerInput
+    float steerAngle_ = 0;
     mutable engine::Ref<engine::Rigidbody> rb_;
 };
 

@@ -3,8 +3,11 @@
 // without a stand-in and cover a fair part of its picture.
 #include "backends/sdl_gl/DesktopFixture.h"
 
+#include "content/ModelKit.h"
+
 #include "engine/Entity.h"
 #include "engine/FileIO.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -103,6 +106,38 @@ TEST_F(ModelGallery, EveryModelIsDrawnWhereItStandsAndNoneIsAStandIn) {
             RenderSettings::Reset();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A car whose model file is missing: an error names the file and a magenta box the car's size stands in.
+TEST_F(ModelGallery, ACarWhoseModelIsMissingShowsAMarkedBoxOfItsSize) {
+    LogCapture log;
+    Camera* camera = nullptr;
+    Entity* car = nullptr;
+    Build([&](World& w) {
+        w.CreateEntity("Sun")->AddComponent<Light>();
+        car = content::VehicleModel(w, "Cars/NoSuchCar", "Car", nullptr, {1.8f, 1.5f, 4.2f});
+        Entity* cam = w.CreateEntity("Camera");
+        cam->transform.localPosition = {4, 3, 6};
+        cam->transform.LookAt({0, 0.7f, 0});
+        camera = cam->AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0.2f, 0.25f, 0.3f, 1);
+    });
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("NoSuchCar.glb"), std::string::npos)
+        << log.Texts(LogLevel::Error)[0];
+    ASSERT_EQ(car->ChildCount(), 1);
+    EXPECT_EQ(car->GetChild(0)->name, "Body") << "painting still finds the body";
+    sdl_gl::Pixels p = Shot("model_missing_stand_in");
+    const Vector3 s = camera->WorldToScreenPoint({0, 0.75f, 0});
+    const Color c = p.AtScreen(int(s.x), int(s.y));
+    EXPECT_GT(c.r, 0.5f) << testing::PrintToString(c);
+    EXPECT_GT(c.b, 0.5f);
+    EXPECT_LT(c.g, 0.3f) << "magenta";
 }
 
 } // namespace

@@ -15,9 +15,11 @@
 #include "world/TrainStopper.h"
 
 #include "engine/Assets.h"
+#include "engine/Device.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshInstances.h"
 #include "spline/SplineMover.h"
 #include "support/SceneFixture.h"
 #include "traffic/RoadTraffic.h"
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -424,3 +427,83 @@ TEST_F(BuiltCity, TrafficCarsDriveTheLanesAndWaitAtARedLight) {
 }
 
 } // namespace
+
+namespace {
+
+// Every copy of the city's scenery: the model it shows (the group's name), where it stands, and the
+// chunk that holds it.
+struct Copy {
+    std::string model;
+    Vector3 at;
+    std::string chunk;
+};
+
+std::vector<Copy> SceneryOf(Entity* city) {
+    std::vector<Copy> out;
+    for (auto* group : city->GetComponentsInChildren<engine::MeshInstances>(true)) {
+        Entity* e = group->entity();
+        const std::string chunk = e->Parent() ? e->Parent()->name : "";
+        for (const auto& m : group->placements)
+            out.push_back({e->name, e->transform.TransformPoint(Vector3(m[3])), chunk});
+    }
+    return out;
+}
+
+} // namespace
+
+// The blocks are built up with buildings of several kinds, the pavements lined with lamps and trees
+// and furnished; nothing of it stands in a road, and each copy belongs to the chunk it stands in.
+TEST_F(BuiltCity, TheTownIsBuildingsTreesAndStreetFurnitureAndNoneOfItStandsInTheRoad) {
+    BuildIt(false);
+    const auto& d = *City();
+    const std::vector<Copy> copies = SceneryOf(city);
+    std::map<std::string, int> count;
+    for (const Copy& c : copies)
+        ++count[c.model];
+    int buildingKinds = 0;
+    for (const char* kind :
+         {"Shops", "ShopGreens", "Houses", "HouseBlues", "Offices", "OfficeTalls", "Flatss", "FlatsTalls"})
+        buildingKinds += count[kind] > 0;
+    EXPECT_GE(buildingKinds, 5) << "several kinds of building";
+    EXPECT_EQ(count["PetrolStations"], 1);
+    EXPECT_EQ(count["Stations"], 1);
+    EXPECT_GT(count["StreetLamps"], 150);
+    EXPECT_GT(count["TreeBroadleafs"] + count["TreeRounds"] + count["TreePines"], 150);
+    for (const char* furniture : {"Benchs", "Bins", "Hydrants", "BusStops", "SignSpeed40s"})
+        EXPECT_GT(count[furniture], 5) << furniture;
+
+    const float half = d.roadWidth / 2;
+    auto inRoad = [&](const Vector3& p) {
+        for (float x : d.avenues)
+            if (std::fabs(p.x - x) < half && p.z > d.streets.front() - half && p.z < d.streets.back() + half)
+                return true;
+        for (float z : d.streets)
+            if (std::fabs(p.z - z) < half && p.x > d.avenues.front() - half && p.x < d.avenues.back() + half)
+                return true;
+        for (const auto& e : d.extensions)
+            if (std::fabs(p.z - e.street) < half && p.x > std::min(e.from, e.to) &&
+                p.x < std::max(e.from, e.to))
+                return true;
+        return false;
+    };
+    for (const Copy& c : copies) {
+        EXPECT_FALSE(inRoad(c.at)) << c.model << " at " << c.at.x << ", " << c.at.z;
+        const int col = c.at.x < d.chunkSeamsX[0] ? 0 : c.at.x < d.chunkSeamsX[1] ? 1 : 2;
+        const int row = c.at.z < d.chunkSeamsZ[0] ? 0 : c.at.z < d.chunkSeamsZ[1] ? 1 : 2;
+        EXPECT_EQ(c.chunk, "Chunk" + std::to_string(row * 3 + col + 1))
+            << c.model << " at " << c.at.x << ", " << c.at.z;
+    }
+}
+
+// A device with little memory gets the buildings but none of the trees, lamps and furniture.
+TEST_F(BuiltCity, ASmallDeviceGetsTheBuildingsWithoutTheDecoration) {
+    engine::Device::OverrideSystemMemory(512);
+    BuildIt(false);
+    std::set<std::string> models;
+    for (const Copy& c : SceneryOf(city))
+        models.insert(c.model);
+    engine::Device::OverrideSystemMemory(0);
+    EXPECT_TRUE(models.count("Shops") || models.count("Offices") || models.count("Houses"));
+    for (const char* extra : {"StreetLamps", "TreeBroadleafs", "Benchs", "Stations"})
+        EXPECT_FALSE(models.count(extra)) << extra;
+}

@@ -30,6 +30,7 @@
 #include "garage/GarageUI.h"
 #include "support/SceneFixture.h"
 #include "vehicle/CarController.h"
+#include "vehicle/WheelSpin.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -98,6 +99,20 @@ TEST_F(CarTemplates, EveryCarSpawnsWithTheGearBothDrivingScenesUse) {
         ASSERT_EQ(car->ChildCount(), static_cast<int>(order.size()));
         for (size_t i = 0; i < order.size(); ++i)
             EXPECT_EQ(car->GetChild(static_cast<int>(i))->name, order[i]) << "child " << i;
+
+        // The model's wheels roll and steer with the car.
+        auto* spin = car->GetComponent<vehicle::WheelSpin>();
+        ASSERT_NE(spin, nullptr);
+        ASSERT_EQ(spin->wheels.size(), 4u);
+        const char* wheels[] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(spin->wheels[static_cast<size_t>(i)]) << wheels[i];
+            EXPECT_EQ(spin->wheels[static_cast<size_t>(i)]->name, wheels[i]);
+            EXPECT_TRUE(spin->wheels[static_cast<size_t>(i)]->IsChildOf(car->GetChild(0)))
+                << "part of the body";
+        }
+        EXPECT_GT(spin->radius, 0.25f);
+        EXPECT_LT(spin->radius, 0.5f);
 
         // The paint the levels set is the renderer carBodyMat would find (body's first child).
         auto* paint = car->GetChild(0)->GetChild(0)->GetComponent<engine::MeshRenderer>();

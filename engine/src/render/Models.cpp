@@ -97,10 +97,10 @@ std::shared_ptr<Model> Models::StandIn(const std::string& path) {
     auto model = std::make_shared<Model>();
     model->path = path;
     model->standIn = true;
-    auto material = std::make_shared<Material>("Standard");
+    // Unlit: as loud by night as by day.
+    auto material = std::make_shared<Material>("Unlit/Color");
     material->name = "StandIn";
     material->SetColor(Color(1, 0, 1, 1));
-    material->SetColor("_EmissionColor", Color(0.25f, 0, 0.25f, 1));
     material->SetTexture("_BaseMap", "checker");
     model->materials.push_back(material);
     model->meshes.push_back(BoxMesh("StandIn", Vector3(-0.5f, 0, -0.5f), Vector3(0.5f, 1, 0.5f)));

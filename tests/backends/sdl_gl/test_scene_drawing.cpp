@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshInstances.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PrimitiveType.h"
@@ -338,4 +339,42 @@ TEST_F(SceneDrawing, MeshAssetsDrawEverySubMeshWithItsSlotsMaterialVertexColours
     EXPECT_TRUE(Near(at(1.6f), Color(0, 0, 1), 0.06f)) << testing::PrintToString(at(1.6f));
     EXPECT_TRUE(Near(at(2.8f), Color(0.1f, 0.2f, 0.6f))) << "the background beyond the mesh";
     Assets::Clear();
+}
+
+// Copies of one mesh from one entity: each drawn at its own placement, and only those in view cost a
+// draw (the rest are culled one by one).
+TEST_F(SceneDrawing, MeshInstancesDrawEveryCopyWhereItsPlacementPutsIt) {
+    BuildBasic();
+    auto mesh = std::make_shared<Mesh>();
+    AddQuad(*mesh, -0.4f, 0.4f, -0.4f, 0.4f, Color::White());
+    mesh->RecalculateBounds();
+    MeshInstances* copies = nullptr;
+    Build([&](World& w) {
+        cube->SetActive(false);
+        Entity* e = w.CreateEntity("Copies");
+        e->transform.localPosition = {0, 0.5f, 0};
+        copies = e->AddComponent<MeshInstances>();
+        copies->mesh = mesh;
+        copies->Add({-1.5f, 0, 0});
+        copies->Add({1.5f, 0, 0}, 0, {1.5f, 1.5f, 1});
+        copies->Add({0, 0, -40}); // behind the camera
+        auto m = std::make_shared<Material>("Unlit/Color");
+        m->SetColor(Color(1, 0.5f, 0, 1));
+        e->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    });
+    sdl_gl::Pixels p = Shot("scene_mesh_instances");
+    auto at = [&](Vector3 world) {
+        Vector3 s = camera->WorldToScreenPoint(world);
+        return p.AtScreen(int(s.x), int(s.y));
+    };
+    EXPECT_TRUE(Near(at({-1.5f, 0.5f, 0}), Color(1, 0.5f, 0), 0.06f))
+        << testing::PrintToString(at({-1.5f, 0.5f, 0}));
+    EXPECT_TRUE(Near(at({1.5f, 0.5f, 0}), Color(1, 0.5f, 0), 0.06f));
+    // The second copy is half as big again: its corner reaches past where the first's would end.
+    EXPECT_TRUE(Near(at({1.5f + 0.55f, 0.5f + 0.55f, 0}), Color(1, 0.5f, 0), 0.06f)) << "scaled";
+    EXPECT_TRUE(Near(at({-1.5f + 0.55f, 0.5f + 0.55f, 0}), Color(0.1f, 0.2f, 0.6f))) << "not scaled";
+    EXPECT_TRUE(Near(at({0, 0.5f, 0}), Color(0.1f, 0.2f, 0.6f))) << "nothing between them";
+    const auto stats = desktop().renderer().stats();
+    EXPECT_EQ(stats.meshDraws, 2) << "the copy behind the camera is not drawn";
+    EXPECT_GE(stats.culled, 1);
 }

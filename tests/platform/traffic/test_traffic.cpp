@@ -1,5 +1,6 @@
 // AI traffic: lanes from data, keeping distance, stop colliders by layer, switching off, same seed same
 // traffic.
+#include "engine/Assets.h"
 #include "engine/Entity.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -7,13 +8,19 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PrimitiveType.h"
 #include "support/SceneFixture.h"
 #include "traffic/RoadGraph.h"
 #include "traffic/RoadTraffic.h"
 #include "traffic/TrafficCar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
 
 using namespace engine;
 using namespace traffic;
@@ -388,4 +395,74 @@ TEST(TrafficLayersTest, ACarTurningACornerFindsThePlayerWhereverTheSettingsNumbe
         << "the player's layer numbered otherwise";
     EXPECT_TRUE(stopsForThePlayer(R"({"layers": {"0": "Default", "9": "TrafficCar", "5": "Player"}})"))
         << "and the other way round";
+}
+
+namespace {
+
+// A look for the traffic: a box painted by a material called "Paint", its own collider the given size.
+void RegisterLook(const std::string& path, Vector3 size) {
+    Assets::RegisterTemplate(path, [size](World& w, Entity* parent) {
+        Entity* e = w.CreateEntity("Look", parent);
+        auto* box = e->AddComponent<BoxCollider>();
+        box->size = size;
+        box->center = Vector3(0, size.y / 2, 0);
+        Entity* body = CreatePrimitive(w, PrimitiveType::Cube, "Body", e);
+        body->GetComponent<MeshRenderer>()->sharedMaterial()->name = "Paint";
+        return e;
+    });
+}
+
+} // namespace
+
+// Cars wear templates and paints by a draw of their own: with or without looks the same seed puts
+// the same cars in the same places, each wears one of the templates (its box its own) and a paint.
+TEST(TrafficLooksTest, LooksAndPaintsChangeNothingOfWhereTheCarsAre) {
+    RegisterLook("Test/LookA", Vector3(1.8f, 1.5f, 4.2f));
+    RegisterLook("Test/LookB", Vector3(1.9f, 1.6f, 4.2f));
+    const std::vector<Color> paints = {Color(1, 0, 0, 1), Color(0, 0, 1, 1), Color(0, 1, 0, 1)};
+    struct Seen {
+        std::vector<Vector3> at;
+        std::vector<std::string> looks;
+        std::vector<Color> colours;
+    };
+    auto run = [&](bool looks) {
+        testsupport::SceneHarness h;
+        RoadTraffic* traffic = nullptr;
+        h.Build([&](World& w) {
+            traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+            traffic->roadGraph = RoadGraph::FromJson(kRoads);
+            traffic->carCount = 10;
+            traffic->seed = 5;
+            if (looks) {
+                traffic->carTemplates = {"Test/LookA", "Test/LookB"};
+                traffic->carTemplateSizes = {Vector3(1.8f, 1.5f, 4.2f), Vector3(1.9f, 1.6f, 4.2f)};
+                traffic->paints = paints;
+            }
+        });
+        h.Frames(1);
+        Seen s;
+        for (auto& ref : traffic->Cars()) {
+            s.at.push_back(ref->transform().position());
+            s.looks.push_back(ref->entity()->name);
+            auto* body = ref->entity()->Find("Body");
+            s.colours.push_back(body ? body->GetComponent<MeshRenderer>()->sharedMaterial()->color()
+                                     : Color::Clear());
+            EXPECT_EQ(ref->size, ref->entity()->GetComponent<BoxCollider>()->size)
+                << "a car's box is its own";
+        }
+        return s;
+    };
+    const Seen plain = run(false), dressed = run(true);
+    ASSERT_EQ(plain.at.size(), 10u);
+    ASSERT_EQ(dressed.at.size(), plain.at.size());
+    std::set<Color, bool (*)(const Color&, const Color&)> worn(
+        [](const Color& a, const Color& b) { return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b); });
+    for (size_t i = 0; i < plain.at.size(); ++i) {
+        EXPECT_LT(glm::length(plain.at[i] - dressed.at[i]), 1e-4f) << "car " << i;
+        EXPECT_EQ(dressed.looks[i], "Look") << "car " << i << " wears a template";
+        EXPECT_NE(std::find(paints.begin(), paints.end(), dressed.colours[i]), paints.end()) << "car " << i;
+        worn.insert(dressed.colours[i]);
+    }
+    EXPECT_GT(worn.size(), 1u) << "not every car in one paint";
+    Assets::Clear();
 }

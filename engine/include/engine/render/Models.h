@@ -25,7 +25,7 @@ public:
     // Reads one file, registering nothing; nullptr with the reason.
     static std::shared_ptr<Model> ReadFile(const std::string& file, const std::string& path,
                                            std::string* error);
-    // The stand-in: one node "StandIn", a 1 m box standing on the ground, magenta with a checker.
+    // The stand-in: one node "StandIn", a 1 m box standing on the ground, unlit magenta with a checker.
     static std::shared_ptr<Model> StandIn(const std::string& path);
 
     // SetFolder's folder when set, else $DRIVESCHOOL_MODELS, else "models" next to the executable.
