@@ -55,7 +55,6 @@ constexpr const char* kFinishMusic = "Sounds/gameVictory";
 constexpr float kWheelRadius = 0.34f;
 constexpr const char* kDriverModel = "People/Pedestrian";
 
-const Color kTyre{0.08f, 0.08f, 0.08f, 1};
 // How the lit lamps glow.
 const Color kAmber{1.0f, 0.55f, 0.05f, 1};
 const Color kLampWhite{1.0f, 0.97f, 0.85f, 1};

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ struct Node {
 struct ModelDesc {
     std::vector<Material> materials;
     std::vector<Picture> pictures;
-    std::vector<Node> nodes;
+    // A deque, so a Shaper drawing into one node stays valid while further nodes are added.
+    std::deque<Node> nodes;
 
     // The material of that name, added with these values the first time.
     int Mat(const std::string& name, vec4 color, float roughness = 0.6f, float metallic = 0,
