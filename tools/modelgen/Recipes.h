@@ -12,7 +12,7 @@
 namespace modelgen {
 
 // A car of cars.json: its size (width, height, length), cabin shares and factory paint.
-struct CarSpec {
+struct CarEntry {
     int number = 0;
     std::string name;
     std::string model;
@@ -25,7 +25,7 @@ struct Request {
     std::string path;
     std::string recipe;
     const nlohmann::json* entry = nullptr; // the models.json entry, for a recipe's own settings
-    const CarSpec* car = nullptr;          // the car whose model this is, for "car"
+    const CarEntry* car = nullptr;         // the car whose model this is, for "car"
 };
 
 // Makes the model; false with the reason when the recipe is unknown or cannot be made.

@@ -236,7 +236,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
         *error = "unknown car style '" + styleName + "'";
         return false;
     }
-    const CarSpec& car = *r.car;
+    const CarEntry& car = *r.car;
     // The body sits inside the car's size: tyres, bumpers, a bull bar or a spare wheel reach out to it.
     const float rearRoom = st->spare ? 0.22f : 0.0f, frontRoom = st->bullbar ? 0.07f : 0.0f;
     const float H = car.size.y, L = car.size.z - 0.2f - rearRoom - frontRoom,

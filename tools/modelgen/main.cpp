@@ -61,19 +61,19 @@ int main(int argc, char** argv) {
     const nlohmann::json carsDoc = Read(argv[2], &error);
     if (carsDoc.is_null()) return Fail(error);
 
-    std::map<std::string, modelgen::CarSpec> carByModel;
+    std::map<std::string, modelgen::CarEntry> carByModel;
     if (auto cars = carsDoc.find("cars"); cars != carsDoc.end() && cars->is_array())
         for (const auto& c : *cars) {
             if (!c.is_object() || !c.contains("model") || !c["model"].is_string()) continue;
-            modelgen::CarSpec spec;
-            spec.number = c.value("number", 0);
-            spec.name = c.value("name", std::string());
-            spec.model = c["model"].get<std::string>();
-            spec.size = Vec3(c.value("size", nlohmann::json()), spec.size);
-            spec.cabin = Vec3(c.value("cabin", nlohmann::json()), spec.cabin);
+            modelgen::CarEntry car;
+            car.number = c.value("number", 0);
+            car.name = c.value("name", std::string());
+            car.model = c["model"].get<std::string>();
+            car.size = Vec3(c.value("size", nlohmann::json()), car.size);
+            car.cabin = Vec3(c.value("cabin", nlohmann::json()), car.cabin);
             const glm::vec3 colour = Vec3(c.value("color", nlohmann::json()), glm::vec3(0.8f, 0.1f, 0.1f));
-            spec.color = glm::vec4(colour, 1);
-            carByModel[spec.model] = spec;
+            car.color = glm::vec4(colour, 1);
+            carByModel[car.model] = car;
         }
 
     auto list = models.find("models");
