@@ -18,7 +18,7 @@ bool Cone(ModelDesc& m) {
     const int orange = m.Mat("ConeOrange", vec4(1.0f, 0.42f, 0.05f, 1), 0.6f);
     const int white = m.Mat("Reflector", vec4(0.97f, 0.97f, 0.97f, 1), 0.3f);
     const int n = m.AddNode("Cone");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(orange, vec3(0, 0.025f, 0), vec3(0.5f, 0.05f, 0.5f), 0.02f);
     auto band = [&](float y0, float y1, int mat) {
         const float r0 = 0.2f - 0.17f * (y0 - 0.05f) / 0.72f, r1 = 0.2f - 0.17f * (y1 - 0.05f) / 0.72f;
@@ -39,7 +39,7 @@ bool ParkingBarrier(ModelDesc& m) {
     const int white = m.Mat("BoardWhite", vec4(0.97f, 0.97f, 0.97f, 1), 0.5f);
     const int metal = m.Mat("Metal", vec4(0.3f, 0.31f, 0.33f, 1), 0.5f, 0.5f);
     const int n = m.AddNode("Barrier");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     const int stripes = 7;
     for (int k = 0; k < stripes; ++k) {
         const float x = -1.3f + 2.6f * (static_cast<float>(k) + 0.5f) / stripes;
@@ -57,7 +57,7 @@ bool Bollard(ModelDesc& m) {
     const int body = m.Mat("BollardBody", vec4(0.22f, 0.22f, 0.24f, 1), 0.5f, 0.4f);
     const int ring = m.Mat("Reflector", vec4(1.0f, 0.8f, 0.1f, 1), 0.3f);
     const int n = m.AddNode("Bollard");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Lathe(body, vec3(0), vec3(0, 1, 0), {{0, 0}, {0.15f, 0}, {0.13f, 0.75f}}, 12, true);
     s.Lathe(ring, vec3(0), vec3(0, 1, 0), {{0.13f, 0.75f}, {0.13f, 0.86f}}, 12, true);
     s.Lathe(body, vec3(0), vec3(0, 1, 0), {{0.13f, 0.86f}, {0.12f, 0.95f}, {0.06f, 1.0f}, {0, 1.0f}}, 12,
@@ -71,7 +71,7 @@ bool Pillar(ModelDesc& m) {
     const int yellow = m.Mat("HazardYellow", vec4(0.98f, 0.78f, 0.1f, 1), 0.6f);
     const int black = m.Mat("HazardBlack", vec4(0.1f, 0.1f, 0.1f, 1), 0.6f);
     const int n = m.AddNode("Pillar");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(concrete, vec3(0, 1.5f, 0), vec3(0.8f, 3, 0.8f), 0.04f);
     for (int k = 0; k < 4; ++k)
         s.Box(k % 2 ? black : yellow, vec3(0, 0.15f + 0.25f * static_cast<float>(k), 0),
@@ -84,7 +84,7 @@ bool Pillar(ModelDesc& m) {
 bool Kerb(ModelDesc& m) {
     const int stone = m.Mat("KerbStone", vec4(0.8f, 0.79f, 0.76f, 1), 0.9f);
     const int n = m.AddNode("Kerb");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     std::vector<vec2> section = {{0.5f, -0.5f}, {0.5f, 0.3f},    {0.45f, 0.44f}, {0.3f, 0.5f},
                                  {-0.3f, 0.5f}, {-0.45f, 0.44f}, {-0.5f, 0.3f},  {-0.5f, -0.5f}};
     s.Prism(stone, stone, vec3(0), quat(1, 0, 0, 0), section, 1.0f);
@@ -99,7 +99,7 @@ bool LiftPlatform(ModelDesc& m) {
     const int yellow = m.Mat("HazardYellow", vec4(0.98f, 0.78f, 0.1f, 1), 0.6f);
     const int black = m.Mat("HazardBlack", vec4(0.1f, 0.1f, 0.1f, 1), 0.6f);
     const int n = m.AddNode("Platform");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(steel, vec3(0, 0.05f, 0), vec3(1, 0.1f, 1));
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 8; ++j)
@@ -122,7 +122,7 @@ bool LiftPost(ModelDesc& m) {
     const int steel = m.Mat("Steel", vec4(0.35f, 0.38f, 0.42f, 1), 0.4f, 0.8f);
     const int yellow = m.Mat("HazardYellow", vec4(0.98f, 0.78f, 0.1f, 1), 0.6f);
     const int n = m.AddNode("Post");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(steel, vec3(0, 0.5f, 0), vec3(0.3f, 1, 0.3f));
     s.Box(yellow, vec3(0, 0.5f, 0.16f), vec3(0.08f, 1, 0.04f));
     return true;
@@ -140,7 +140,7 @@ bool Showroom(ModelDesc& m, bool bay) {
     const int light = m.Mat("LightStrip", vec4(1), 0.2f, 0, vec3(0.95f, 0.93f, 0.85f));
     const int brand = m.Mat("Brand", vec4(1.0f, 0.7f, 0.0f, 1), 0.4f, 0, vec3(0.4f, 0.28f, 0));
     const int n = m.AddNode("Room");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     const float w = bay ? 14.0f : 24.0f, d = 24, h = 7;
     s.Box(floor, vec3(0, -0.1f, 0), vec3(w, 0.2f, d));
     const int lines = static_cast<int>(w / 4);
@@ -184,7 +184,7 @@ bool Turntable(ModelDesc& m) {
     const int edge = m.Mat("Edge", vec4(0.85f, 0.86f, 0.88f, 1), 0.2f, 0.9f);
     const int ring = m.Mat("Ring", vec4(1), 0.2f, 0, vec3(1.0f, 0.72f, 0.1f));
     const int n = m.AddNode("Turntable");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Lathe(edge, vec3(0), vec3(0, 1, 0), {{0, 0}, {3.5f, 0}, {3.5f, 0.08f}, {3.3f, 0.12f}}, 40, true);
     s.Lathe(top, vec3(0), vec3(0, 1, 0), {{3.3f, 0.12f}, {0, 0.12f}}, 40);
     s.Lathe(ring, vec3(0), vec3(0, 1, 0), {{3.52f, 0.03f}, {3.52f, 0.06f}}, 40);

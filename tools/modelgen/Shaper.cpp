@@ -20,7 +20,7 @@ void Across(vec3 axis, vec3* u, vec3* v) {
 } // namespace
 
 void Shaper::Emit(int mat, const Vertex& a, const Vertex& b, const Vertex& c) {
-    Bucket& bucket = mesh_[mat];
+    Bucket& bucket = model_.nodes[node_].mesh[mat];
     const uint32_t first = static_cast<uint32_t>(bucket.vertices.size());
     bucket.vertices.push_back(a);
     bucket.vertices.push_back(b);

@@ -12,8 +12,8 @@ namespace modelgen {
 
 class Shaper {
 public:
-    explicit Shaper(Node& node) : mesh_(node.mesh) {}
-    explicit Shaper(std::map<int, Bucket>& mesh) : mesh_(mesh) {}
+    // Node by index: adding nodes to the model may move them, so the node is looked up every time.
+    Shaper(ModelDesc& model, int node) : model_(model), node_(static_cast<size_t>(node)) {}
 
     // The vertex colour of what follows (white by default).
     void Tint(vec4 c) { tint_ = c; }
@@ -52,7 +52,8 @@ public:
 
 private:
     void Emit(int mat, const Vertex& a, const Vertex& b, const Vertex& c);
-    std::map<int, Bucket>& mesh_;
+    ModelDesc& model_;
+    size_t node_;
     vec4 tint_{1, 1, 1, 1};
 };
 

@@ -83,7 +83,7 @@ bool Shop(const Request& r, ModelDesc& m) {
     const int awning = m.Mat("Awning", awningColour, 0.8f);
     const int stripe = m.Mat("AwningStripe", vec4(0.97f, 0.97f, 0.95f, 1), 0.8f);
     const int n = m.AddNode("Building");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(f.wall, vec3(0, h / 2, 0), vec3(w, h, d), 0.15f);
     s.Box(f.roof, vec3(0, h + 0.15f, 0), vec3(w + 0.3f, 0.3f, d + 0.3f), 0.05f);
     // The shop window and door on the ground floor.
@@ -122,7 +122,7 @@ bool Office(const Request& r, ModelDesc& m) {
     const float w = 20, d = 18, fh = 3.4f, h = 1.0f + fh * static_cast<float>(floors);
     Facade f = Materials(m, Colour(r, "wall", vec4(0.62f, 0.66f, 0.72f, 1)));
     const int n = m.AddNode("Building");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(f.wall, vec3(0, h / 2, 0), vec3(w, h, d), 0.2f);
     s.Box(f.trim, vec3(0, h + 0.4f, 0), vec3(w - 4, 0.8f, d - 4), 0.1f); // the plant room on the roof
     s.Box(f.roof, vec3(0, h + 0.05f, 0), vec3(w - 0.4f, 0.1f, d - 0.4f));
@@ -157,7 +157,7 @@ bool Flats(const Request& r, ModelDesc& m) {
     Facade f = Materials(m, Colour(r, "wall", vec4(0.9f, 0.86f, 0.78f, 1)));
     const int rail = m.Mat("Railing", vec4(0.3f, 0.3f, 0.32f, 1), 0.5f, 0.5f);
     const int n = m.AddNode("Building");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(f.wall, vec3(0, h / 2, 0), vec3(w, h, d), 0.15f);
     s.Box(f.roof, vec3(0, h + 0.2f, 0), vec3(w + 0.4f, 0.4f, d + 0.4f), 0.1f);
     WindowsAround(s, f, w, d, h, floors, 2.0f, fh, vec2(1.3f, 1.5f), 3.6f);
@@ -181,7 +181,7 @@ bool House(const Request& r, ModelDesc& m) {
     const int tiles = m.Mat("Tiles", Colour(r, "roof", vec4(0.7f, 0.28f, 0.2f, 1)), 0.8f);
     const int door = m.Mat("Door", vec4(0.45f, 0.25f, 0.15f, 1), 0.7f);
     const int n = m.AddNode("Building");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(f.wall, vec3(0, h / 2, 0), vec3(w, h, d), 0.08f);
     // The gables and the two slopes of the pitched roof, overhanging a little.
     for (float side : {-1.0f, 1.0f})
@@ -208,7 +208,7 @@ bool Station(const Request& r, ModelDesc& m) {
     Facade f = Materials(m, Colour(r, "wall", vec4(0.78f, 0.45f, 0.35f, 1)));
     const int clockFace = m.Mat("Clock", vec4(0.97f, 0.97f, 0.95f, 1), 0.4f);
     const int n = m.AddNode("Building");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(f.wall, vec3(0, h / 2, 0), vec3(w, h, d), 0.2f);
     s.Box(f.wall, vec3(0, h + 2.5f, 0), vec3(8, 5, d - 1), 0.2f); // the clock tower
     s.Box(f.roof, vec3(0, h + 0.25f, 0), vec3(w + 0.6f, 0.5f, d + 0.6f), 0.1f);
@@ -237,7 +237,7 @@ bool Petrol(const Request& r, ModelDesc& m) {
     const int pump = m.Mat("Pump", vec4(0.9f, 0.15f, 0.12f, 1), 0.5f);
     const int light = m.Mat("CanopyLight", vec4(1), 0.3f, 0, vec3(0.8f, 0.8f, 0.75f));
     const int n = m.AddNode("Building");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     // The canopy on four columns over two pump islands.
     s.Box(f.wall, vec3(0, 5.2f, 2), vec3(14, 0.8f, 10), 0.1f);
     s.Box(brand, vec3(0, 5.2f, 2), vec3(14.1f, 0.35f, 10.1f));
@@ -273,7 +273,7 @@ bool Petrol(const Request& r, ModelDesc& m) {
 bool Tree(const Request& r, ModelDesc& m) {
     const int bark = m.Mat("Bark", vec4(0.42f, 0.3f, 0.2f, 1), 0.9f);
     const int n = m.AddNode("Tree");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     if (r.recipe == "tree_pine") {
         const int needles = m.Mat("Needles", vec4(0.16f, 0.42f, 0.24f, 1), 0.9f);
         s.Lathe(bark, vec3(0), vec3(0, 1, 0), {{0.22f, 0}, {0.16f, 2.5f}, {0, 2.5f}}, 8);
@@ -306,13 +306,13 @@ bool Tree(const Request& r, ModelDesc& m) {
 bool Furniture(const Request& r, ModelDesc& m) {
     const int metal = m.Mat("Metal", vec4(0.28f, 0.3f, 0.32f, 1), 0.5f, 0.6f);
     const int n = m.AddNode(r.recipe == "street_lamp" ? "Pole" : "Prop");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     if (r.recipe == "street_lamp") {
         s.Lathe(metal, vec3(0), vec3(0, 1, 0),
                 {{0.16f, 0}, {0.16f, 0.5f}, {0.08f, 0.6f}, {0.07f, 6.2f}, {0, 6.2f}}, 8, true);
         s.Box(metal, vec3(0, 6.15f, 0.7f), vec3(0.1f, 0.1f, 1.5f), 0.03f);
         const int lampNode = m.AddNode("Lamp", n, vec3(0, 6.05f, 1.4f));
-        Shaper l(m.nodes[static_cast<size_t>(lampNode)]);
+        Shaper l(m, lampNode);
         const int lamp = m.Mat("Lamp", vec4(1, 0.96f, 0.85f, 1), 0.2f, 0, vec3(0.35f, 0.32f, 0.25f));
         l.Box(metal, vec3(0, 0.08f, 0), vec3(0.5f, 0.16f, 0.7f), 0.06f);
         l.Panel(lamp, vec3(0, -0.005f, 0), vec3(1, 0, 0), vec3(0, 0, 1), vec2(0.4f, 0.55f), vec3(0, -1, 0));
@@ -383,16 +383,16 @@ bool TrafficLight(ModelDesc& m) {
     const int lens = m.Mat("Lens", vec4(0.25f, 0.25f, 0.25f, 1), 0.15f);
     const int stripe = m.Mat("Backboard", vec4(0.95f, 0.8f, 0.15f, 1), 0.6f);
     const int pole = m.AddNode("Pole");
-    Shaper p(m.nodes[static_cast<size_t>(pole)]);
+    Shaper p(m, pole);
     p.Lathe(metal, vec3(0), vec3(0, 1, 0), {{0.2f, 0}, {0.2f, 0.4f}, {0.12f, 0.5f}, {0.11f, 5.6f}, {0, 5.6f}},
             10, true);
     // A small head low on the pole for those already at the line.
     p.Box(housing, vec3(0, 2.8f, 0.2f), vec3(0.3f, 0.8f, 0.22f), 0.05f);
     const int arm = m.AddNode("Arm", -1, vec3(0, 5.4f, 0));
-    Shaper a(m.nodes[static_cast<size_t>(arm)]);
+    Shaper a(m, arm);
     a.Lathe(metal, vec3(0), vec3(1, 0, 0), {{0, 0}, {0.09f, 0}, {0.07f, 3.2f}, {0, 3.2f}}, 8, true);
     const int head = m.AddNode("Head", -1, vec3(3.0f, 4.6f, 0.05f));
-    Shaper h(m.nodes[static_cast<size_t>(head)]);
+    Shaper h(m, head);
     h.Box(stripe, vec3(0, 0, -0.1f), vec3(0.75f, 1.6f, 0.05f), 0.05f);
     h.Box(housing, vec3(0, 0, 0.05f), vec3(0.5f, 1.35f, 0.3f), 0.08f);
     const char* names[] = {"Lamp_Red", "Lamp_Yellow", "Lamp_Green"};
@@ -401,7 +401,7 @@ bool TrafficLight(ModelDesc& m) {
         const float y = 0.42f - 0.42f * static_cast<float>(k);
         h.Box(housing, vec3(0, y + 0.12f, 0.27f), vec3(0.4f, 0.05f, 0.16f), 0.02f); // the visor
         const int lamp = m.AddNode(names[k], head, vec3(0, y, 0.21f));
-        Shaper l(m.nodes[static_cast<size_t>(lamp)]);
+        Shaper l(m, lamp);
         l.Tint(tints[k]);
         l.Lathe(lens, vec3(0), vec3(0, 0, 1),
                 {{0, -0.02f}, {0.15f, -0.02f}, {0.15f, 0.01f}, {0.1f, 0.03f}, {0, 0.035f}}, 12, true);
@@ -451,10 +451,10 @@ bool Sign(const Request& r, ModelDesc& m) {
     const int metal = m.Mat("Metal", vec4(0.6f, 0.62f, 0.65f, 1), 0.4f, 0.7f);
     std::string kind = r.recipe.substr(5); // "sign_40" -> "40"
     const int post = m.AddNode("Post");
-    Shaper p(m.nodes[static_cast<size_t>(post)]);
+    Shaper p(m, post);
     p.Lathe(metal, vec3(0), vec3(0, 1, 0), {{0.05f, 0}, {0.05f, 2.3f}, {0, 2.3f}}, 8, true);
     const int face = m.AddNode("Face", -1, vec3(0, 2.35f, 0.06f));
-    Shaper f(m.nodes[static_cast<size_t>(face)]);
+    Shaper f(m, face);
     const int pic = m.AddPicture(SignFace(kind));
     const int front = m.Mat("SignFace", vec4(1), 0.5f, 0, vec3(0.06f), pic);
     const int back = m.Mat("SignBack", vec4(0.55f, 0.57f, 0.6f, 1), 0.5f, 0.5f);
@@ -479,15 +479,15 @@ bool Barrier(ModelDesc& m) {
     const int white = m.Mat("BoomWhite", vec4(0.96f, 0.96f, 0.96f, 1), 0.5f);
     const int lens = m.Mat("Lens", vec4(0.35f, 0.1f, 0.1f, 1), 0.2f);
     const int post = m.AddNode("Post");
-    Shaper p(m.nodes[static_cast<size_t>(post)]);
+    Shaper p(m, post);
     p.Box(metal, vec3(0, 0.6f, 0), vec3(0.35f, 1.2f, 0.35f), 0.05f);
     p.Box(metal, vec3(0, 1.1f, 0), vec3(0.5f, 0.3f, 0.5f), 0.05f);
     p.Lathe(metal, vec3(0, 1.2f, 0), vec3(0, 1, 0), {{0.05f, 0}, {0.05f, 0.7f}, {0, 0.7f}}, 6);
     const int lamp = m.AddNode("Lamp", -1, vec3(0, 1.8f, 0));
-    Shaper l(m.nodes[static_cast<size_t>(lamp)]);
+    Shaper l(m, lamp);
     l.Blob(lens, vec3(0), vec3(0.2f), 10, 6, true);
     const int boom = m.AddNode("Boom", -1, vec3(0, 1.1f, 0));
-    Shaper b(m.nodes[static_cast<size_t>(boom)]);
+    Shaper b(m, boom);
     // One metre of bar in alternating stripes: the game stretches it to the road's width along z.
     for (int k = 0; k < 4; ++k)
         b.Box(k % 2 ? white : red, vec3(0, 0, 0.125f + 0.25f * static_cast<float>(k)),
@@ -502,7 +502,7 @@ bool BridgeLeaf(ModelDesc& m) {
     const int steel = m.Mat("Steel", vec4(0.3f, 0.42f, 0.55f, 1), 0.4f, 0.7f);
     const int line = m.Mat("Line", vec4(0.95f, 0.95f, 0.9f, 1), 0.8f);
     const int n = m.AddNode("Deck");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Box(deck, vec3(0.5f, -0.1f, 0), vec3(1, 0.2f, 1));
     s.Box(line, vec3(0.5f, 0.002f, 0), vec3(0.9f, 0.004f, 0.02f));
     for (float side : {-1.0f, 1.0f}) {
@@ -523,7 +523,7 @@ bool Ship(ModelDesc& m) {
     const int glass = m.Mat("Glass", look::kGlass, 0.1f, 0.2f);
     const int funnel = m.Mat("Funnel", vec4(0.9f, 0.6f, 0.1f, 1), 0.5f);
     const int n = m.AddNode("Hull");
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     const float L = 30, W = 8;
     // The hull lofted from a pointed bow to a square stern.
     std::vector<std::vector<vec3>> rings;

@@ -148,7 +148,7 @@ void Wheel(Shaper& s, const Looks& l, float side, float r, float w, float rimSha
 // lamp shares the one "Lamp" material.
 void Lamp(ModelDesc& m, int parent, const std::string& name, vec3 at, vec2 size, vec4 tint, int mat) {
     const int n = m.AddNode(name, parent, at);
-    Shaper s(m.nodes[static_cast<size_t>(n)]);
+    Shaper s(m, n);
     s.Tint(tint);
     s.Box(mat, vec3(0), vec3(size.x, size.y, 0.06f), std::min(size.x, size.y) * 0.3f, 1);
 }
@@ -170,7 +170,7 @@ void Running(ModelDesc& m, int body, const Looks& l, const VehicleFrame& v) {
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         const float z = i < 2 ? v.frontAxle : v.rearAxle;
         const int n = m.AddNode(names[i], -1, vec3(side * x, v.wheelRadius, z));
-        Shaper s(m.nodes[static_cast<size_t>(n)]);
+        Shaper s(m, n);
         Wheel(s, l, side, v.wheelRadius, v.wheelWidth, v.rimShare);
     }
     const vec4 head(1.0f, 0.97f, 0.88f, 1), brake(0.8f, 0.06f, 0.05f, 1), amber(1.0f, 0.55f, 0.05f, 1);
@@ -192,13 +192,13 @@ void Running(ModelDesc& m, int body, const Looks& l, const VehicleFrame& v) {
     // Bumpers across both ends with the plates on them.
     for (float end : {1.0f, -1.0f}) {
         const int bumper = m.AddNode(end > 0 ? "Bumper_F" : "Bumper_R", body);
-        Shaper s(m.nodes[static_cast<size_t>(bumper)]);
+        Shaper s(m, bumper);
         const float z = (end > 0 ? v.front : v.back) + end * 0.02f;
         s.Box(l.trim, vec3(0, v.bumperHeight, z), vec3(v.width - 0.06f, 0.2f, 0.16f), 0.06f, 1);
         s.Box(l.chrome, vec3(0, v.bumperHeight + 0.07f, z + end * 0.075f),
               vec3(v.width - 0.4f, 0.025f, 0.02f), 0.008f);
         const int plate = m.AddNode(end > 0 ? "Plate_F" : "Plate_R", body);
-        Shaper p(m.nodes[static_cast<size_t>(plate)]);
+        Shaper p(m, plate);
         // Read from in front the picture's right is -x, from behind +x.
         p.Panel(l.plate, vec3(0, v.bumperHeight - 0.01f, z + end * 0.082f), vec3(-end, 0, 0), vec3(0, 1, 0),
                 vec2(0.52f, 0.12f), vec3(0, 0, end));
@@ -299,7 +299,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
     const int body = m.AddNode("Body");
     const int glassNode = m.AddNode("Glass");
     {
-        Shaper s(m.nodes[static_cast<size_t>(body)]);
+        Shaper s(m, body);
         std::vector<std::vector<vec3>> rings;
         std::vector<float> glassShare;
         const float shoulder = 0.07f, round = 0.1f;
@@ -366,7 +366,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
     v.lampWidth = st->nose < 0.6f ? 0.36f : 0.3f;
     v.rimShare = st->rimShare;
     {
-        Shaper s(m.nodes[static_cast<size_t>(body)]);
+        Shaper s(m, body);
         Arches(s, l, v, clr);
         // The grille between the headlights.
         s.Panel(l.trim, vec3(0, v.lampHeightFront, zMid + L / 2 + 0.004f), vec3(-1, 0, 0), vec3(0, 1, 0),
@@ -413,7 +413,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
         const int n =
             m.AddNode("SpareWheel", body, vec3(0, belt - 0.05f, zMid - L / 2 - st->wheelWidth / 2 - 0.02f));
         m.nodes[static_cast<size_t>(n)].rotation = glm::angleAxis(kPi / 2, vec3(0, 1, 0));
-        Shaper s(m.nodes[static_cast<size_t>(n)]);
+        Shaper s(m, n);
         Wheel(s, l, -1, st->wheelRadius * 0.95f, st->wheelWidth, st->rimShare);
     }
     // The wipers lie on the windscreen just above its foot, each hinged at its outer end.
@@ -426,7 +426,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
             const int n =
                 m.AddNode(side < 0 ? "Wiper_L" : "Wiper_R", -1, along + vec3(side * roofHalf * 0.15f, 0, 0));
             m.nodes[static_cast<size_t>(n)].rotation = glm::angleAxis(tilt - kPi / 2, vec3(1, 0, 0));
-            Shaper s(m.nodes[static_cast<size_t>(n)]);
+            Shaper s(m, n);
             // The blade runs inwards along the glass, raised a little off it.
             s.Box(l.trim, vec3(-side * roofHalf * 0.32f, 0.02f, 0), vec3(roofHalf * 0.62f, 0.025f, 0.03f));
         }
@@ -435,7 +435,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
     for (float side : {-1.0f, 1.0f}) {
         const int n = m.AddNode(side < 0 ? "Mirror_L" : "Mirror_R", body,
                                 vec3(side * (hw + 0.08f), belt + 0.07f, zMid + (wsBase - 0.5f) * L - 0.12f));
-        Shaper s(m.nodes[static_cast<size_t>(n)]);
+        Shaper s(m, n);
         s.Box(l.paint, vec3(0), vec3(0.17f, 0.11f, 0.1f), 0.03f);
         s.Box(l.trim, vec3(-side * 0.08f, -0.02f, 0.02f), vec3(0.06f, 0.04f, 0.05f));
         s.Panel(l.chrome, vec3(0, 0, -0.052f), vec3(1, 0, 0), vec3(0, 1, 0), vec2(0.14f, 0.08f),
@@ -455,8 +455,8 @@ bool MakeBoxVehicle(const Request& r, ModelDesc& m, bool bus) {
                         bus ? "BUS 21" : "DEL 07");
     const int body = m.AddNode("Body");
     const int glassNode = m.AddNode("Glass");
-    Shaper s(m.nodes[static_cast<size_t>(body)]);
-    Shaper g(m.nodes[static_cast<size_t>(glassNode)]);
+    Shaper s(m, body);
+    Shaper g(m, glassNode);
     const float hw = W / 2;
     if (bus) {
         s.Box(l.paint, vec3(0, (clr + H) / 2, 0), vec3(W, H - clr, L), 0.18f, 2);
@@ -531,7 +531,7 @@ bool MakeTrain(ModelDesc& m, bool engine) {
     const int steel = m.Mat("Steel", vec4(0.35f, 0.36f, 0.38f, 1), 0.5f, 0.7f);
     const int yellow = m.Mat("Warning", vec4(0.98f, 0.8f, 0.1f, 1), 0.5f);
     const int body = m.AddNode("Body");
-    Shaper s(m.nodes[static_cast<size_t>(body)]);
+    Shaper s(m, body);
     const float L = 14, W = 3;
     // The frame and bogies, and the wheels as discs.
     s.Box(trim, vec3(0, 0.95f, 0), vec3(W - 0.2f, 0.35f, L), 0.05f);
