@@ -39,6 +39,9 @@ void WalkCycle::Update() {
     const float want = std::clamp(speed_ / walkingPace, 0.0f, 1.0f);
     amount_ += (want - amount_) * std::min(1.0f, settle * dt);
     phase_ = std::fmod(phase_ + distance / stride * 2 * kPi, 2 * kPi);
+    // Standing still with the limbs at rest: nothing to pose.
+    if (amount_ < 1e-4f && posedAmount_ < 1e-4f) return;
+    posedAmount_ = amount_;
     Pose();
 }
 
@@ -52,14 +55,16 @@ void WalkCycle::Pose() {
         if (engine::Entity* leg = legs[i].Get()) {
             const float side = i == 0 ? 1.0f : -1.0f;
             leg->transform.localRotation =
-                restLegs_[i] * engine::QuaternionFromEuler({-side * swing * legSwing, 0, 0});
+                restLegs_[i] *
+                glm::angleAxis(-side * swing * legSwing * kPi / 180.0f, engine::Vector3(1, 0, 0));
         }
     for (size_t i = 0; i < arms.size(); ++i)
         if (engine::Entity* arm = arms[i].Get()) {
             // Each arm swings with the other side's leg.
             const float side = i == 0 ? -1.0f : 1.0f;
             arm->transform.localRotation =
-                restArms_[i] * engine::QuaternionFromEuler({-side * swing * armSwing, 0, 0});
+                restArms_[i] *
+                glm::angleAxis(-side * swing * armSwing * kPi / 180.0f, engine::Vector3(1, 0, 0));
         }
 }
 

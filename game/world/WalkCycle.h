@@ -34,8 +34,9 @@ private:
     void Pose();
     engine::Vector3 last_{0};
     bool started_ = false;
-    float phase_ = 0;  // radians
-    float amount_ = 0; // 0 standing .. 1 walking
-    float speed_ = 0;  // m/s, smoothed
+    float phase_ = 0;       // radians
+    float amount_ = 0;      // 0 standing .. 1 walking
+    float speed_ = 0;       // m/s, smoothed
+    float posedAmount_ = 1; // the swing the limbs were last posed with
     std::vector<engine::Quaternion> restLegs_, restArms_;
 };
