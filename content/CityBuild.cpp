@@ -120,6 +120,13 @@ public:
 
     Entity* Build(bool withTraffic) {
         root_ = w_.CreateEntity("City");
+        // Small things fade from the picture well before the buildings do.
+        for (const char* small : {"Town/Bench", "Town/Bin", "Town/Hydrant", "Town/BusStop",
+                                  "Town/SignSpeed40", "Town/SignSpeed20"})
+            scenery_.DrawDistance(small, 120);
+        for (const char* street :
+             {"Town/StreetLamp", "Town/TreeBroadleaf", "Town/TreeRound", "Town/TreePine"})
+            scenery_.DrawDistance(street, 180);
         Ground();
         for (int i = 0; i < 9; ++i)
             chunks_[static_cast<size_t>(i)] = w_.CreateEntity("Chunk" + std::to_string(i + 1), root_);

@@ -28,6 +28,8 @@ namespace {
 constexpr float kGlowGrowth = 1.12f;
 constexpr const char* kTrafficLightModel = "Town/TrafficLight";
 constexpr const char* kPersonModel = "People/Pedestrian";
+// Metres from the camera beyond which scenery with a far look shows it.
+constexpr float kFarLookDistance = 130;
 
 // The nodes of a road vehicle that stay entities of their own.
 const std::vector<std::string>& VehicleParts() {
@@ -177,8 +179,10 @@ void SceneryBatch::Add(engine::Entity* parent, const std::string& path, engine::
 void SceneryBatch::Flush(engine::World& w) {
     for (Group& g : groups_) {
         std::shared_ptr<engine::Model> model = ModelAt(g.path);
+        // Scenery never changes its looks: its plain materials are baked into one draw.
         std::vector<std::shared_ptr<engine::Material>> slots;
-        std::shared_ptr<engine::Mesh> mesh = model->WholeMesh(&slots);
+        std::shared_ptr<engine::Mesh> farLook;
+        std::shared_ptr<engine::Mesh> mesh = model->BakedMeshes(&slots, &farLook);
         if (!mesh) continue;
         // The group stands where its copies are on average, so it belongs where they do.
         engine::Vector3 middle(0);
@@ -193,6 +197,9 @@ void SceneryBatch::Flush(engine::World& w) {
         for (engine::Matrix4& at : g.placements)
             at = back * at;
         copies->placements = std::move(g.placements);
+        if (auto d = distances_.find(g.path); d != distances_.end()) copies->drawDistance = d->second;
+        // Far off, a model with a far look shows that.
+        if ((copies->farMesh = farLook)) copies->farDistance = kFarLookDistance;
         e->AddComponent<engine::MeshRenderer>()->SetMaterials(slots);
     }
     groups_.clear();

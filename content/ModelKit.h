@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ class SceneryBatch {
 public:
     void Add(engine::Entity* parent, const std::string& path, engine::Vector3 position, float yaw = 0,
              engine::Vector3 scale = engine::Vector3(1));
+    // How far off each model's copies are still drawn (metres; none given: however far).
+    void DrawDistance(const std::string& path, float metres) { distances_[path] = metres; }
     void Flush(engine::World& w);
     size_t copies() const { return copies_; }
 
@@ -78,6 +81,7 @@ private:
         std::vector<engine::Matrix4> placements;
     };
     std::vector<Group> groups_;
+    std::map<std::string, float> distances_;
     size_t copies_ = 0;
 };
 

@@ -165,10 +165,11 @@ bool Flats(const Request& r, ModelDesc& m) {
     for (int k = 1; k < floors; ++k)
         for (float x : {-6.5f, 0.0f, 6.5f}) {
             const float y = 0.6f + fh * static_cast<float>(k);
-            s.Box(f.frame, vec3(x, y, d / 2 + 0.7f), vec3(3.2f, 0.2f, 1.4f), 0.05f);
-            s.Box(rail, vec3(x, y + 0.55f, d / 2 + 1.35f), vec3(3.2f, 0.9f, 0.08f), 0.02f);
+            // Plain boxes: a block of flats has dozens of balconies, seen from the street.
+            s.Box(f.frame, vec3(x, y, d / 2 + 0.7f), vec3(3.2f, 0.2f, 1.4f));
+            s.Box(rail, vec3(x, y + 0.55f, d / 2 + 1.35f), vec3(3.2f, 0.9f, 0.08f));
             for (float side : {-1.0f, 1.0f})
-                s.Box(rail, vec3(x + side * 1.56f, y + 0.55f, d / 2 + 0.7f), vec3(0.08f, 0.9f, 1.4f), 0.02f);
+                s.Box(rail, vec3(x + side * 1.56f, y + 0.55f, d / 2 + 0.7f), vec3(0.08f, 0.9f, 1.4f));
         }
     s.Panel(f.trim, vec3(0, 1.2f, d / 2 + 0.04f), vec3(-1, 0, 0), vec3(0, 1, 0), vec2(1.8f, 2.3f),
             vec3(0, 0, 1));
@@ -266,6 +267,36 @@ bool Petrol(const Request& r, ModelDesc& m) {
     s.Box(brand, vec3(6.5f, 5.2f, 7.5f), vec3(2.4f, 1.4f, 0.3f), 0.05f);
     s.Panel(sign, vec3(6.5f, 5.2f, 7.66f), vec3(-1, 0, 0), vec3(0, 1, 0), vec2(2.2f, 0.8f), vec3(0, 0, 1));
     return true;
+}
+
+// The far look of a building: its box in the wall's colour with a band of windows round it, drawn
+// instead of the building once it is far off (the node "Lod").
+void AddFarLook(ModelDesc& m) {
+    const int building = m.FindNode("Building");
+    if (building < 0) return;
+    vec3 lo(1e9f), hi(-1e9f);
+    for (const auto& [mat, bucket] : m.nodes[static_cast<size_t>(building)].mesh)
+        for (const Vertex& v : bucket.vertices) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+    if (lo.x > hi.x) return;
+    const int wall = m.Mat("Wall", vec4(0.8f, 0.8f, 0.8f, 1), 0.85f);
+    const int window = m.Mat("Window", vec4(0.32f, 0.45f, 0.6f, 1), 0.1f, 0.3f);
+    const int roof = m.Mat("Roof", vec4(0.35f, 0.36f, 0.38f, 1), 0.9f);
+    const int n = m.AddNode("Lod");
+    Shaper s(m, n);
+    const vec3 size = hi - lo, mid = (lo + hi) * 0.5f;
+    s.Box(wall, mid, size * vec3(0.96f, 1.0f, 0.96f));
+    s.Panel(roof, vec3(mid.x, hi.y + 0.01f, mid.z), vec3(1, 0, 0), vec3(0, 0, 1),
+            vec2(size.x, size.z) * 0.96f, vec3(0, 1, 0));
+    const vec3 normals[4] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {-1, 0, 0}};
+    for (const vec3& nn : normals) {
+        const float across = std::fabs(nn.z) > 0.5f ? size.z : size.x,
+                    along = std::fabs(nn.z) > 0.5f ? size.x : size.z;
+        s.Panel(window, mid + nn * (across * 0.48f + 0.02f) + vec3(0, size.y * 0.08f, 0),
+                glm::cross(vec3(0, 1, 0), nn), vec3(0, 1, 0), vec2(along * 0.8f, size.y * 0.6f), nn);
+    }
 }
 
 // ==== Trees ====
@@ -592,12 +623,25 @@ const std::vector<std::string>& TownRecipes() {
 
 bool MakeTown(const Request& r, ModelDesc& m, std::string* error) {
     const std::string& k = r.recipe;
-    if (k == "shop") return Shop(r, m);
-    if (k == "office") return Office(r, m);
-    if (k == "flats") return Flats(r, m);
-    if (k == "house") return House(r, m);
-    if (k == "station") return Station(r, m);
-    if (k == "petrol_station") return Petrol(r, m);
+    bool building = true;
+    if (k == "shop")
+        Shop(r, m);
+    else if (k == "office")
+        Office(r, m);
+    else if (k == "flats")
+        Flats(r, m);
+    else if (k == "house")
+        House(r, m);
+    else if (k == "station")
+        Station(r, m);
+    else if (k == "petrol_station")
+        Petrol(r, m);
+    else
+        building = false;
+    if (building) {
+        AddFarLook(m);
+        return true;
+    }
     if (k.rfind("tree_", 0) == 0) return Tree(r, m);
     if (k == "street_lamp" || k == "bench" || k == "bin" || k == "hydrant" || k == "bus_stop")
         return Furniture(r, m);

@@ -120,8 +120,7 @@ void Wheel(Shaper& s, const Looks& l, float side, float r, float w, float rimSha
     const float rim = r * rimShare;
     std::vector<vec2> tyre = {{rim * 0.9f, -w / 2}, {r - 0.04f, -w / 2}, {r, -w / 2 + 0.04f},
                               {r, w / 2 - 0.04f},   {r - 0.04f, w / 2},  {rim, w / 2}};
-    std::vector<vec2> dish = {
-        {rim, w / 2 - 0.01f}, {rim * 0.82f, w / 2 - 0.05f}, {rim * 0.3f, w / 2 - 0.06f}, {0, w / 2 - 0.03f}};
+    std::vector<vec2> dish = {{rim, w / 2 - 0.01f}, {rim * 0.3f, w / 2 - 0.05f}, {0, w / 2 - 0.03f}};
     // Built for the right side; the left one is its mirror.
     auto flip = [&](std::vector<vec2> p) {
         if (side < 0) {
@@ -131,7 +130,7 @@ void Wheel(Shaper& s, const Looks& l, float side, float r, float w, float rimSha
         }
         return p;
     };
-    s.Lathe(l.tyre, vec3(0), vec3(1, 0, 0), flip(tyre), 16, true);
+    s.Lathe(l.tyre, vec3(0), vec3(1, 0, 0), flip(tyre), 12, true);
     // The dish faces out: its profile runs from the rim in to the hub.
     s.Lathe(l.rim, vec3(0), vec3(1, 0, 0), flip(dish), 12);
     // Five spokes, so a turning wheel is seen to turn.
@@ -141,7 +140,6 @@ void Wheel(Shaper& s, const Looks& l, float side, float r, float w, float rimSha
         s.Box(l.rim, q * vec3(0, rim * 0.5f, 0) + vec3(side * (w / 2 - 0.035f), 0, 0),
               vec3(0.04f, rim * 0.95f, 0.07f), 0, 1, q);
     }
-    s.Blob(l.chrome, vec3(side * (w / 2 - 0.03f), 0, 0), vec3(0.03f, rim * 0.22f, rim * 0.22f), 8, 4);
 }
 
 // A lamp lens centred on its node: a rounded pad, its colour in the lens (vertex colour) so every
@@ -150,7 +148,7 @@ void Lamp(ModelDesc& m, int parent, const std::string& name, vec3 at, vec2 size,
     const int n = m.AddNode(name, parent, at);
     Shaper s(m, n);
     s.Tint(tint);
-    s.Box(mat, vec3(0), vec3(size.x, size.y, 0.06f), std::min(size.x, size.y) * 0.3f, 1);
+    s.Box(mat, vec3(0), vec3(size.x, size.y, 0.06f));
 }
 
 struct VehicleFrame {

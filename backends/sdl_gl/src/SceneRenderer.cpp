@@ -385,6 +385,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         };
         const size_t parts = asset ? asset->subMeshes.size() : 1;
         for (size_t part = 0; part < parts; ++part) {
+            if (asset && asset->subMeshes[part].indexCount == 0) continue; // a far look lacks that material
             // Sub-mesh i takes material slot i; the last slot serves any beyond the list.
             const auto& slots = mr->sharedMaterials;
             const engine::Material* mat =
@@ -432,9 +433,19 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         const glm::mat4 model = e->transform.localToWorldMatrix();
         // Many copies of one mesh: each is culled and batched as an object of its own.
         if (auto* copies = e->GetComponent<engine::MeshInstances>(); copies && copies->enabled()) {
-            if (copies->mesh)
-                for (const engine::Matrix4& at : copies->placements)
-                    collect(mr, nullptr, &copies->mesh, model * at);
+            if (!copies->mesh) continue;
+            const float gone2 = copies->drawDistance * copies->drawDistance;
+            const float far2 = copies->farMesh ? copies->farDistance * copies->farDistance : -1.0f;
+            for (const engine::Matrix4& at : copies->placements) {
+                const glm::mat4 placed = model * at;
+                const glm::vec3 d = glm::vec3(placed[3]) - eye;
+                const float d2 = glm::dot(d, d);
+                if (gone2 > 0 && d2 > gone2) {
+                    ++culledCount_;
+                    continue;
+                }
+                collect(mr, nullptr, far2 >= 0 && d2 > far2 ? &copies->farMesh : &copies->mesh, placed);
+            }
             continue;
         }
         auto* filter = e->GetComponent<engine::MeshFilter>();

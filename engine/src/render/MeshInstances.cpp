@@ -17,6 +17,7 @@ void MeshInstances::Add(const Vector3& position, float yawDegrees, const Vector3
 void MeshInstances::Inspect(Inspector& in) const {
     in.Field("mesh", mesh ? mesh->name : std::string());
     in.Field("copies", static_cast<int>(placements.size()));
+    in.Field("drawDistance", drawDistance);
 }
 
 } // namespace engine

@@ -70,7 +70,8 @@ struct Contribution {
 // The contributions joined into one mesh, one sub-mesh per material, "Paint" first so that a
 // renderer's main material is the paint wherever there is one.
 void Join(const std::vector<Contribution>& parts, const std::vector<std::shared_ptr<Material>>& materials,
-          const std::string& name, std::shared_ptr<Mesh>* outMesh, std::vector<int>* outMaterials) {
+          const std::string& name, std::shared_ptr<Mesh>* outMesh, std::vector<int>* outMaterials,
+          const std::vector<int>* order = nullptr) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = name;
     bool anyUv = false, anyColor = false;
@@ -78,7 +79,7 @@ void Join(const std::vector<Contribution>& parts, const std::vector<std::shared_
         anyUv = anyUv || !c.mesh->uv.empty();
         anyColor = anyColor || !c.mesh->colors.empty();
     }
-    std::vector<int> order;
+    std::vector<int> seen;
     std::map<int, std::vector<uint32_t>> byMaterial;
     for (const Contribution& c : parts) {
         const Mesh& m = *c.mesh;
@@ -96,7 +97,7 @@ void Join(const std::vector<Contribution>& parts, const std::vector<std::shared_
         for (size_t s = 0; s < m.subMeshes.size(); ++s) {
             const int material = s < c.materials->size() ? (*c.materials)[s] : -1;
             auto [it, fresh] = byMaterial.try_emplace(material);
-            if (fresh) order.push_back(material);
+            if (fresh) seen.push_back(material);
             const SubMesh& sm = m.subMeshes[s];
             for (uint32_t i = 0; i + 2 < sm.indexCount; i += 3) {
                 const uint32_t a = m.indices[sm.firstIndex + i], b = m.indices[sm.firstIndex + i + 1],
@@ -106,11 +107,12 @@ void Join(const std::vector<Contribution>& parts, const std::vector<std::shared_
             }
         }
     }
-    std::stable_partition(order.begin(), order.end(), [&](int m) {
+    std::stable_partition(seen.begin(), seen.end(), [&](int m) {
         return m >= 0 && m < static_cast<int>(materials.size()) && materials[static_cast<size_t>(m)] &&
                IsModelMaterial(*materials[static_cast<size_t>(m)], "Paint");
     });
-    for (int material : order) {
+    // A given order (another mesh's slots) wins; what it lacks is left out.
+    for (int material : order ? *order : seen) {
         const auto& list = byMaterial[material];
         mesh->subMeshes.push_back(
             {static_cast<uint32_t>(mesh->indices.size()), static_cast<uint32_t>(list.size())});
@@ -171,6 +173,7 @@ Entity* Model::Instantiate(World& world, const std::string& name, Entity* parent
     std::vector<Entity*> made(nodes.size(), nullptr);
     for (size_t i = 0; i < nodes.size(); ++i) {
         const ModelNode& n = nodes[i];
+        if (InFarLook(static_cast<int>(i))) continue;
         Entity* up =
             n.parent >= 0 && n.parent < static_cast<int>(i) ? made[static_cast<size_t>(n.parent)] : root;
         Entity* e = world.CreateEntity(n.name, up);
@@ -200,6 +203,7 @@ const Model::Folded& Model::FoldedFor(const std::vector<std::string>& keepList) 
     for (size_t i = 0; i < nodes.size(); ++i) {
         const ModelNode& n = nodes[i];
         const bool hasParent = n.parent >= 0 && n.parent < static_cast<int>(i);
+        if (InFarLook(static_cast<int>(i))) continue;
         world[i] = (hasParent ? world[static_cast<size_t>(n.parent)] : Matrix4(1)) *
                    Trs(n.position, n.rotation, n.scale);
         const int up = hasParent ? owner[static_cast<size_t>(n.parent)] : -1;
@@ -221,6 +225,7 @@ const Model::Folded& Model::FoldedFor(const std::vector<std::string>& keepList) 
     for (size_t i = 0; i < nodes.size(); ++i) {
         const int m = nodes[i].mesh;
         if (m < 0 || m >= static_cast<int>(meshes.size()) || !meshes[static_cast<size_t>(m)]) continue;
+        if (InFarLook(static_cast<int>(i))) continue;
         const int slot = owner[i];
         const Matrix4 slotWorld =
             slot >= 0 ? world[static_cast<size_t>(partOf[static_cast<size_t>(slot)])] : Matrix4(1);
@@ -274,6 +279,122 @@ std::shared_ptr<Mesh> Model::WholeMesh(std::vector<std::shared_ptr<Material>>* s
                                  : nullptr);
     }
     return f.rootMesh;
+}
+
+bool Model::InFarLook(int node) const {
+    for (int i = node; i >= 0 && i < static_cast<int>(nodes.size()); i = nodes[static_cast<size_t>(i)].parent)
+        if (nodes[static_cast<size_t>(i)].name == kFarLookNode) return true;
+    return false;
+}
+
+std::shared_ptr<Mesh> Model::FarMesh() const {
+    if (farMade_) return far_;
+    farMade_ = true;
+    std::vector<Contribution> parts;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const int m = nodes[i].mesh;
+        if (m < 0 || m >= static_cast<int>(meshes.size()) || !meshes[static_cast<size_t>(m)] ||
+            !InFarLook(static_cast<int>(i)))
+            continue;
+        parts.push_back({meshes[static_cast<size_t>(m)].get(), &meshMaterials[static_cast<size_t>(m)],
+                         NodeMatrix(static_cast<int>(i))});
+    }
+    if (parts.empty()) return nullptr;
+    const Folded& whole = FoldedFor({});
+    std::vector<int> slots;
+    Join(parts, materials, path + "/" + kFarLookNode, &far_, &slots, &whole.rootMaterials);
+    return far_;
+}
+
+namespace {
+
+bool Plain(const Material* m) {
+    if (!m) return false;
+    if (m->shaderName().find("Unlit") != std::string::npos) return false;
+    if (m->HasProperty("_BaseMap") || m->HasProperty("_MainTex") || m->HasProperty("_CutoffHeight"))
+        return false;
+    const Color e = m->GetColor("_EmissionColor");
+    if (e.r > 0 || e.g > 0 || e.b > 0) return false;
+    return m->GetColor("_Color").a >= 0.999f;
+}
+
+// `mesh` with the sub-meshes whose slot `bake` says merged into one, their material's colour in the
+// vertices; it takes the place of the first of them. slotOf gives each sub-mesh's slot in `out`.
+std::shared_ptr<Mesh> Bake(const Mesh& mesh, const std::vector<const Material*>& slotMaterials,
+                           const std::vector<bool>& bake, int bakedSlot, const std::vector<int>& slotOf) {
+    auto out = std::make_shared<Mesh>();
+    out->name = mesh.name + " (baked)";
+    std::map<int, std::vector<uint32_t>> bySlot;
+    std::vector<int> order;
+    for (size_t s = 0; s < mesh.subMeshes.size(); ++s) {
+        const SubMesh& sm = mesh.subMeshes[s];
+        const int slot = bake[s] ? bakedSlot : slotOf[s];
+        auto [it, fresh] = bySlot.try_emplace(slot);
+        if (fresh) order.push_back(slot);
+        const Color tint =
+            bake[s] && slotMaterials[s] ? slotMaterials[s]->GetColor("_Color") : Color::White();
+        for (uint32_t i = sm.firstIndex; i < sm.firstIndex + sm.indexCount; ++i) {
+            // Every corner its own vertex: a vertex two materials share takes two colours.
+            const uint32_t v = mesh.indices[i];
+            it->second.push_back(static_cast<uint32_t>(out->vertices.size()));
+            out->vertices.push_back(mesh.vertices[v]);
+            out->normals.push_back(v < mesh.normals.size() ? mesh.normals[v] : Vector3(0, 1, 0));
+            if (!mesh.uv.empty()) out->uv.push_back(v < mesh.uv.size() ? mesh.uv[v] : Vector2(0));
+            const Color c = v < mesh.colors.size() ? mesh.colors[v] : Color::White();
+            out->colors.push_back(Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a));
+        }
+    }
+    std::sort(order.begin(), order.end());
+    for (int slot : order) {
+        const auto& list = bySlot[slot];
+        while (static_cast<int>(out->subMeshes.size()) < slot)
+            out->subMeshes.push_back({static_cast<uint32_t>(out->indices.size()), 0});
+        out->subMeshes.push_back(
+            {static_cast<uint32_t>(out->indices.size()), static_cast<uint32_t>(list.size())});
+        out->indices.insert(out->indices.end(), list.begin(), list.end());
+    }
+    out->RecalculateBounds();
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> Model::BakedMeshes(std::vector<std::shared_ptr<Material>>* slots,
+                                         std::shared_ptr<Mesh>* far) const {
+    if (!baked_) {
+        baked_ = true;
+        std::vector<std::shared_ptr<Material>> whole;
+        std::shared_ptr<Mesh> near = WholeMesh(&whole);
+        if (near) {
+            // The slots: the baked white one first where any is baked, then the others in order.
+            std::vector<bool> bake(near->subMeshes.size());
+            std::vector<const Material*> mats(near->subMeshes.size());
+            bool any = false;
+            for (size_t s = 0; s < bake.size(); ++s) {
+                mats[s] = s < whole.size() ? whole[s].get() : nullptr;
+                bake[s] = Plain(mats[s]);
+                any = any || bake[s];
+            }
+            std::vector<int> slotOf(bake.size(), 0);
+            if (any) {
+                auto white = std::make_shared<Material>("Standard");
+                white->name = "Baked";
+                white->SetColor(Color::White());
+                bakedSlots_.push_back(white);
+            }
+            for (size_t s = 0; s < bake.size(); ++s)
+                if (!bake[s]) {
+                    slotOf[s] = static_cast<int>(bakedSlots_.size());
+                    bakedSlots_.push_back(s < whole.size() ? whole[s] : nullptr);
+                }
+            bakedNear_ = Bake(*near, mats, bake, 0, slotOf);
+            // The far look's sub-meshes stand in WholeMesh's slots: bake it the same way.
+            if (std::shared_ptr<Mesh> f = FarMesh()) bakedFar_ = Bake(*f, mats, bake, 0, slotOf);
+        }
+    }
+    if (slots) *slots = bakedSlots_;
+    if (far) *far = bakedFar_;
+    return bakedNear_;
 }
 
 bool IsModelMaterial(const Material& material, const std::string& materialName) {

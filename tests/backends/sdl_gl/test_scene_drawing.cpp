@@ -378,3 +378,41 @@ TEST_F(SceneDrawing, MeshInstancesDrawEveryCopyWhereItsPlacementPutsIt) {
     EXPECT_EQ(stats.meshDraws, 2) << "the copy behind the camera is not drawn";
     EXPECT_GE(stats.culled, 1);
 }
+
+// Copies beyond their draw distance are left out, and beyond the far distance show the far look.
+TEST_F(SceneDrawing, MeshCopiesFarOffShowTheirFarLookOrNothing) {
+    BuildBasic();
+    auto near = std::make_shared<Mesh>();
+    AddQuad(*near, -0.3f, 0.3f, -0.3f, 0.3f, Color::White());
+    near->RecalculateBounds();
+    auto far = std::make_shared<Mesh>();
+    AddQuad(*far, -0.9f, 0.9f, -0.3f, 0.3f, Color::White()); // three times as wide
+    far->RecalculateBounds();
+    MeshInstances* copies = nullptr;
+    Build([&](World& w) {
+        cube->SetActive(false);
+        Entity* e = w.CreateEntity("Copies");
+        copies = e->AddComponent<MeshInstances>();
+        copies->mesh = near;
+        copies->farMesh = far;
+        copies->farDistance = 8; // the camera stands 5 m from z = 0
+        copies->drawDistance = 30;
+        copies->Add({-1.5f, 0, 0}); // near: the narrow quad
+        copies->Add({1.5f, 0, 6});  // 11 m off: the wide one
+        copies->Add({0, 1.5f, 40}); // 45 m off: not drawn at all
+        auto m = std::make_shared<Material>("Unlit/Color");
+        m->SetColor(Color(0, 1, 0, 1));
+        e->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    });
+    sdl_gl::Pixels p = Shot("scene_mesh_far_looks");
+    auto at = [&](Vector3 world) {
+        Vector3 s = camera->WorldToScreenPoint(world);
+        return p.AtScreen(int(s.x), int(s.y));
+    };
+    const Color green(0, 1, 0), back(0.1f, 0.2f, 0.6f);
+    EXPECT_TRUE(Near(at({-1.5f, 0, 0}), green, 0.06f));
+    EXPECT_TRUE(Near(at({-1.5f + 0.6f, 0, 0}), back)) << "the near copy is narrow";
+    EXPECT_TRUE(Near(at({1.5f + 0.6f, 0, 6}), green, 0.06f)) << "the far one wide";
+    EXPECT_TRUE(Near(at({0, 1.5f, 40}), back)) << "too far to draw";
+    EXPECT_EQ(desktop().renderer().stats().meshDraws, 2);
+}

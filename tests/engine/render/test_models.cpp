@@ -79,7 +79,7 @@ private:
 
 // A body with a glass quad and a painted triangle, and a wheel turned a quarter round y carrying a
 // lit, pictured triangle: the shapes of a car file, small.
-void WriteSample(const std::string& file) {
+void WriteSample(const std::string& file, bool farLook = false) {
     SampleFile f;
     const int glass = f.Material("Glass", {0.05, 0.1, 0.2, 1});
     const int paint = f.Material("Paint", {0.5, 0.5, 0.5, 1});
@@ -145,6 +145,18 @@ void WriteSample(const std::string& file) {
     f.m.nodes = {bodyNode, wheelNode};
     tinygltf::Scene scene;
     scene.nodes = {0};
+    if (farLook) {
+        // A far look: one painted triangle (the roof's mesh again) under a node of that name.
+        tinygltf::Node lod;
+        lod.name = "Lod";
+        tinygltf::Mesh lodMesh;
+        lodMesh.name = "LodMesh";
+        lodMesh.primitives.push_back(roof);
+        f.m.meshes.push_back(lodMesh);
+        lod.mesh = static_cast<int>(f.m.meshes.size()) - 1;
+        f.m.nodes.push_back(lod);
+        scene.nodes.push_back(static_cast<int>(f.m.nodes.size()) - 1);
+    }
     f.m.scenes.push_back(scene);
     f.m.defaultScene = 0;
     f.Write(file);
@@ -337,6 +349,49 @@ TEST_F(Models, RepaintingGivesOnlyThatInstancesPaintSlotsTheirOwnColour) {
     EXPECT_EQ(bodyA->sharedMaterial()->color(), Color(0, 1, 0, 1));
     EXPECT_TRUE(IsModelMaterial(*bodyA->sharedMaterial(), "Paint"));
     EXPECT_FALSE(IsModelMaterial(*bodyA->sharedMaterials[1], "Paint"));
+}
+
+// A node called "Lod" is the far look: left out of the model as it is put in a scene, and given as a
+// mesh of its own in the slots of the whole; baked, the plain materials become one sub-mesh whose
+// vertices carry their colours, the lit and pictured lamp staying apart.
+TEST_F(Models, TheFarLookStaysOutOfTheSceneAndPlainMaterialsBakeIntoOneDraw) {
+    WriteSample(folder_ + "/Test/Far.glb", true);
+    auto model = engine::Models::Load("Test/Far");
+    ASSERT_TRUE(model && !model->standIn);
+    ASSERT_TRUE(model->HasNode("Lod"));
+    Entity* whole = nullptr;
+    Build([&](World& w) { whole = model->Instantiate(w, "Whole"); });
+    EXPECT_EQ(whole->ChildCount(), 1) << "the far look is not an entity";
+    std::vector<std::shared_ptr<Material>> slots;
+    std::shared_ptr<Mesh> near = model->WholeMesh(&slots);
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->triangleCount(), 4u) << "the body's and the wheel's triangles only";
+    std::shared_ptr<Mesh> far = model->FarMesh();
+    ASSERT_TRUE(far);
+    ASSERT_EQ(far->subMeshes.size(), near->subMeshes.size()) << "the whole's slots";
+    EXPECT_EQ(far->triangleCount(), 1u);
+    for (size_t k = 0; k < slots.size(); ++k)
+        EXPECT_EQ(far->subMeshes[k].indexCount, slots[k]->name == "Paint" ? 3u : 0u) << slots[k]->name;
+
+    std::vector<std::shared_ptr<Material>> baked;
+    std::shared_ptr<Mesh> farBaked;
+    std::shared_ptr<Mesh> bakedNear = model->BakedMeshes(&baked, &farBaked);
+    ASSERT_TRUE(bakedNear && farBaked);
+    ASSERT_EQ(baked.size(), 2u) << "the plain paint and glass as one, the lamp apart";
+    EXPECT_EQ(baked[0]->name, "Baked");
+    EXPECT_EQ(baked[1]->name, "Lamp");
+    ASSERT_EQ(bakedNear->subMeshes.size(), 2u);
+    EXPECT_EQ(bakedNear->subMeshes[0].indexCount, 9u);
+    EXPECT_EQ(bakedNear->subMeshes[1].indexCount, 3u);
+    // The paint's colour is in its corners now.
+    const Color paint = model->FindMaterial("Paint")->color();
+    const uint32_t corner = bakedNear->indices[bakedNear->subMeshes[0].firstIndex];
+    const Color glass = model->FindMaterial("Glass")->color();
+    const Color got = bakedNear->colors[corner];
+    EXPECT_TRUE(got == paint || got == glass) << testing::PrintToString(got);
+    EXPECT_EQ(farBaked->subMeshes.size(), 2u);
+    EXPECT_EQ(farBaked->subMeshes[0].indexCount, 3u);
+    EXPECT_EQ(farBaked->subMeshes[1].indexCount, 0u);
 }
 
 } // namespace

@@ -18,6 +18,13 @@ class MeshInstances : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
     std::vector<Matrix4> placements; // in the entity's space
+    // Copies farther than this from the camera are not drawn (0: however far): a bench a street
+    // away is a few pixels the software renderer would still pay for.
+    float drawDistance = 0;
+    // Copies farther than farDistance show farMesh instead, when there is one (a model's far look,
+    // Model::FarMesh): its sub-meshes take the same material slots.
+    std::shared_ptr<Mesh> farMesh;
+    float farDistance = 0;
 
     void Add(const Vector3& position, float yawDegrees = 0, const Vector3& scale = Vector3(1));
 

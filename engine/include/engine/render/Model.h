@@ -63,11 +63,30 @@ public:
     // The whole model as one mesh (what InstantiateMerged with nothing kept shows) and the material
     // of each of its sub-meshes, for drawing many copies (MeshInstances).
     std::shared_ptr<Mesh> WholeMesh(std::vector<std::shared_ptr<Material>>* slots) const;
+    // A node named "Lod" (with what hangs below it) is the model's far look: a few triangles to draw
+    // instead of the model once it is far off. It is left out of everything above, and FarMesh is it
+    // as one mesh whose sub-meshes take WholeMesh's material slots (empty where it has none of that
+    // material); null when the model has no far look.
+    std::shared_ptr<Mesh> FarMesh() const;
+    static constexpr const char* kFarLookNode = "Lod";
+    // For scenery that never changes its looks: WholeMesh and FarMesh with every plain material (no
+    // picture, no glow, not see-through, lit) baked into the vertex colours of one sub-mesh drawn
+    // with a white material, so the software renderer draws each copy in one call instead of one
+    // per material. `far` may be null; both share `slots`.
+    std::shared_ptr<Mesh> BakedMeshes(std::vector<std::shared_ptr<Material>>* slots,
+                                      std::shared_ptr<Mesh>* far) const;
 
 private:
     struct Folded;
     const Folded& FoldedFor(const std::vector<std::string>& keep) const;
+    // Whether a node is (or hangs below) the far look.
+    bool InFarLook(int node) const;
     mutable std::map<std::string, std::shared_ptr<const Folded>> folded_;
+    mutable std::shared_ptr<Mesh> far_;
+    mutable bool farMade_ = false;
+    mutable std::shared_ptr<Mesh> bakedNear_, bakedFar_;
+    mutable std::vector<std::shared_ptr<Material>> bakedSlots_;
+    mutable bool baked_ = false;
 };
 
 // Gives every renderer under `root` (inactive ones too) whose slot holds the material named
