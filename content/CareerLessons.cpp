@@ -22,7 +22,7 @@
 #include "world/TrafficPole.h"
 
 #include "engine/Assets.h"
-#include "engine/JsonNesting.h"
+#include "engine/JsonReader.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -37,7 +37,6 @@
 #include "spline/SplinePath.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <set>
 
 namespace content {
@@ -47,134 +46,98 @@ namespace {
 using engine::Entity;
 using engine::Vector3;
 using engine::World;
-using json = nlohmann::json;
 
 // --- reading ---------------------------------------------------------------------------------
 
-// Thrown only inside FromJson and caught there: the first fault names its place in the file.
-struct Fault {
-    std::string what;
-};
+using engine::JsonIn;
 
-Vector3 Vec(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        throw Fault{where + " is not an [x, y, z] vector"};
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+// Every place and size in a lesson lies within the town; anything beyond is a typing error.
+constexpr float kMaxMetres = 100000;
+
+Vector3 Vec(const JsonIn& j, const Vector3& fallback = Vector3(0)) {
+    return j.Vec3(fallback, kMaxMetres);
 }
 
-const json& Need(const json& j, const char* key, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) throw Fault{where + " has no \"" + key + "\""};
-    return *it;
+// A box size: each side above 0.
+Vector3 Size(const JsonIn& j, const Vector3& fallback) {
+    const Vector3 v = Vec(j, fallback);
+    if (j.Present() && !(v.x > 0 && v.y > 0 && v.z > 0)) j.Fault("expected a size [w, h, d] above 0");
+    return v;
 }
 
-float Number(const json& j, const char* key, float fallback, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number()) throw Fault{where + "." + key + " is not a number"};
-    return it->get<float>();
+CareerLessons::Placement Place(const JsonIn& j) {
+    if (!j.ExpectObject()) return {};
+    return {Vec(j.Need("position")), j["yaw"].Float(0, -3600, 3600)};
 }
 
-std::string Text(const json& j, const char* key, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return {};
-    if (!it->is_string()) throw Fault{where + "." + key + " is not a string"};
-    return it->get<std::string>();
-}
-
-bool Flag(const json& j, const char* key, bool fallback, const std::string& where) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) throw Fault{where + "." + key + " is not true or false"};
-    return it->get<bool>();
-}
-
-CareerLessons::Placement Place(const json& j, const std::string& where) {
-    if (!j.is_object()) throw Fault{where + " is not a placement"};
-    return {Vec(Need(j, "position", where), where + ".position"), Number(j, "yaw", 0, where)};
-}
-
-CareerLessons::Zone ZoneOf(const json& j, const std::string& where) {
+CareerLessons::Zone ZoneOf(const JsonIn& j) {
     CareerLessons::Zone z;
-    z.at = Place(j, where);
-    if (j.contains("size")) z.size = Vec(j["size"], where + ".size");
-    z.text = Text(j, "text", where);
+    z.at = Place(j);
+    z.size = Size(j["size"], z.size);
+    z.text = j["text"].String();
     return z;
 }
 
-const std::set<std::string> kKinds = {"turn", "signal",        "stopLine", "reward",
-                                      "fine", "wrongLanePair", "crossing"};
-
-CareerLessons::Piece PieceOf(const json& j, const std::string& where) {
-    if (!j.is_object()) throw Fault{where + " is not an object"};
+CareerLessons::Piece PieceOf(const JsonIn& j) {
     CareerLessons::Piece p;
-    p.kind = Text(j, "kind", where);
-    if (!kKinds.count(p.kind)) throw Fault{where + ".kind \"" + p.kind + "\" is not a known kind"};
-    if (j.contains("size")) p.size = Vec(j["size"], where + ".size");
-    p.tag = Text(j, "tag", where);
-    if (p.kind == "turn" && p.tag != "Left" && p.tag != "Right")
-        throw Fault{where + ".tag must be \"Left\" or \"Right\""};
-    p.text = Text(j, "text", where);
-    p.poleSearchRadius = Number(j, "poleSearchRadius", p.poleSearchRadius, where);
+    if (!j.ExpectObject()) return p;
+    p.kind = j.Need("kind").OneOf(
+        {"turn", "signal", "stopLine", "reward", "fine", "wrongLanePair", "crossing"}, "");
+    p.size = Size(j["size"], p.size);
+    p.tag = p.kind == "turn" ? j.Need("tag").OneOf({"Left", "Right"}, "") : j["tag"].String();
+    p.text = j["text"].String();
+    p.poleSearchRadius = j["poleSearchRadius"].Positive(p.poleSearchRadius, 1000);
     if (p.kind == "wrongLanePair") {
-        const json& zones = Need(j, "zones", where);
-        if (!zones.is_array() || zones.size() != 2) throw Fault{where + ".zones must hold two positions"};
-        for (size_t k = 0; k < zones.size(); ++k)
-            p.zones.push_back(Vec(zones[k], where + ".zones[" + std::to_string(k) + "]"));
-        p.switchAt = Vec(Need(j, "switch", where), where + ".switch");
-        if (j.contains("switchSize")) p.switchSize = Vec(j["switchSize"], where + ".switchSize");
+        const JsonIn zones = j.Need("zones");
+        if (zones.Present() && (!zones.IsArray() || zones.Size() != 2)) zones.Fault("expected two positions");
+        for (size_t k = 0; k < zones.Size() && k < 2; ++k)
+            p.zones.push_back(Vec(zones[k]));
+        p.switchAt = Vec(j.Need("switch"));
+        p.switchSize = Size(j["switchSize"], p.switchSize);
     }
     if (p.kind == "crossing") {
-        p.zebraAt = Vec(Need(j, "zebra", where), where + ".zebra");
-        if (j.contains("zebraSize")) p.zebraSize = Vec(j["zebraSize"], where + ".zebraSize");
+        p.zebraAt = Vec(j.Need("zebra"));
+        p.zebraSize = Size(j["zebraSize"], p.zebraSize);
     }
     return p;
 }
 
-CareerLessons::Lesson LessonOf(const json& j, const std::string& where) {
-    if (!j.is_object()) throw Fault{where + " is not an object"};
+CareerLessons::Lesson LessonOf(const JsonIn& j) {
     CareerLessons::Lesson l;
-    const json& index = Need(j, "index", where);
-    if (!index.is_number_integer()) throw Fault{where + ".index is not a whole number"};
-    l.index = index.get<int>();
-    l.title = Text(j, "title", where);
-    l.speedLimit = static_cast<int>(Number(j, "speedLimit", static_cast<float>(l.speedLimit), where));
-    l.maxRules = static_cast<int>(Number(j, "maxRules", 0, where));
-    l.start = Place(Need(j, "start", where), where + ".start");
-    const json& cps = Need(j, "checkpoints", where);
-    if (!cps.is_array() || cps.empty()) throw Fault{where + " needs at least one checkpoint"};
-    for (size_t k = 0; k < cps.size(); ++k)
-        l.checkpoints.push_back(Place(cps[k], where + ".checkpoints[" + std::to_string(k) + "]"));
-    l.finish = Place(Need(j, "finish", where), where + ".finish");
-    if (j.contains("alert")) {
-        l.alert = ZoneOf(j["alert"], where + ".alert");
-        if (l.alert->text.empty()) throw Fault{where + ".alert has no text"};
+    if (!j.ExpectObject()) return l;
+    l.index = j.Need("index").Count(-1, 1000);
+    l.title = j["title"].String();
+    l.speedLimit = j["speedLimit"].Int(l.speedLimit, 5, 200);
+    l.maxRules = j["maxRules"].Count(0, 1000);
+    l.start = Place(j.Need("start"));
+    const JsonIn cps = j.Need("checkpoints");
+    if (cps.Present() && (!cps.IsArray() || cps.Size() == 0)) cps.Fault("expected at least one checkpoint");
+    for (size_t k = 0; k < cps.Size() && cps.IsArray(); ++k)
+        l.checkpoints.push_back(Place(cps[k]));
+    l.finish = Place(j.Need("finish"));
+    if (const JsonIn alert = j["alert"]; alert.Present()) {
+        l.alert = ZoneOf(alert);
+        if (l.alert->text.empty()) alert["text"].Fault("expected the alert's text");
     }
-    if (j.contains("trafficCar")) {
-        const json& t = j["trafficCar"];
-        const std::string at = where + ".trafficCar";
+    if (const JsonIn t = j["trafficCar"]; t.Present() && t.ExpectObject()) {
         CareerLessons::SlowCar car;
-        const json& path = Need(t, "path", at);
-        if (!path.is_array() || path.size() < 2) throw Fault{at + ".path needs two points or more"};
-        for (size_t k = 0; k < path.size(); ++k)
-            car.path.push_back(Vec(path[k], at + ".path[" + std::to_string(k) + "]"));
-        car.speed = Number(t, "speed", car.speed, at);
-        if (t.contains("zoneSize")) car.zoneSize = Vec(t["zoneSize"], at + ".zoneSize");
-        if (t.contains("noOvertaking")) car.noOvertaking = ZoneOf(t["noOvertaking"], at + ".noOvertaking");
+        const JsonIn path = t.Need("path");
+        if (path.Present() && path.ExpectList(2))
+            for (size_t k = 0; k < path.Size(); ++k)
+                car.path.push_back(Vec(path[k]));
+        car.speed = t["speed"].Positive(car.speed, 50);
+        car.zoneSize = Size(t["zoneSize"], car.zoneSize);
+        if (t.Has("noOvertaking")) car.noOvertaking = ZoneOf(t["noOvertaking"]);
         l.trafficCar = car;
     }
-    if (j.contains("pedestrians")) {
-        const json& walkers = j["pedestrians"];
-        if (!walkers.is_array()) throw Fault{where + ".pedestrians is not a list"};
-        for (size_t k = 0; k < walkers.size(); ++k) {
-            const std::string at = where + ".pedestrians[" + std::to_string(k) + "]";
-            l.pedestrians.push_back({Vec(Need(walkers[k], "from", at), at + ".from"),
-                                     Vec(Need(walkers[k], "to", at), at + ".to")});
+    if (const JsonIn walkers = j["pedestrians"]; walkers.Present() && walkers.ExpectList())
+        for (size_t k = 0; k < walkers.Size(); ++k) {
+            const JsonIn w = walkers[k];
+            if (w.ExpectObject()) l.pedestrians.push_back({Vec(w.Need("from")), Vec(w.Need("to"))});
         }
-    }
-    l.night = Flag(j, "night", false, where);
-    l.rain = Flag(j, "rain", false, where);
-    l.traffic = Flag(j, "traffic", true, where);
+    l.night = j["night"].Bool(false);
+    l.rain = j["rain"].Bool(false);
+    l.traffic = j["traffic"].Bool(true);
     return l;
 }
 
@@ -368,32 +331,29 @@ Entity* BuildPiece(World& w, Entity* parent, const std::string& path, const Care
 } // namespace
 
 std::shared_ptr<CareerLessons> CareerLessons::FromJson(const std::string& text, std::string* error) {
-    if (!engine::JsonNestedWithin(text)) {
-        if (error) *error = "nested more than " + std::to_string(engine::kMaxJsonNesting) + " levels deep";
-        return nullptr;
-    }
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = "not a JSON object";
-        return nullptr;
-    }
+    // All or nothing: the catalogue's lesson numbers refer to these by index, so a lesson left out
+    // would shift every one after it.
+    engine::JsonFaults faults(kFileName);
+    std::optional<engine::JsonData> doc = engine::ParseJsonDocument(text, faults);
     auto out = std::make_shared<CareerLessons>();
-    try {
-        const json& pieces = Need(j, "pieces", "the file");
-        if (!pieces.is_object()) throw Fault{"\"pieces\" is not an object"};
-        for (auto it = pieces.begin(); it != pieces.end(); ++it)
-            out->pieces[it.key()] = PieceOf(it.value(), "pieces[\"" + it.key() + "\"]");
-        const json& lessons = Need(j, "lessons", "the file");
-        if (!lessons.is_array() || lessons.empty()) throw Fault{"\"lessons\" is not a list of lessons"};
-        for (size_t k = 0; k < lessons.size(); ++k) {
-            Lesson l = LessonOf(lessons[k], "lessons[" + std::to_string(k) + "]");
-            if (l.index != static_cast<int>(k))
-                throw Fault{"lessons[" + std::to_string(k) + "] has index " + std::to_string(l.index) +
-                            "; lessons are listed by index from 0"};
-            out->lessons.push_back(std::move(l));
-        }
-    } catch (const Fault& f) {
-        if (error) *error = f.what;
+    if (doc) {
+        const JsonIn j(*doc, faults);
+        const JsonIn pieces = j.Need("pieces");
+        if (pieces.Present() && pieces.ExpectObject())
+            for (const std::string& key : pieces.Keys())
+                out->pieces[key] = PieceOf(pieces[key]);
+        const JsonIn lessons = j.Need("lessons");
+        if (lessons.Present() && lessons.ExpectList(1))
+            for (size_t k = 0; k < lessons.Size(); ++k) {
+                Lesson l = LessonOf(lessons[k]);
+                if (l.index != static_cast<int>(k))
+                    lessons[k]["index"].Fault("is " + std::to_string(l.index) +
+                                              "; lessons are listed by index from 0");
+                out->lessons.push_back(std::move(l));
+            }
+    }
+    if (!faults.Empty()) {
+        if (error) *error = faults.FirstReason();
         return nullptr;
     }
     return out;

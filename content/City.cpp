@@ -3,6 +3,7 @@
 
 #include "content/GameData.h"
 #include "engine/Assets.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -17,94 +18,26 @@ namespace content {
 namespace {
 
 constexpr const char* kFile = "city.json";
-constexpr double kMaxMagnitude = 100000;
+using engine::JsonFaults;
 
-// Reads values out of the file's JSON, remembering the first fault for the error line.
-class Reader {
-public:
-    std::string fault;
+using engine::JsonIn;
 
-    bool Fail(const std::string& why) {
-        if (fault.empty()) fault = why;
-        return false;
-    }
-    const nlohmann::json* Section(const nlohmann::json& j, const char* key) {
-        auto it = j.find(key);
-        if (it == j.end() || !it->is_object()) {
-            Fail(std::string("\"") + key + "\" is missing or not an object");
-            return nullptr;
-        }
-        return &*it;
-    }
-    float Num(const nlohmann::json* j, const char* key, float fallback, bool required = false) {
-        if (!j) return fallback;
-        auto it = j->find(key);
-        if (it == j->end()) {
-            if (required) Fail(std::string("\"") + key + "\" is missing");
-            return fallback;
-        }
-        if (!it->is_number()) {
-            Fail(std::string("\"") + key + "\" is not a number");
-            return fallback;
-        }
-        // Every length and position in the city is well within this; anything beyond (1e308) would
-        // only reach the physics as an infinity or a body it cannot hold.
-        const double v = it->get<double>();
-        if (!(std::fabs(v) <= kMaxMagnitude)) {
-            Fail(std::string("\"") + key + "\" is out of range (at most " +
-                 std::to_string(static_cast<int>(kMaxMagnitude)) + " either way)");
-            return fallback;
-        }
-        return static_cast<float>(v);
-    }
-    float Positive(const nlohmann::json* j, const char* key, float fallback) {
-        float v = Num(j, key, fallback);
-        if (!(v > 0)) Fail(std::string("\"") + key + "\" must be positive");
-        return v;
-    }
-    int Count(const nlohmann::json* j, const char* key, int fallback) {
-        float v = Num(j, key, static_cast<float>(fallback));
-        if (v < 0 || v != std::floor(v))
-            Fail(std::string("\"") + key + "\" must be a whole number, 0 or more");
-        return static_cast<int>(v);
-    }
-    std::vector<float> Numbers(const nlohmann::json* j, const char* key) {
-        std::vector<float> out;
-        if (!j) return out;
-        auto it = j->find(key);
-        if (it == j->end() || !it->is_array()) {
-            Fail(std::string("\"") + key + "\" is missing or not a list");
-            return out;
-        }
-        for (const auto& v : *it) {
-            if (!v.is_number()) {
-                Fail(std::string("\"") + key + "\" holds something that is not a number");
-                return {};
-            }
-            out.push_back(v.get<float>());
-        }
-        return out;
-    }
-    engine::Vector3 Point(const nlohmann::json* j, const char* key) {
-        std::vector<float> v = Numbers(j, key);
-        if (v.size() != 3) {
-            Fail(std::string("\"") + key + "\" must be [x, y, z]");
-            return engine::Vector3(0);
-        }
-        return engine::Vector3(v[0], v[1], v[2]);
-    }
-    bool Colour(const nlohmann::json& v, engine::Color* out) {
-        if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
-        float c[4] = {0, 0, 0, 1};
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return false;
-            c[i] = v[i].get<float>();
-            if (c[i] < 0 || c[i] > 1) return false;
-        }
-        *out = engine::Color(c[0], c[1], c[2], c[3]);
-        return true;
-    }
-};
+// Every length and position in the city is well within this; anything beyond (1e308) would only
+// reach the physics as an infinity or a body it cannot hold.
+constexpr float kMaxMetres = 100000;
+
+// A number of the city: finite and within the town's reach.
+float Num(const JsonIn& j, float fallback) {
+    return j.Float(fallback, -kMaxMetres, kMaxMetres);
+}
+float Positive(const JsonIn& j, float fallback) {
+    return j.Positive(fallback, kMaxMetres);
+}
+// A list of positions (asked for with Need: an absent one is already a fault).
+std::vector<float> Numbers(const JsonIn& j) {
+    if (!j.Present() || !j.ExpectList()) return {};
+    return j.Floats(-kMaxMetres, kMaxMetres);
+}
 
 bool Increasing(const std::vector<float>& v) {
     for (size_t i = 1; i < v.size(); ++i)
@@ -323,94 +256,86 @@ private:
     }
 };
 
-bool Parse(const nlohmann::json& j, CityData* d, Reader& r) {
-    const nlohmann::json* grid = r.Section(j, "grid");
-    d->avenues = r.Numbers(grid, "avenues");
-    d->streets = r.Numbers(grid, "streets");
-    d->roadWidth = r.Positive(grid, "roadWidth", d->roadWidth);
-    d->laneWidth = r.Positive(grid, "laneWidth", d->laneWidth);
-    d->sidewalkWidth = r.Positive(grid, "sidewalkWidth", d->sidewalkWidth);
-    d->stopLine = r.Positive(grid, "stopLine", d->stopLine);
-    d->speedLimit = r.Positive(grid, "speedLimit", d->speedLimit);
-    d->turnSpeedLimit = r.Positive(grid, "turnSpeedLimit", d->turnSpeedLimit);
-    if (!r.fault.empty()) return false;
+// Reads the layout; every fault is added to the file's list (the city is all or nothing: its
+// pieces only fit together as a whole).
+void Parse(const JsonIn& j, CityData* d) {
+    JsonFaults& faults = j.Faults();
+    const JsonIn grid = j.Need("grid");
+    if (!grid.ExpectObject()) return;
+    d->avenues = Numbers(grid.Need("avenues"));
+    d->streets = Numbers(grid.Need("streets"));
+    d->roadWidth = Positive(grid["roadWidth"], d->roadWidth);
+    d->laneWidth = Positive(grid["laneWidth"], d->laneWidth);
+    d->sidewalkWidth = Positive(grid["sidewalkWidth"], d->sidewalkWidth);
+    d->stopLine = Positive(grid["stopLine"], d->stopLine);
+    d->speedLimit = Positive(grid["speedLimit"], d->speedLimit);
+    d->turnSpeedLimit = Positive(grid["turnSpeedLimit"], d->turnSpeedLimit);
+    if (!faults.Empty()) return;
     if (d->avenues.size() < 2 || d->streets.size() < 2 || !Increasing(d->avenues) || !Increasing(d->streets))
-        return r.Fail("\"avenues\" and \"streets\" need two or more increasing positions");
-    if (d->laneWidth * 2 > d->roadWidth / 2) return r.Fail("two lanes each way do not fit the road width");
-    if (d->stopLine <= d->roadWidth / 2) return r.Fail("\"stopLine\" must lie outside the crossing");
+        return grid.Fault("\"avenues\" and \"streets\" need two or more increasing positions");
+    if (d->laneWidth * 2 > d->roadWidth / 2)
+        return grid.Fault("two lanes each way do not fit the road width");
+    if (d->stopLine <= d->roadWidth / 2) return grid["stopLine"].Fault("must lie outside the crossing");
     for (const auto* axis : {&d->avenues, &d->streets})
         for (size_t i = 1; i < axis->size(); ++i)
             if ((*axis)[i] - (*axis)[i - 1] <= 2 * d->stopLine + 2 * d->roadWidth)
-                return r.Fail("roads are too close together for their stop lines");
-    if (auto it = grid->find("extensions"); it != grid->end()) {
-        if (!it->is_array()) return r.Fail("\"extensions\" is not a list");
-        for (const auto& e : *it) {
-            if (!e.is_object()) return r.Fail("an extension is not an object");
-            CityData::Extension x{r.Num(&e, "street", 0, true), r.Num(&e, "from", 0, true),
-                                  r.Num(&e, "to", 0, true)};
-            if (!r.fault.empty()) return false;
+                return grid.Fault("roads are too close together for their stop lines");
+    if (const JsonIn ext = grid["extensions"]; ext.Present() && ext.ExpectList()) {
+        for (size_t i = 0; i < ext.Size(); ++i) {
+            const JsonIn e = ext[i];
+            if (!e.ExpectObject()) continue;
+            CityData::Extension x{Num(e.Need("street"), 0), Num(e.Need("from"), 0), Num(e.Need("to"), 0)};
+            if (!faults.Empty()) return;
             const bool fromEdge = std::fabs(x.from - d->avenues.front()) < 0.01f  ? x.to < x.from
                                   : std::fabs(x.from - d->avenues.back()) < 0.01f ? x.to > x.from
                                                                                   : false;
             if (!Contains(d->streets, x.street) || !fromEdge ||
                 std::fabs(x.to - x.from) <= 2 * d->stopLine + 2 * d->roadWidth)
-                return r.Fail("an extension must run on a street outwards from the grid's edge");
+                return e.Fault("an extension must run on a street outwards from the grid's edge");
             d->extensions.push_back(x);
         }
     }
 
-    const nlohmann::json* chunks = r.Section(j, "chunks");
-    d->chunkSeamsX = r.Numbers(chunks, "seamsX");
-    d->chunkSeamsZ = r.Numbers(chunks, "seamsZ");
-    d->enablerMargin = r.Positive(chunks, "enablerMargin", d->enablerMargin);
-    if (!r.fault.empty()) return false;
+    const JsonIn chunks = j.Need("chunks");
+    d->chunkSeamsX = Numbers(chunks.Need("seamsX"));
+    d->chunkSeamsZ = Numbers(chunks.Need("seamsZ"));
+    d->enablerMargin = Positive(chunks["enablerMargin"], d->enablerMargin);
+    if (!faults.Empty()) return;
     if (d->chunkSeamsX.size() != 2 || d->chunkSeamsZ.size() != 2 || !Increasing(d->chunkSeamsX) ||
         !Increasing(d->chunkSeamsZ))
-        return r.Fail("\"seamsX\" and \"seamsZ\" need two increasing positions each (three by three chunks)");
+        return chunks.Fault(
+            "\"seamsX\" and \"seamsZ\" need two increasing positions each (three by three chunks)");
 
-    const nlohmann::json* colours = r.Section(j, "colours");
-    if (!colours) return false;
+    const JsonIn colours = j.Need("colours");
+    if (!colours.ExpectObject()) return;
     for (const char* name :
          {"road", "sidewalk", "centreLine", "stopLine", "grass", "water", "far", "pole", "redLamp",
-          "yellowLamp", "greenLamp", "rail", "barrier", "train", "ship", "bridge", "pedestrian"}) {
-        engine::Color c;
-        auto it = colours->find(name);
-        if (it == colours->end() || !r.Colour(*it, &c))
-            return r.Fail(std::string("colour \"") + name + "\" is missing or not [r, g, b] in 0..1");
-        d->colours[name] = c;
-    }
+          "yellowLamp", "greenLamp", "rail", "barrier", "train", "ship", "bridge", "pedestrian"})
+        d->colours[name] = colours.Need(name).Colour(engine::Color::White());
 
-    const nlohmann::json* b = r.Section(j, "buildings");
-    d->buildingsPerBlockSide = r.Count(b, "perBlockSide", d->buildingsPerBlockSide);
-    d->buildingSetback = r.Num(b, "setback", d->buildingSetback);
-    d->buildingGap = r.Num(b, "gap", d->buildingGap);
-    d->buildingMinHeight = r.Positive(b, "minHeight", d->buildingMinHeight);
-    d->buildingMaxHeight = r.Positive(b, "maxHeight", d->buildingMaxHeight);
-    d->buildingSeed = static_cast<uint32_t>(r.Count(b, "seed", 1));
-    if (!r.fault.empty()) return false;
-    if (d->buildingMaxHeight < d->buildingMinHeight) return r.Fail("\"maxHeight\" is below \"minHeight\"");
-    if (auto it = b->find("colours"); it != b->end() && it->is_array()) {
-        for (const auto& c : *it) {
-            engine::Color colour;
-            if (!r.Colour(c, &colour)) return r.Fail("a building colour is not [r, g, b] in 0..1");
-            d->buildingColours.push_back(colour);
-        }
-    }
-    if (d->buildingColours.empty()) return r.Fail("\"buildings\" needs a list of \"colours\"");
+    const JsonIn b = j.Need("buildings");
+    d->buildingsPerBlockSide = b["perBlockSide"].Int(d->buildingsPerBlockSide, 1, 8);
+    d->buildingSetback = Num(b["setback"], d->buildingSetback);
+    d->buildingGap = Num(b["gap"], d->buildingGap);
+    d->buildingMinHeight = Positive(b["minHeight"], d->buildingMinHeight);
+    d->buildingMaxHeight = Positive(b["maxHeight"], d->buildingMaxHeight);
+    d->buildingSeed = static_cast<uint32_t>(b["seed"].Count(1));
+    if (!faults.Empty()) return;
+    if (d->buildingMaxHeight < d->buildingMinHeight) return b["maxHeight"].Fault("is below \"minHeight\"");
+    if (const JsonIn list = b.Need("colours"); list.ExpectList(1))
+        for (size_t i = 0; i < list.Size(); ++i)
+            d->buildingColours.push_back(list[i].Colour(engine::Color::White()));
 
-    const nlohmann::json* s = r.Section(j, "signals");
-    d->signalInterval = r.Positive(s, "interval", d->signalInterval);
-    if (!r.fault.empty()) return false;
-    if (auto it = s->find("crossings"); it != s->end() && it->is_array()) {
-        for (const auto& c : *it) {
-            if (!c.is_array() || c.size() != 2 || !c[0].is_number() || !c[1].is_number() ||
-                !Contains(d->avenues, c[0].get<float>()) || !Contains(d->streets, c[1].get<float>()))
-                return r.Fail("a signal crossing is not [x, z] of a grid crossing");
-            d->signalCrossings.emplace_back(c[0].get<float>(), c[1].get<float>());
+    const JsonIn s = j.Need("signals");
+    d->signalInterval = Positive(s["interval"], d->signalInterval);
+    if (const JsonIn list = s.Need("crossings"); list.ExpectList())
+        for (size_t i = 0; i < list.Size(); ++i) {
+            const engine::Vector2 c = list[i].Vec2(engine::Vector2(0), kMaxMetres);
+            if (!Contains(d->avenues, c.x) || !Contains(d->streets, c.y))
+                list[i].Fault("expected [x, z] of a grid crossing");
+            d->signalCrossings.push_back(c);
         }
-    } else {
-        return r.Fail("\"signals\" needs a list of \"crossings\"");
-    }
+    if (!faults.Empty()) return;
 
     // A set piece sits on an extension: the street, a position along it and the trigger before it.
     auto onExtension = [&](float street, float x, float trigger) {
@@ -423,58 +348,58 @@ bool Parse(const nlohmann::json& j, CityData* d, Reader& r) {
         }
         return false;
     };
-    auto mover = [&](const nlohmann::json* m, CityData::Mover* out) {
-        out->from = r.Point(m, "from");
-        out->to = r.Point(m, "to");
-        out->speed = r.Positive(m, "speed", out->speed);
+    auto mover = [&](const JsonIn& m, CityData::Mover* out) {
+        if (!m.Present() || !m.ExpectObject()) return;
+        out->from = m.Need("from").Vec3(out->from, kMaxMetres);
+        out->to = m.Need("to").Vec3(out->to, kMaxMetres);
+        out->speed = Positive(m["speed"], out->speed);
     };
-    const nlohmann::json* rail = r.Section(j, "railway");
-    d->railwayX = r.Num(rail, "x", 0, true);
-    d->railwayStreet = r.Num(rail, "street", 0, true);
-    d->railwayTriggerX = r.Num(rail, "triggerX", 0, true);
-    d->gateOffset = r.Positive(rail, "gateOffset", d->gateOffset);
-    const nlohmann::json* train = rail ? r.Section(*rail, "train") : nullptr;
+    const JsonIn rail = j.Need("railway");
+    d->railwayX = Num(rail.Need("x"), 0);
+    d->railwayStreet = Num(rail.Need("street"), 0);
+    d->railwayTriggerX = Num(rail.Need("triggerX"), 0);
+    d->gateOffset = Positive(rail["gateOffset"], d->gateOffset);
+    const JsonIn train = rail.Need("train");
     mover(train, &d->train);
-    d->trainWagons = r.Count(train, "wagons", d->trainWagons);
-    if (!r.fault.empty()) return false;
+    d->trainWagons = train["wagons"].Count(d->trainWagons, 20);
+    if (!faults.Empty()) return;
     if (!onExtension(d->railwayStreet, d->railwayX, d->railwayTriggerX))
-        return r.Fail("the railway must cross an extension street, with its trigger between the grid and it");
+        return rail.Fault(
+            "the railway must cross an extension street, with its trigger between the grid and it");
 
-    const nlohmann::json* bridge = r.Section(j, "bridge");
-    d->riverX = r.Num(bridge, "riverX", 0, true);
-    d->riverWidth = r.Positive(bridge, "riverWidth", d->riverWidth);
-    d->bridgeStreet = r.Num(bridge, "street", 0, true);
-    d->bridgeTriggerX = r.Num(bridge, "triggerX", 0, true);
-    mover(bridge ? r.Section(*bridge, "ship") : nullptr, &d->ship);
-    if (!r.fault.empty()) return false;
+    const JsonIn bridge = j.Need("bridge");
+    d->riverX = Num(bridge.Need("riverX"), 0);
+    d->riverWidth = bridge["riverWidth"].Positive(d->riverWidth, 1000);
+    d->bridgeStreet = Num(bridge.Need("street"), 0);
+    d->bridgeTriggerX = Num(bridge.Need("triggerX"), 0);
+    mover(bridge.Need("ship"), &d->ship);
+    if (!faults.Empty()) return;
     if (!onExtension(d->bridgeStreet, d->riverX, d->bridgeTriggerX))
-        return r.Fail("the bridge must carry an extension street, with its trigger between the grid and it");
+        return bridge.Fault(
+            "the bridge must carry an extension street, with its trigger between the grid and it");
 
-    const nlohmann::json* p = r.Section(j, "pedestrians");
-    d->pedestrianCount = r.Count(p, "count", 0);
-    d->pedestrianSpeed = r.Positive(p, "speed", d->pedestrianSpeed);
-    d->pedestrianWalk = r.Positive(p, "walk", d->pedestrianWalk);
-    d->pedestrianSeed = static_cast<uint32_t>(r.Count(p, "seed", 1));
-    if (p)
-        if (auto it = p->find("hitClip"); it != p->end() && it->is_string())
-            d->pedestrianHitClip = it->get<std::string>();
+    const JsonIn p = j.Need("pedestrians");
+    d->pedestrianCount = p["count"].Count(0, 1000);
+    d->pedestrianSpeed = p["speed"].Positive(d->pedestrianSpeed, 10);
+    d->pedestrianWalk = Positive(p["walk"], d->pedestrianWalk);
+    d->pedestrianSeed = static_cast<uint32_t>(p["seed"].Count(1));
+    d->pedestrianHitClip = p["hitClip"].String();
 
-    const nlohmann::json* t = r.Section(j, "traffic");
-    d->trafficCarCount = r.Count(t, "carCount", 0);
-    d->trafficSeed = static_cast<uint64_t>(r.Count(t, "seed", 1));
-    return r.fault.empty();
+    const JsonIn t = j.Need("traffic");
+    d->trafficCarCount = t["carCount"].Count(0, 1000);
+    d->trafficSeed = static_cast<uint64_t>(t["seed"].Count(1));
 }
 
 } // namespace
 
 bool RegisterCityData(const std::string& dir) {
+    JsonFaults faults(kFile);
     std::string path;
-    const nlohmann::json j = ReadDataJson(dir, kFile, &path);
-    if (j.is_null()) return false;
+    const std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults, &path);
     auto data = std::make_shared<CityData>();
-    Reader reader;
-    if (!Parse(j, data.get(), reader)) {
-        engine::Log::Error("Content: " + path + ": " + reader.fault);
+    if (doc) Parse(JsonIn(*doc, faults), data.get());
+    if (!faults.Empty()) {
+        faults.LogAll("Content: ");
         return false;
     }
     std::string why;

@@ -21,6 +21,7 @@
 #include "cutscenes/CutSceneController.h"
 #include "cutscenes/DelayInCarCutScene.h"
 #include "engine/Assets.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -37,7 +38,6 @@
 #include "spline/SplinePath.h"
 
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <vector>
 
@@ -49,7 +49,6 @@ using engine::Entity;
 using engine::Vector2;
 using engine::Vector3;
 using engine::World;
-using Json = nlohmann::json;
 
 // The daylight the city is lit with; the night lesson's sequence turns it black, so every visit
 // starts from day again.
@@ -105,204 +104,135 @@ struct LessonSequence {
     std::vector<SequenceCamera> cameras;
 };
 
-// Reads the file's values, remembering the first fault with where it was found.
-class Reader {
-public:
-    std::string error;
+using engine::JsonIn;
 
-    bool Fail(const std::string& where, const std::string& what) {
-        if (error.empty()) error = where + ": " + what;
-        return false;
-    }
+// Cameras, vehicles and props stay within a few hundred metres of the lesson; anything beyond a
+// town's reach is a typing error.
+constexpr float kMaxMetres = 100000;
 
-    bool Number(const Json& j, const char* key, float& out, const std::string& where, bool required) {
-        auto it = j.find(key);
-        if (it == j.end()) return required ? Fail(where, std::string("no \"") + key + "\"") : true;
-        if (!it->is_number()) return Fail(where, std::string("\"") + key + "\" is not a number");
-        out = it->get<float>();
-        return true;
-    }
-    bool Int(const Json& j, const char* key, int& out, const std::string& where) {
-        auto it = j.find(key);
-        if (it == j.end()) return true;
-        if (!it->is_number_integer()) return Fail(where, std::string("\"") + key + "\" is not an integer");
-        out = it->get<int>();
-        return true;
-    }
-    bool Bool(const Json& j, const char* key, bool& out, const std::string& where) {
-        auto it = j.find(key);
-        if (it == j.end()) return true;
-        if (!it->is_boolean()) return Fail(where, std::string("\"") + key + "\" is not true or false");
-        out = it->get<bool>();
-        return true;
-    }
-    bool String(const Json& j, const char* key, std::string& out, const std::string& where, bool required) {
-        auto it = j.find(key);
-        if (it == j.end()) return required ? Fail(where, std::string("no \"") + key + "\"") : true;
-        if (!it->is_string() || it->get<std::string>().empty())
-            return Fail(where, std::string("\"") + key + "\" is not a name");
-        out = it->get<std::string>();
-        return true;
-    }
-    bool Floats(const Json& v, size_t count, float* out, const std::string& where, const char* key) {
-        if (!v.is_array() || v.size() != count)
-            return Fail(where, std::string("\"") + key + "\" is not a list of " + std::to_string(count) +
-                                   " numbers");
-        for (size_t i = 0; i < count; ++i) {
-            if (!v[i].is_number()) return Fail(where, std::string("\"") + key + "\" holds a non-number");
-            out[i] = v[i].get<float>();
-        }
-        return true;
-    }
-    bool Vec3(const Json& j, const char* key, Vector3& out, const std::string& where, bool required) {
-        auto it = j.find(key);
-        if (it == j.end()) return required ? Fail(where, std::string("no \"") + key + "\"") : true;
-        float f[3];
-        if (!Floats(*it, 3, f, where, key)) return false;
-        out = Vector3(f[0], f[1], f[2]);
-        return true;
-    }
-    bool Vec2(const Json& j, const char* key, Vector2& out, const std::string& where) {
-        auto it = j.find(key);
-        if (it == j.end()) return true;
-        float f[2];
-        if (!Floats(*it, 2, f, where, key)) return false;
-        out = Vector2(f[0], f[1]);
-        return true;
-    }
-    bool Colour(const Json& j, engine::Color& out, const std::string& where) {
-        auto it = j.find("color");
-        if (it == j.end()) return true;
-        float f[3];
-        if (!Floats(*it, 3, f, where, "color")) return false;
-        out = engine::Color(f[0], f[1], f[2], 1);
-        return true;
-    }
-    bool Points(const Json& j, const char* key, std::vector<Vector3>& out, const std::string& where,
-                bool required) {
-        auto it = j.find(key);
-        if (it == j.end()) return required ? Fail(where, std::string("no \"") + key + "\"") : true;
-        if (!it->is_array() || it->size() < 2)
-            return Fail(where, std::string("\"") + key + "\" needs at least two points");
-        for (const Json& p : *it) {
-            float f[3];
-            if (!Floats(p, 3, f, where, key)) return false;
-            out.emplace_back(f[0], f[1], f[2]);
-        }
-        return true;
-    }
-    template <class F>
-    bool List(const Json& j, const char* key, const std::string& where, F each) {
-        auto it = j.find(key);
-        if (it == j.end()) return true;
-        if (!it->is_array()) return Fail(where, std::string("\"") + key + "\" is not a list");
-        for (size_t i = 0; i < it->size(); ++i) {
-            const Json& item = (*it)[i];
-            const std::string at = where + " " + key + "[" + std::to_string(i) + "]";
-            if (!item.is_object()) return Fail(at, "is not an object");
-            if (!each(item, at)) return false;
-        }
-        return true;
-    }
+// A name that must be there and not be empty.
+std::string Name(const JsonIn& j) {
+    const std::string name = j.String();
+    if (j.IsString() && name.empty()) j.Fault("expected a name");
+    return name;
+}
 
-    bool Row(const Json& j, ObjectiveRowLayout& row) {
-        const std::string at = "objectiveRow";
-        return String(j, "path", row.path, at, true) && Vec2(j, "pictureSize", row.pictureSize, at) &&
-               Number(j, "pitch", row.pitch, at, false) && Number(j, "textWidth", row.textWidth, at, false) &&
-               Int(j, "fontSize", row.fontSize, at);
-    }
+Vector3 Vec(const JsonIn& j, const Vector3& fallback) {
+    return j.Vec3(fallback, kMaxMetres);
+}
 
-    bool Vehicle(const Json& j, const std::string& at, SequenceVehicle& v) {
-        if (!String(j, "name", v.name, at, true) || !Colour(j, v.color, at) ||
-            !Number(j, "speed", v.speed, at, true) || !Points(j, "points", v.points, at, true) ||
-            !Bool(j, "smooth", v.smooth, at) || !Bool(j, "delayed", v.delayed, at) ||
-            !Vec3(j, "size", v.size, at, false))
-            return false;
-        if (v.speed <= 0) return Fail(at, "\"speed\" must be above 0");
-        return true;
+std::vector<Vector3> Points(const JsonIn& j) {
+    std::vector<Vector3> out;
+    if (!j.Present()) return out;
+    if (!j.IsArray() || j.Size() < 2) {
+        j.Fault("needs at least two points");
+        return out;
     }
+    for (size_t i = 0; i < j.Size(); ++i)
+        out.push_back(Vec(j[i], Vector3(0)));
+    return out;
+}
 
-    bool Prop(const Json& j, const std::string& at, SequenceProp& p) {
-        std::string shape = "cube";
-        if (!String(j, "name", p.name, at, true) || !String(j, "shape", shape, at, false) ||
-            !Vec3(j, "position", p.position, at, true) || !Vec3(j, "size", p.size, at, false) ||
-            !Colour(j, p.color, at))
-            return false;
-        if (shape == "cube")
-            p.shape = engine::PrimitiveType::Cube;
-        else if (shape == "cylinder")
-            p.shape = engine::PrimitiveType::Cylinder;
-        else if (shape == "sphere")
-            p.shape = engine::PrimitiveType::Sphere;
-        else
-            return Fail(at, "\"shape\" '" + shape + "' is not cube, cylinder or sphere");
-        return true;
+// A colour is [r, g, b] of 0..1 and opaque.
+engine::Color Rgb(const JsonIn& j, const engine::Color& fallback) {
+    if (j.Present() && (!j.IsArray() || j.Size() != 3)) {
+        j.Fault("expected [r, g, b]");
+        return fallback;
     }
+    return j.Colour(fallback);
+}
 
-    bool Camera(const Json& j, const std::string& at, const std::set<std::string>& vehicles,
-                SequenceCamera& c) {
-        std::string mode;
-        if (!String(j, "name", c.name, at, true) || !String(j, "mode", mode, at, true) ||
-            !Number(j, "fieldOfView", c.fieldOfView, at, false))
-            return false;
-        if (mode == "follow") {
-            c.mode = SequenceCamera::Mode::Follow;
-            if (!String(j, "target", c.target, at, true) || !Number(j, "distance", c.distance, at, false) ||
-                !Number(j, "height", c.height, at, false))
-                return false;
-            if (!vehicles.count(c.target))
-                return Fail(at, "follows '" + c.target + "', which is no vehicle here");
-            return true;
-        }
-        if (mode != "fixed") return Fail(at, "\"mode\" '" + mode + "' is not fixed or follow");
-        c.mode = SequenceCamera::Mode::Fixed;
-        if (!Vec3(j, "position", c.position, at, true) || !Vec3(j, "lookAt", c.lookAt, at, true) ||
-            !Points(j, "path", c.path, at, false))
-            return false;
-        if (!c.path.empty() && (!Number(j, "speed", c.speed, at, true) || c.speed <= 0))
-            return Fail(at, "a camera path needs a \"speed\" above 0");
-        return true;
-    }
+ObjectiveRowLayout Row(const JsonIn& j) {
+    ObjectiveRowLayout row;
+    if (!j.ExpectObject()) return row;
+    row.path = Name(j.Need("path"));
+    row.pictureSize = j["pictureSize"].Vec2(row.pictureSize, 4096);
+    row.pitch = j["pitch"].Positive(row.pitch, 4096);
+    row.textWidth = j["textWidth"].Positive(row.textWidth, 4096);
+    row.fontSize = j["fontSize"].Int(row.fontSize, 6, 200);
+    return row;
+}
 
-    bool Sequence(const Json& j, const std::string& at, LessonSequence& s) {
-        auto level = j.find("level");
-        if (level == j.end() || !level->is_number_integer() || level->get<int>() < 0)
-            return Fail(at, "\"level\" is not a lesson number");
-        s.level = level->get<int>();
-        if (!Number(j, "cutSceneTime", s.cutSceneTime, at, true)) return false;
-        if (s.cutSceneTime < 0) return Fail(at, "\"cutSceneTime\" is negative");
-        std::set<std::string> names;
-        auto unique = [&](const std::string& name, const std::string& where) {
-            return names.insert(name).second || Fail(where, "a second entity is named '" + name + "'");
-        };
-        if (!List(j, "vehicles", at, [&](const Json& v, const std::string& where) {
-                SequenceVehicle vehicle;
-                if (!Vehicle(v, where, vehicle) || !unique(vehicle.name, where)) return false;
-                s.vehicles.push_back(std::move(vehicle));
-                return true;
-            }))
-            return false;
-        if (!List(j, "props", at, [&](const Json& p, const std::string& where) {
-                SequenceProp prop;
-                if (!Prop(p, where, prop) || !unique(prop.name, where)) return false;
-                s.props.push_back(std::move(prop));
-                return true;
-            }))
-            return false;
-        std::set<std::string> vehicles;
-        for (const auto& v : s.vehicles)
-            vehicles.insert(v.name);
-        if (!List(j, "cameras", at, [&](const Json& c, const std::string& where) {
-                SequenceCamera camera;
-                if (!Camera(c, where, vehicles, camera) || !unique(camera.name, where)) return false;
-                s.cameras.push_back(std::move(camera));
-                return true;
-            }))
-            return false;
-        if (s.cutSceneTime > 0 && s.cameras.empty()) return Fail(at, "a sequence that plays needs a camera");
-        return true;
+SequenceVehicle Vehicle(const JsonIn& j) {
+    SequenceVehicle v;
+    v.name = Name(j.Need("name"));
+    v.color = Rgb(j["color"], v.color);
+    v.speed = j.Need("speed").Positive(v.speed, 100);
+    v.points = Points(j.Need("points"));
+    v.smooth = j["smooth"].Bool(v.smooth);
+    v.delayed = j["delayed"].Bool(v.delayed);
+    v.size = Vec(j["size"], v.size);
+    return v;
+}
+
+SequenceProp Prop(const JsonIn& j) {
+    SequenceProp p;
+    p.name = Name(j.Need("name"));
+    const std::string shape = j["shape"].OneOf({"cube", "cylinder", "sphere"}, "cube");
+    p.shape = shape == "cylinder" ? engine::PrimitiveType::Cylinder
+              : shape == "sphere" ? engine::PrimitiveType::Sphere
+                                  : engine::PrimitiveType::Cube;
+    p.position = Vec(j.Need("position"), p.position);
+    p.size = Vec(j["size"], p.size);
+    p.color = Rgb(j["color"], p.color);
+    return p;
+}
+
+SequenceCamera Camera(const JsonIn& j, const std::set<std::string>& vehicles) {
+    SequenceCamera c;
+    c.name = Name(j.Need("name"));
+    const std::string mode = j.Need("mode").OneOf({"fixed", "follow"}, "fixed");
+    c.fieldOfView = j["fieldOfView"].Float(c.fieldOfView, 1, 179);
+    if (mode == "follow") {
+        c.mode = SequenceCamera::Mode::Follow;
+        c.target = Name(j.Need("target"));
+        c.distance = j["distance"].Positive(c.distance, 1000);
+        c.height = j["height"].Float(c.height, -1000, 1000);
+        if (!c.target.empty() && !vehicles.count(c.target))
+            j["target"].Fault("follows '" + c.target + "', which is no vehicle here");
+        return c;
     }
-};
+    c.mode = SequenceCamera::Mode::Fixed;
+    c.position = Vec(j.Need("position"), c.position);
+    c.lookAt = Vec(j.Need("lookAt"), c.lookAt);
+    c.path = Points(j["path"]);
+    if (!c.path.empty()) c.speed = j.Need("speed").Positive(0, 1000);
+    return c;
+}
+
+LessonSequence Sequence(const JsonIn& j) {
+    LessonSequence s;
+    s.level = j.Need("level").Count(0, 1000);
+    s.cutSceneTime = j.Need("cutSceneTime").Float(0, 0, 600);
+    std::set<std::string> names;
+    auto unique = [&](const std::string& name, const JsonIn& where) {
+        if (!names.insert(name).second) where.Fault("a second entity is named '" + name + "'");
+    };
+    // Each list's items as objects, read by `each`.
+    auto list = [&](const char* key, auto each) {
+        const JsonIn items = j[key];
+        if (!items.Present() || !items.ExpectList()) return;
+        for (size_t i = 0; i < items.Size(); ++i)
+            if (items[i].ExpectObject()) each(items[i]);
+    };
+    list("vehicles", [&](const JsonIn& v) {
+        s.vehicles.push_back(Vehicle(v));
+        unique(s.vehicles.back().name, v);
+    });
+    list("props", [&](const JsonIn& p) {
+        s.props.push_back(Prop(p));
+        unique(s.props.back().name, p);
+    });
+    std::set<std::string> vehicles;
+    for (const auto& v : s.vehicles)
+        vehicles.insert(v.name);
+    list("cameras", [&](const JsonIn& c) {
+        s.cameras.push_back(Camera(c, vehicles));
+        unique(s.cameras.back().name, c);
+    });
+    if (s.cutSceneTime > 0 && s.cameras.empty()) j.Fault("a sequence that plays needs a camera");
+    return s;
+}
 
 // ==== Building sequences and objective rows ====
 
@@ -511,29 +441,29 @@ void BuildCutScenes(World& w) {
 
 bool RegisterCutSceneAssets(const std::string& dir) {
     std::string path;
-    const Json j = ReadDataJson(dir, "cutscenes.json", &path);
-    if (j.is_null()) return false;
-    Reader reader;
+    engine::JsonFaults faults("cutscenes.json");
+    const std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults, &path);
     ObjectiveRowLayout row;
-    auto rowIt = j.find("objectiveRow");
-    if (rowIt == j.end() || !rowIt->is_object())
-        reader.Fail("objectiveRow", "missing");
-    else
-        reader.Row(*rowIt, row);
     std::string skipLabel;
-    reader.String(j, "skipLabel", skipLabel, "skipLabel", false);
     std::vector<LessonSequence> sequences;
     std::set<int> levels;
-    reader.List(j, "sequences", "cutscenes.json", [&](const Json& s, const std::string& at) {
-        LessonSequence sequence;
-        if (!reader.Sequence(s, at, sequence)) return false;
-        if (!levels.insert(sequence.level).second)
-            return reader.Fail(at, "a second sequence for lesson " + std::to_string(sequence.level));
-        sequences.push_back(std::move(sequence));
-        return true;
-    });
-    if (!reader.error.empty()) {
-        engine::Log::Error("Content: " + path + ": " + reader.error);
+    if (doc) {
+        const JsonIn j(*doc, faults);
+        row = Row(j.Need("objectiveRow"));
+        skipLabel = j["skipLabel"].String();
+        const JsonIn list = j["sequences"];
+        if (list.Present() && list.ExpectList())
+            for (size_t i = 0; i < list.Size(); ++i) {
+                if (!list[i].ExpectObject()) continue;
+                LessonSequence sequence = Sequence(list[i]);
+                if (!levels.insert(sequence.level).second)
+                    list[i].Fault("a second sequence for lesson " + std::to_string(sequence.level));
+                sequences.push_back(std::move(sequence));
+            }
+    }
+    // The sequences are all or nothing: the cameras and vehicles of one refer to each other.
+    if (!faults.Empty()) {
+        faults.LogAll("Content: ");
         return false;
     }
 

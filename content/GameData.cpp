@@ -8,6 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/FileIO.h"
 #include "engine/JsonNesting.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
 #include "engine/audio/AudioClip.h"
@@ -35,145 +36,112 @@ bool IsFolder(const std::filesystem::path& p) {
     return std::filesystem::is_directory(p, ec);
 }
 
-// Reads fields of one file; a field of the wrong type is reported by file, entry and field, and
-// reads as its default. An absent field reads as its default without a word.
-struct Fields {
-    const char* file;
-    bool ok = true;
+// Each fault of a file that is read in part is logged by file, entry and field; the loader goes on
+// with the field at its default or the entry left out.
+bool LogFaults(const engine::JsonFaults& faults) {
+    faults.LogAll("Content: ");
+    return faults.Empty();
+}
 
-    void Wrong(const std::string& entry, const char* key, const char* expected) {
-        engine::Log::Error(std::string("Content: ") + file + ": " + (entry.empty() ? "" : entry + ".") + key +
-                           " is not " + expected + "; using the default");
-        ok = false;
-    }
-    std::vector<std::string> Strings(const nlohmann::json& j, const char* key,
-                                     const std::string& entry = "") {
-        std::vector<std::string> out;
-        auto it = j.find(key);
-        if (it == j.end()) return out;
-        if (!it->is_array()) {
-            Wrong(entry, key, "a list of texts");
-            return out;
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
-            if ((*it)[i].is_string())
-                out.push_back((*it)[i].get<std::string>());
-            else
-                Wrong(entry, (std::string(key) + "[" + std::to_string(i) + "]").c_str(), "a text");
-        }
-        return out;
-    }
-    std::string String(const nlohmann::json& j, const char* key, const std::string& entry = "") {
-        auto it = j.find(key);
-        if (it == j.end()) return {};
-        if (!it->is_string()) {
-            Wrong(entry, key, "a text");
-            return {};
-        }
-        return it->get<std::string>();
-    }
-    int Int(const nlohmann::json& j, const char* key, const std::string& entry = "") {
-        auto it = j.find(key);
-        if (it == j.end()) return 0;
-        if (!it->is_number_integer() || it->get<long long>() < std::numeric_limits<int>::min() ||
-            it->get<long long>() > std::numeric_limits<int>::max() ||
-            (it->is_number_unsigned() && it->get<unsigned long long>() > std::numeric_limits<int>::max())) {
-            Wrong(entry, key, "a whole number in range");
-            return 0;
-        }
-        return it->get<int>();
-    }
-};
+// The starting coins and a reward are counts of coins: never negative, never past what a balance holds.
+constexpr int kMaxCoins = 1000000000;
 
 bool LoadFrontend(const std::string& dir) {
-    nlohmann::json j = ReadDataJson(dir, "frontend.json");
-    if (j.is_null()) return false;
+    engine::JsonFaults faults("frontend.json");
+    std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults);
+    if (!doc) return LogFaults(faults);
+    const engine::JsonIn j(*doc, faults);
     auto data = std::make_shared<FrontendData>();
-    Fields f{"frontend.json"};
-    data->startingCoins = f.Int(j, "startingCoins");
-    data->loadingHints = f.Strings(j, "loadingHints");
-    data->quizRemarks = f.Strings(j, "quizRemarks");
-    data->moreGamesLink = f.String(j, "moreGamesLink");
-    data->privacyUrlPath = f.String(j, "privacyUrlPath");
-    data->rateUsUrlPath = f.String(j, "rateUsUrlPath");
-    if (auto it = j.find("spinWheel"); it != j.end() && it->is_object()) {
-        data->rewardIcons = f.Strings(*it, "rewardIcons", "spinWheel");
-        if (auto items = it->find("items"); items != it->end() && items->is_array())
-            for (size_t i = 0; i < items->size(); ++i) {
-                const auto& s = (*items)[i];
-                const std::string at = "spinWheel.items[" + std::to_string(i) + "]";
-                if (s.is_object())
+    data->startingCoins = j["startingCoins"].Count(0, kMaxCoins);
+    data->loadingHints = j["loadingHints"].Strings();
+    data->quizRemarks = j["quizRemarks"].Strings();
+    data->moreGamesLink = j["moreGamesLink"].String();
+    data->privacyUrlPath = j["privacyUrlPath"].String();
+    data->rateUsUrlPath = j["rateUsUrlPath"].String();
+    if (const engine::JsonIn wheel = j["spinWheel"]; wheel.Present() && wheel.ExpectObject()) {
+        data->rewardIcons = wheel["rewardIcons"].Strings();
+        const engine::JsonIn items = wheel["items"];
+        if (items.Present() && items.ExpectList())
+            for (size_t i = 0; i < items.Size(); ++i) {
+                const engine::JsonIn s = items[i];
+                if (s.ExpectObject())
                     data->spinWheelItems.push_back(
-                        {f.String(s, "label", at), f.String(s, "icon", at), f.Int(s, "amount", at)});
+                        {s["label"].String(), s["icon"].String(), s["amount"].Count(0, kMaxCoins)});
             }
     }
-    if (auto it = j.find("dailyRewards"); it != j.end() && it->is_array())
-        for (size_t i = 0; i < it->size(); ++i) {
-            const auto& d = (*it)[i];
-            const std::string at = "dailyRewards[" + std::to_string(i) + "]";
-            if (d.is_object())
+    if (const engine::JsonIn days = j["dailyRewards"]; days.Present() && days.ExpectList())
+        for (size_t i = 0; i < days.Size(); ++i) {
+            const engine::JsonIn d = days[i];
+            if (d.ExpectObject())
                 data->dailyRewards.push_back(
-                    {f.Int(d, "amount", at), f.String(d, "label", at), f.String(d, "sprite", at)});
+                    {d["amount"].Count(0, kMaxCoins), d["label"].String(), d["sprite"].String()});
         }
-    if (auto it = j.find("pictures"); it != j.end() && it->is_array())
-        for (size_t i = 0; i < it->size(); ++i) {
-            const auto& p = (*it)[i];
-            const std::string at = "pictures[" + std::to_string(i) + "]";
-            if (!p.is_object()) continue;
-            const std::string name = f.String(p, "name", at);
-            const int width = f.Int(p, "width", at), height = f.Int(p, "height", at);
+    if (const engine::JsonIn pictures = j["pictures"]; pictures.Present() && pictures.ExpectList())
+        for (size_t i = 0; i < pictures.Size(); ++i) {
+            const engine::JsonIn p = pictures[i];
+            if (!p.ExpectObject()) continue;
+            const std::string name = p.Need("name").String();
+            const int width = p["width"].Count(0, 4096), height = p["height"].Count(0, 4096);
+            if (name.empty()) continue;
             engine::Assets::Register<engine::Picture>(
                 name, std::make_shared<engine::Picture>(engine::Picture{name, width, height}));
         }
     engine::Assets::Register<FrontendData>(FrontendData::kAssetPath, data);
-    return true;
+    return LogFaults(faults);
 }
 
 bool LoadServices(const std::string& dir) {
-    nlohmann::json j = ReadDataJson(dir, "services.json");
-    if (j.is_null()) return false;
+    engine::JsonFaults faults("services.json");
+    std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults);
+    if (!doc) return LogFaults(faults);
+    const engine::JsonIn j(*doc, faults);
     auto data = std::make_shared<ServicesData>();
-    Fields f{"services.json"};
-    // Moved, not copied: the document is not needed after this.
-    if (auto it = j.find("adUnits"); it != j.end()) data->adUnits = std::move(*it);
-    if (auto it = j.find("remoteConfigKeys"); it != j.end() && it->is_array())
-        for (size_t i = 0; i < it->size(); ++i) {
-            const auto& k = (*it)[i];
-            const std::string at = "remoteConfigKeys[" + std::to_string(i) + "]";
-            if (k.is_object())
-                data->remoteConfigKeys.push_back({f.String(k, "name", at), f.String(k, "defaultValue", at)});
+    // The ad units are rebuilt from the fields the ads manager knows, each checked here, rather
+    // than handed on as whatever the file holds.
+    if (const engine::JsonIn units = j["adUnits"]; units.Present() && units.ExpectObject()) {
+        data->adUnits = nlohmann::json::object();
+        for (const char* key :
+             {"BannerAdID", "InterstitialAdID", "InterstitialAdID2", "RewardedVideoAdID", "RectBannerAdID"})
+            if (units.Has(key)) data->adUnits[key] = units[key].String();
+        if (units.Has("adsType"))
+            data->adUnits["adsType"] = units["adsType"].OneOf({"TestAds", "LiveAds"}, "TestAds");
+    }
+    if (const engine::JsonIn keys = j["remoteConfigKeys"]; keys.Present() && keys.ExpectList())
+        for (size_t i = 0; i < keys.Size(); ++i) {
+            const engine::JsonIn k = keys[i];
+            if (!k.ExpectObject()) continue;
+            const size_t before = faults.Count();
+            RemoteConfigKeys key{k.Need("name").String(), k["defaultValue"].String()};
+            if (faults.Count() == before) data->remoteConfigKeys.push_back(std::move(key));
         }
     engine::Assets::Register<ServicesData>(ServicesData::kAssetPath, data);
-    return true;
+    return LogFaults(faults);
 }
 
 bool LoadSounds(const std::string& dir) {
-    nlohmann::json j = ReadDataJson(dir, "sounds.json");
-    if (j.is_null()) return false;
-    Fields f{"sounds.json"};
-    bool ok = true;
-    if (auto it = j.find("clips"); it != j.end() && it->is_array()) {
-        for (const auto& c : *it) {
-            const std::string path = c.is_object() ? f.String(c, "path") : std::string();
-            auto seconds = c.is_object() ? c.find("seconds") : c.end();
-            // Checked as a double: a length beyond the float range has no float to become.
-            if (path.empty() || seconds == c.end() || !seconds->is_number() ||
-                !(seconds->get<double>() > 0) || seconds->get<double>() > 24 * 3600.0) {
-                engine::Log::Error("Content: sounds.json has a clip without a path or a positive length");
-                ok = false;
-                continue;
+    engine::JsonFaults faults("sounds.json");
+    std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults);
+    if (!doc) return LogFaults(faults);
+    const engine::JsonIn j(*doc, faults);
+    if (const engine::JsonIn clips = j["clips"]; clips.Present() && clips.ExpectList())
+        for (size_t i = 0; i < clips.Size(); ++i) {
+            const engine::JsonIn c = clips[i];
+            if (!c.ExpectObject()) continue;
+            const size_t before = faults.Count();
+            const std::string path = c.Need("path").String();
+            // No clip of ours is longer than a day; a length beyond it is a typing error.
+            const float seconds = c.Need("seconds").Positive(0, 24 * 3600.0f);
+            if (faults.Count() != before || path.empty()) {
+                if (faults.Count() == before) c["path"].Fault("expected a clip path");
+                continue; // left out
             }
-            engine::Assets::Register<engine::AudioClip>(
-                path, std::make_shared<engine::AudioClip>(path, seconds->get<float>()));
+            engine::Assets::Register<engine::AudioClip>(path,
+                                                        std::make_shared<engine::AudioClip>(path, seconds));
         }
-    }
-    auto holder = j.find("soundHolder");
-    if (holder == j.end()) {
-        engine::Log::Error("Content: sounds.json has no soundHolder");
-        return false;
-    }
-    engine::Assets::Register<SoundHolder>(kSoundHolderPath, SoundHolder::FromJson(*holder));
-    return ok;
+    const engine::JsonIn holder = j.Need("soundHolder");
+    if (!holder.Present()) return LogFaults(faults) && false;
+    engine::Assets::Register<SoundHolder>(kSoundHolderPath, SoundHolder::FromJson(holder));
+    return LogFaults(faults);
 }
 
 // Each picture the catalogue names (objective rows, quiz options) gets a registered placeholder of
@@ -220,6 +188,18 @@ nlohmann::json ReadDataJson(const std::string& dir, const std::string& file, std
         return nullptr;
     }
     return data;
+}
+
+std::optional<engine::JsonData> ReadDataDocument(const std::string& dir, engine::JsonFaults& faults,
+                                                 std::string* path) {
+    const std::string full = (std::filesystem::path(dir) / faults.File()).string();
+    if (path) *path = full;
+    std::optional<std::string> text = engine::ReadFile(full);
+    if (!text) {
+        faults.Add("", "cannot read " + full);
+        return std::nullopt;
+    }
+    return engine::ParseJsonDocument(*text, faults);
 }
 
 std::string AssetDir() {

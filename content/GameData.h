@@ -7,6 +7,8 @@
 #include "frontend/item.h"
 #include "services/RemoteConfigKeys.h"
 
+#include "engine/JsonReader.h"
+
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -49,6 +51,11 @@ std::optional<std::string> ReadDataText(const std::string& dir, const std::strin
                                         std::string* path = nullptr);
 // The same parsed as a JSON object; null with an error naming the file when it is not one.
 nlohmann::json ReadDataJson(const std::string& dir, const std::string& file, std::string* path = nullptr);
+
+// The file `faults.File()` of the data folder `dir` parsed as a JSON object for the typed reader;
+// nullopt with the reason added to `faults` when it cannot be read, nests too deep or is no object.
+std::optional<engine::JsonData> ReadDataDocument(const std::string& dir, engine::JsonFaults& faults,
+                                                 std::string* path = nullptr);
 
 // Reads every data file of the folder and registers clips, pictures and data records. Each fault
 // is logged as an error naming the file; false when any file was missing or broken.

@@ -8,38 +8,31 @@
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> FindClip(const nlohmann::json& value, const std::string& field) {
-    if (!value.is_string()) {
-        engine::Log::Error("SoundHolder: " + field + " must name a clip");
+std::shared_ptr<engine::AudioClip> FindClip(const engine::JsonIn& value, const std::string& field) {
+    if (!value.IsString()) {
+        value.Fault("expected a clip path");
         return nullptr;
     }
-    const auto path = value.get<std::string>();
+    const auto path = value.String();
     auto clip = engine::Assets::Load<engine::AudioClip>(path);
     if (!clip) engine::Log::Error("SoundHolder: no clip '" + path + "' for " + field);
     return clip;
 }
 
-void ReadList(const nlohmann::json& music, const char* field,
+void ReadList(const engine::JsonIn& list, const char* field,
               std::vector<std::shared_ptr<engine::AudioClip>>& out) {
-    if (!music.contains(field)) return;
-    const auto& list = music[field];
-    if (!list.is_array()) {
-        engine::Log::Error(std::string("SoundHolder: ") + field + " must be a list of clips");
-        return;
-    }
-    for (const auto& item : list)
-        if (auto clip = FindClip(item, field)) out.push_back(std::move(clip));
+    if (!list.Present()) return;
+    if (!list.ExpectList()) return;
+    for (size_t i = 0; i < list.Size(); ++i)
+        if (auto clip = FindClip(list[i], field)) out.push_back(std::move(clip));
 }
 
 } // namespace
 
-std::shared_ptr<SoundHolder> SoundHolder::FromJson(const nlohmann::json& data) {
+std::shared_ptr<SoundHolder> SoundHolder::FromJson(const engine::JsonIn& data) {
     auto holder = std::make_shared<SoundHolder>();
-    if (!data.is_object()) {
-        engine::Log::Error("SoundHolder: authoring data must be a JSON object");
-        return holder;
-    }
-    if (auto it = data.find("sfxSounds"); it != data.end() && it->is_object()) {
+    if (!data.ExpectObject()) return holder;
+    if (const engine::JsonIn sfx = data["sfxSounds"]; sfx.Present() && sfx.ExpectObject()) {
         SfxSound& s = holder->sfxSounds;
         const std::pair<const char*, SfxSound::Clip*> fields[] = {
             {"buttonClick", &s.buttonClick},
@@ -60,11 +53,11 @@ std::shared_ptr<SoundHolder> SoundHolder::FromJson(const nlohmann::json& data) {
             {"carUnlockSound", &s.carUnlockSound},
         };
         for (const auto& [name, clip] : fields)
-            if (auto f = it->find(name); f != it->end()) *clip = FindClip(*f, name);
+            if (sfx.Has(name)) *clip = FindClip(sfx[name], name);
     }
-    if (auto it = data.find("musicClip"); it != data.end() && it->is_object()) {
-        ReadList(*it, "mainMenuClip", holder->musicClip.mainMenuClip);
-        ReadList(*it, "gamePlayClip", holder->musicClip.gamePlayClip);
+    if (const engine::JsonIn music = data["musicClip"]; music.Present() && music.ExpectObject()) {
+        ReadList(music["mainMenuClip"], "mainMenuClip", holder->musicClip.mainMenuClip);
+        ReadList(music["gamePlayClip"], "gamePlayClip", holder->musicClip.gamePlayClip);
     }
     return holder;
 }

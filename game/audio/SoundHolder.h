@@ -4,8 +4,9 @@
 #include "audio/MusicClip.h"
 #include "audio/SfxSound.h"
 
+#include "engine/JsonReader.h"
+
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 struct SoundHolder {
@@ -15,7 +16,8 @@ struct SoundHolder {
     // Builds a holder from authoring data whose clips are asset paths in the registry:
     //   {"sfxSounds": {"buttonClick": "Sounds/click", ...},
     //    "musicClip": {"mainMenuClip": ["Music/menu1", ...], "gamePlayClip": [...]}}
-    // Unknown clip fields are ignored; a path with no registered clip is an authoring error: it is
-    // logged and the clip stays empty (a music list leaves it out).
-    static std::shared_ptr<SoundHolder> FromJson(const nlohmann::json& data);
+    // Unknown clip fields are ignored; a value that is not a clip path is a fault of the file at its
+    // path, and a path with no registered clip is logged; either way the clip stays empty (a music
+    // list leaves it out).
+    static std::shared_ptr<SoundHolder> FromJson(const engine::JsonIn& data);
 };

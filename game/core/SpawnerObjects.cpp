@@ -4,11 +4,9 @@
 #include "engine/Assets.h"
 #include "engine/Entity.h"
 #include "engine/FileIO.h"
-#include "engine/JsonNesting.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -17,175 +15,91 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 template <class T>
 std::optional<std::string> PathAt(const std::vector<T>& list, int index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) return std::nullopt;
     return list[static_cast<size_t>(index)];
 }
 
-// --- reading: each record reads its own keys; a wrong type stops with the JSON path of the value ---
+// --- reading: each record reads its own keys; every fault is named by the JSON path of its value ---
 
-std::string Join(const std::string& where, const char* key) {
-    return where.empty() ? key : where + "." + key;
+using engine::JsonIn;
+
+// Positions and turns of road pieces lie well within this; anything beyond is a typing error.
+constexpr float kMaxPlacement = 100000;
+
+void Vectors(const JsonIn& list, std::vector<engine::Vector3>& out) {
+    if (!list.Present() || !list.ExpectList()) return;
+    out.clear();
+    for (size_t i = 0; i < list.Size(); ++i)
+        out.push_back(list[i].Vec3(engine::Vector3(0), kMaxPlacement));
 }
 
-class CatalogueReader {
-public:
-    std::string error;
+// Each item of the list at `list` read by item(place, out); absent lists leave `out` as it is.
+template <class T, class F>
+void Items(const JsonIn& list, std::vector<T>& out, F item) {
+    if (!list.Present() || !list.ExpectList()) return;
+    out.clear();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        T value{};
+        if (list[i].ExpectObject()) item(list[i], value);
+        out.push_back(std::move(value));
+    }
+}
 
-    bool Int(const Json& o, const char* key, int& out, const std::string& where) {
-        auto it = o.find(key);
-        if (it == o.end()) return true;
-        if (it->is_number_integer()) {
-            // Unsigned values above INT64_MAX read as a huge int64 here, so check both ways.
-            if (it->is_number_unsigned() &&
-                it->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-                return Fail(Join(where, key), "an int in range");
-            auto v = it->get<std::int64_t>();
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-                out = static_cast<int>(v);
-                return true;
-            }
-            return Fail(Join(where, key), "an int in range");
-        }
-        return Fail(Join(where, key), "an integer");
-    }
+void Chunk(const JsonIn& j, SpawnerObjects::ChunkInfo& c) {
+    c.chunkName = j["chunkName"].String(c.chunkName);
+    c.totalNumber = j["totalNumber"].Count(c.totalNumber);
+    Vectors(j["patchPos"], c.patchPos);
+    Vectors(j["patchRot"], c.patchRot);
+    const auto needed = static_cast<size_t>(c.totalNumber);
+    if (c.patchPos.size() < needed || c.patchRot.size() < needed)
+        j.Fault("places " + std::to_string(c.totalNumber) + " copies but has " +
+                std::to_string(c.patchPos.size()) + " patchPos and " + std::to_string(c.patchRot.size()) +
+                " patchRot entries");
+}
 
-    bool String(const Json& j, std::string& out, const std::string& where) {
-        if (!j.is_string()) return Fail(where, "a string");
-        out = j.get<std::string>();
-        return true;
-    }
-    bool String(const Json& o, const char* key, std::string& out, const std::string& where) {
-        auto it = o.find(key);
-        return it == o.end() || String(*it, out, Join(where, key));
-    }
+void Level(const JsonIn& j, SpawnerObjects::LevelData& l) {
+    l.levelNumber = j["levelNumber"].Int(l.levelNumber);
+    Items(j["chunkInfo"], l.chunkInfo, Chunk);
+}
 
-    bool Vector(const Json& j, engine::Vector3& out, const std::string& where) {
-        if (!j.is_array() || j.size() != 3) return Fail(where, "an [x, y, z] array");
-        float v[3];
-        for (size_t i = 0; i < 3; ++i) {
-            if (!j[i].is_number()) return Fail(where, "an [x, y, z] array of numbers");
-            double d = j[i].get<double>();
-            if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
-                return Fail(where, "an [x, y, z] array of numbers in float range");
-            v[i] = static_cast<float>(d);
-        }
-        out = engine::Vector3(v[0], v[1], v[2]);
-        return true;
-    }
+void Objective(const JsonIn& j, SpawnerObjects::ObjectiveDetails& d) {
+    d.levelNumber = j["levelNumber"].Int(d.levelNumber);
+    d.levelTxt = j["levelTxt"].String(d.levelTxt);
+    if (j.Has("levelImgs")) d.levelImgs = j["levelImgs"].Strings();
+    if (j.Has("guideTxts")) d.guideTxts = j["guideTxts"].Strings();
+    if (d.guideTxts.size() < d.levelImgs.size())
+        j.Fault("has " + std::to_string(d.levelImgs.size()) + " levelImgs but only " +
+                std::to_string(d.guideTxts.size()) + " guideTxts");
+}
 
-    // A list under `key` whose items are read by item(json, out, where).
-    template <class T, class F>
-    bool List(const Json& o, const char* key, std::vector<T>& out, const std::string& where, F item) {
-        auto it = o.find(key);
-        if (it == o.end()) return true;
-        std::string path = Join(where, key);
-        if (!it->is_array()) return Fail(path, "an array");
-        out.clear();
-        for (size_t i = 0; i < it->size(); ++i) {
-            T value{};
-            if (!item((*it)[i], value, path + "[" + std::to_string(i) + "]")) return false;
-            out.push_back(std::move(value));
-        }
-        return true;
-    }
-    bool StringList(const Json& o, const char* key, std::vector<std::string>& out, const std::string& where) {
-        return List(o, key, out, where,
-                    [this](const Json& j, std::string& s, const std::string& w) { return String(j, s, w); });
-    }
-    bool VectorList(const Json& o, const char* key, std::vector<engine::Vector3>& out,
-                    const std::string& where) {
-        return List(o, key, out, where, [this](const Json& j, engine::Vector3& v, const std::string& w) {
-            return Vector(j, v, w);
-        });
-    }
+void Option(const JsonIn& j, SpawnerObjects::Options& o) {
+    o.optionNumber = j["optionNumber"].String(o.optionNumber);
+    o.optionImg = j["optionImg"].String(o.optionImg);
+}
 
-    bool Object(const Json& j, const std::string& where) { return j.is_object() || Fail(where, "an object"); }
+void Question(const JsonIn& j, SpawnerObjects::MultipleChoiceTest& q) {
+    q.questionNo = j["questionNo"].Int(q.questionNo);
+    q.questionTxt = j["questionTxt"].String(q.questionTxt);
+    q.correctAns = j["correctAns"].String(q.correctAns);
+    Items(j["answers"], q.answers, Option);
+}
 
-    bool Chunk(const Json& j, SpawnerObjects::ChunkInfo& c, const std::string& where) {
-        if (!Object(j, where) || !String(j, "chunkName", c.chunkName, where) ||
-            !Int(j, "totalNumber", c.totalNumber, where) || !VectorList(j, "patchPos", c.patchPos, where) ||
-            !VectorList(j, "patchRot", c.patchRot, where))
-            return false;
-        if (c.totalNumber < 0) return Fail(where + ".totalNumber", "zero or more");
-        auto needed = static_cast<size_t>(c.totalNumber);
-        if (c.patchPos.size() < needed || c.patchRot.size() < needed) {
-            error = "'" + where + "' places " + std::to_string(c.totalNumber) + " copies but has " +
-                    std::to_string(c.patchPos.size()) + " patchPos and " + std::to_string(c.patchRot.size()) +
-                    " patchRot entries";
-            return false;
-        }
-        return true;
-    }
-
-    bool Level(const Json& j, SpawnerObjects::LevelData& l, const std::string& where) {
-        return Object(j, where) && Int(j, "levelNumber", l.levelNumber, where) &&
-               List(j, "chunkInfo", l.chunkInfo, where,
-                    [this](const Json& c, SpawnerObjects::ChunkInfo& out, const std::string& w) {
-                        return Chunk(c, out, w);
-                    });
-    }
-
-    bool Objective(const Json& j, SpawnerObjects::ObjectiveDetails& d, const std::string& where) {
-        if (!Object(j, where) || !Int(j, "levelNumber", d.levelNumber, where) ||
-            !String(j, "levelTxt", d.levelTxt, where) || !StringList(j, "levelImgs", d.levelImgs, where) ||
-            !StringList(j, "guideTxts", d.guideTxts, where))
-            return false;
-        if (d.guideTxts.size() < d.levelImgs.size()) {
-            error = "'" + where + "' has " + std::to_string(d.levelImgs.size()) + " levelImgs but only " +
-                    std::to_string(d.guideTxts.size()) + " guideTxts";
-            return false;
-        }
-        return true;
-    }
-
-    bool Option(const Json& j, SpawnerObjects::Options& o, const std::string& where) {
-        return Object(j, where) && String(j, "optionNumber", o.optionNumber, where) &&
-               String(j, "optionImg", o.optionImg, where);
-    }
-
-    bool Question(const Json& j, SpawnerObjects::MultipleChoiceTest& q, const std::string& where) {
-        return Object(j, where) && Int(j, "questionNo", q.questionNo, where) &&
-               String(j, "questionTxt", q.questionTxt, where) &&
-               String(j, "correctAns", q.correctAns, where) &&
-               List(j, "answers", q.answers, where,
-                    [this](const Json& o, SpawnerObjects::Options& out, const std::string& w) {
-                        return Option(o, out, w);
-                    });
-    }
-
-    bool Catalogue(const Json& j, SpawnerObjects& s) {
-        if (!j.is_object()) {
-            error = "the catalogue is not a JSON object";
-            return false;
-        }
-        return StringList(j, "cars", s.cars, "") && StringList(j, "gearImg", s.gearImg, "") &&
-               List(j, "levelData", s.levelData, "",
-                    [this](const Json& l, SpawnerObjects::LevelData& out, const std::string& w) {
-                        return Level(l, out, w);
-                    }) &&
-               List(j, "objectiveDetails", s.objectiveDetails, "",
-                    [this](const Json& d, SpawnerObjects::ObjectiveDetails& out, const std::string& w) {
-                        return Objective(d, out, w);
-                    }) &&
-               StringList(j, "levelsInfo", s.levelsInfo, "") && String(j, "objTemplate", s.objTemplate, "") &&
-               StringList(j, "valetParkingLevel", s.valetParkingLevel, "") &&
-               StringList(j, "easeParkingLevels", s.easeParkingLevels, "") &&
-               List(j, "multipleChoiceTests", s.multipleChoiceTests, "",
-                    [this](const Json& q, SpawnerObjects::MultipleChoiceTest& out, const std::string& w) {
-                        return Question(q, out, w);
-                    });
-    }
-
-private:
-    bool Fail(const std::string& where, const char* expected) {
-        error = "'" + where + "' is not " + expected;
-        return false;
-    }
-};
+void Catalogue(const JsonIn& j, SpawnerObjects& s) {
+    auto strings = [&](const char* key, std::vector<std::string>& out) {
+        if (j.Has(key)) out = j[key].Strings();
+    };
+    strings("cars", s.cars);
+    strings("gearImg", s.gearImg);
+    Items(j["levelData"], s.levelData, Level);
+    Items(j["objectiveDetails"], s.objectiveDetails, Objective);
+    strings("levelsInfo", s.levelsInfo);
+    s.objTemplate = j["objTemplate"].String(s.objTemplate);
+    strings("valetParkingLevel", s.valetParkingLevel);
+    strings("easeParkingLevels", s.easeParkingLevels);
+    Items(j["multipleChoiceTests"], s.multipleChoiceTests, Question);
+}
 
 } // namespace
 
@@ -269,21 +183,13 @@ void SpawnerObjects::PopulateObjectivePanel(int levelNumber, engine::Entity* obj
 // --- loading ---
 
 std::shared_ptr<SpawnerObjects> SpawnerObjects::FromJson(const std::string& text, std::string* error) {
-    if (!engine::JsonNestedWithin(text)) {
-        if (error)
-            *error = "the catalogue is nested more than " + std::to_string(engine::kMaxJsonNesting) +
-                     " levels deep";
-        return nullptr;
-    }
-    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-        if (error) *error = "the catalogue is not valid JSON";
-        return nullptr;
-    }
+    // The catalogue is all or nothing: a lesson without its pieces or texts is worse than none.
+    engine::JsonFaults faults("the catalogue");
+    std::optional<engine::JsonData> doc = engine::ParseJsonDocument(text, faults);
     auto catalogue = std::make_shared<SpawnerObjects>();
-    CatalogueReader reader;
-    if (!reader.Catalogue(doc, *catalogue)) {
-        if (error) *error = reader.error;
+    if (doc) Catalogue(JsonIn(*doc, faults), *catalogue);
+    if (!faults.Empty()) {
+        if (error) *error = faults.FirstReason();
         return nullptr;
     }
     return catalogue;

@@ -383,16 +383,23 @@ TEST(CareerLessonsFile, BrokenLessonsAreRejectedWithTheirPlace) {
     const std::string start = R"("start": {"position": [0, 0, 0]}, "finish": {"position": [0, 0, 40]})";
     const std::vector<Case> cases = {
         {"[]", "not a JSON object"},
-        {R"({"pieces": {"P": {"kind": "ramp"}}, "lessons": []})", "pieces[\"P\"].kind"},
-        {R"({"pieces": {"P": {"kind": "turn"}}, "lessons": []})", "pieces[\"P\"].tag"},
+        {R"({"pieces": {"P": {"kind": "ramp"}}, "lessons": []})", "pieces.P.kind: \"ramp\" is not"},
+        {R"({"pieces": {"P": {"kind": "turn"}}, "lessons": []})", "pieces.P.tag: missing"},
         {("{" + piece + R"(, "lessons": [{"index": 0, "checkpoints": [], )" + start + "}]}"),
-         "lessons[0] needs at least one checkpoint"},
+         "lessons[0].checkpoints: expected at least one checkpoint"},
         {("{" + piece + R"(, "lessons": [{"index": 1, "checkpoints": [{"position": [0, 0, 20]}], )" + start +
           "}]}"),
-         "lessons[0] has index 1"},
+         "lessons[0].index: is 1"},
         {("{" + piece + R"(, "lessons": [{"index": 0, "checkpoints": [{"position": [0, 20]}], )" + start +
           "}]}"),
-         "lessons[0].checkpoints[0].position"},
+         "lessons[0].checkpoints[0].position: expected [x, y, z]"},
+        {("{" + piece + R"(, "lessons": [{"index": 0, "checkpoints": [{"position": [0, 0, 1e300]}], )" +
+          start + "}]}"),
+         "lessons[0].checkpoints[0].position[2]: expected a number from -100000 to 100000"},
+        {("{" + piece +
+          R"(, "lessons": [{"index": 0, "speedLimit": 1e20, "checkpoints": [{"position": [0, 0, 9]}], )" +
+          start + "}]}"),
+         "lessons[0].speedLimit: expected a whole number from 5 to 200"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -251,7 +251,7 @@ TEST_F(CutScenesContent, BrokenSequenceDataIsReportedByName) {
          "has no sequence for lesson 0"},
         {"a row template the catalogue does not name",
          everyLesson(R"({"level": 0, "cutSceneTime": 0})", "UI/Other"), "objTemplate"},
-        {"not JSON", "{", "is not a JSON object"},
+        {"not JSON", "{", "not valid JSON"},
     };
     provokedFrom = log().Lines().size();
     const std::string dir = dataDir() + "/broken";

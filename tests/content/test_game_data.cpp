@@ -194,16 +194,28 @@ TEST(GameDataFaults, AFieldOfTheWrongTypeIsNamedAndNothingThrows) {
     };
     const Case cases[] = {
         {"frontend.json", [](nlohmann::json& j) { j["dailyRewards"][0]["amount"] = "100"; },
-         "Content: frontend.json: dailyRewards[0].amount is not a whole number in range; using the default"},
+         "Content: frontend.json: dailyRewards[0].amount: expected a whole number from 0 to 1000000000"},
         {"frontend.json", [](nlohmann::json& j) { j["startingCoins"] = 1e20; },
-         "Content: frontend.json: startingCoins is not a whole number in range; using the default"},
+         "Content: frontend.json: startingCoins: expected a whole number from 0 to 1000000000"},
         {"services.json", [](nlohmann::json& j) { j["remoteConfigKeys"][0]["name"] = 7; },
-         "Content: services.json: remoteConfigKeys[0].name is not a text; using the default"},
+         "Content: services.json: remoteConfigKeys[0].name: expected a text"},
         {"parking.json",
          [](nlohmann::json& j) { j["environments"]["valetParking"]["pieces"][0]["shape"] = 3; },
          "Content: parking.json: environments.valetParking.pieces[0].shape: not a name"},
         {"sounds.json", [](nlohmann::json& j) { j["clips"][0]["seconds"] = 1e308; },
-         "Content: sounds.json has a clip without a path or a positive length"},
+         "Content: sounds.json: clips[0].seconds: expected a number above 0 and at most 86400"},
+        {"services.json", [](nlohmann::json& j) { j["adUnits"]["adsType"] = "Free"; },
+         "Content: services.json: adUnits.adsType: \"Free\" is not \"TestAds\" or \"LiveAds\""},
+        {"city.json", [](nlohmann::json& j) { j["bridge"]["riverWidth"] = 1e308; },
+         "Content: city.json: bridge.riverWidth: expected a number above 0 and at most 1000"},
+        {"city.json", [](nlohmann::json& j) { j["traffic"]["carCount"] = -3; },
+         "Content: city.json: traffic.carCount: expected a whole number from 0 to 1000"},
+        {"lessons.json", [](nlohmann::json& j) { j["lessons"][3]["checkpoints"][0]["position"][0] = "x"; },
+         "lessons.json: lessons[3].checkpoints[0].position[0]: expected a number from -100000 to 100000"},
+        {"catalogue.json", [](nlohmann::json& j) { j["objectiveDetails"][2]["levelTxt"] = 5; },
+         "catalogue.json' not loaded: objectiveDetails[2].levelTxt: expected a text"},
+        {"cutscenes.json", [](nlohmann::json& j) { j["sequences"][0]["cutSceneTime"] = -1; },
+         "Content: cutscenes.json: sequences[0].cutSceneTime: expected a number from 0 to 600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);

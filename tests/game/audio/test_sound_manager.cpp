@@ -391,16 +391,20 @@ TEST(SoundHolderData, ClipsAreFoundByNameInTheAssetRegistry) {
     testsupport::SceneHarness h;
     auto click = AudioClip::Create("Sounds/click", 0.2f);
     auto menu = AudioClip::Create("Music/menu", 60);
-    auto holder = SoundHolder::FromJson(nlohmann::json::parse(R"({
-        "sfxSounds": {"buttonClick": "Sounds/click", "bonusSound": "Sounds/missing"},
+    const auto doc = engine::JsonData::parse(R"({
+        "sfxSounds": {"buttonClick": "Sounds/click", "bonusSound": "Sounds/missing", "levelFail": 3},
         "musicClip": {"mainMenuClip": ["Music/menu", "Music/missing"], "gamePlayClip": []}
-    })"));
+    })");
+    engine::JsonFaults faults("sounds.json");
+    auto holder = SoundHolder::FromJson(engine::JsonIn(doc, faults));
     EXPECT_EQ(holder->sfxSounds.buttonClick, click);
     EXPECT_EQ(holder->sfxSounds.bonusSound, nullptr);
     ASSERT_EQ(holder->musicClip.mainMenuClip.size(), 1u);
     EXPECT_EQ(holder->musicClip.mainMenuClip[0], menu);
     EXPECT_TRUE(h.Logged("SoundHolder: no clip 'Sounds/missing' for bonusSound"));
     EXPECT_TRUE(h.Logged("SoundHolder: no clip 'Music/missing' for mainMenuClip"));
+    EXPECT_EQ(faults.Lines(),
+              std::vector<std::string>{"sounds.json: sfxSounds.levelFail: expected a clip path"});
 }
 
 } // namespace

@@ -160,28 +160,30 @@ TEST(LevelCatalogue, MalformedCatalogueIsRejectedWithTheOffendingValueNamed) {
         const char* error;
     };
     const Case cases[] = {
-        {"{ not json", "the catalogue is not valid JSON"},
-        {"[]", "the catalogue is not a JSON object"},
-        {R"({"cars": "Cars/Car0"})", "'cars' is not an array"},
-        {R"({"cars": ["a", 3]})", "'cars[1]' is not a string"},
-        {R"({"objTemplate": null})", "'objTemplate' is not a string"},
-        {R"({"levelData": [{"levelNumber": "0"}]})", "'levelData[0].levelNumber' is not an integer"},
-        {R"({"levelData": [{"levelNumber": 1.5}]})", "'levelData[0].levelNumber' is not an integer"},
+        {"{ not json", "not valid JSON"},
+        {"[]", "not a JSON object"},
+        {R"({"cars": "Cars/Car0"})", "cars: expected a list of texts"},
+        {R"({"cars": ["a", 3]})", "cars[1]: expected a text"},
+        {R"({"objTemplate": null})", "objTemplate: expected a text"},
+        {R"({"levelData": [{"levelNumber": "0"}]})", "levelData[0].levelNumber: expected a whole number"},
+        {R"({"levelData": [{"levelNumber": 1.5}]})", "levelData[0].levelNumber: expected a whole number"},
         {R"({"levelData": [{"levelNumber": 4294967296}]})",
-         "'levelData[0].levelNumber' is not an int in range"},
-        {R"({"levelData": [7]})", "'levelData[0]' is not an object"},
+         "levelData[0].levelNumber: expected a whole number"},
+        {R"({"levelData": [7]})", "levelData[0]: expected an object"},
         {R"({"levelData": [{"chunkInfo": [{"totalNumber": -1}]}]})",
-         "'levelData[0].chunkInfo[0].totalNumber' is not zero or more"},
+         "levelData[0].chunkInfo[0].totalNumber: expected a whole number of at least 0"},
         {R"({"levelData": [{"chunkInfo": [{"totalNumber": 2, "patchPos": [[0,0,0]], "patchRot": [[0,0,0],[0,0,0]]}]}]})",
-         "'levelData[0].chunkInfo[0]' places 2 copies but has 1 patchPos and 2 patchRot entries"},
+         "levelData[0].chunkInfo[0]: places 2 copies but has 1 patchPos and 2 patchRot entries"},
         {R"({"levelData": [{"chunkInfo": [{"patchPos": [[0, 0]]}]}]})",
-         "'levelData[0].chunkInfo[0].patchPos[0]' is not an [x, y, z] array"},
+         "levelData[0].chunkInfo[0].patchPos[0]: expected [x, y, z]"},
         {R"({"levelData": [{"chunkInfo": [{"patchRot": [[0, "90", 0]]}]}]})",
-         "'levelData[0].chunkInfo[0].patchRot[0]' is not an [x, y, z] array of numbers"},
+         "levelData[0].chunkInfo[0].patchRot[0][1]: expected a number from -100000 to 100000"},
+        {R"({"levelData": [{"chunkInfo": [{"patchPos": [[0, 1e39, 0]]}]}]})",
+         "levelData[0].chunkInfo[0].patchPos[0][1]: expected a number from -100000 to 100000"},
         {R"({"objectiveDetails": [{"levelImgs": ["a", "b"], "guideTxts": ["x"]}]})",
-         "'objectiveDetails[0]' has 2 levelImgs but only 1 guideTxts"},
+         "objectiveDetails[0]: has 2 levelImgs but only 1 guideTxts"},
         {R"({"multipleChoiceTests": [{"answers": [{"optionNumber": 3}]}]})",
-         "'multipleChoiceTests[0].answers[0].optionNumber' is not a string"},
+         "multipleChoiceTests[0].answers[0].optionNumber: expected a text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -204,7 +206,7 @@ TEST_F(LevelCatalogueTest, RegisteredFromAFileOrNotAtAllWithAnError) {
     EXPECT_EQ(loaded->levelsInfo.size(), 3u);
 
     EXPECT_FALSE(SpawnerObjects::RegisterFromFile(bad, "Data/Other"));
-    EXPECT_TRUE(Logged("Level catalogue '" + bad + "' not loaded: 'cars' is not an array"));
+    EXPECT_TRUE(Logged("Level catalogue '" + bad + "' not loaded: cars: expected a list of texts"));
     EXPECT_FALSE(SpawnerObjects::RegisterFromFile(dataDir() + "/missing.json", "Data/Other"));
     EXPECT_TRUE(Logged("missing.json' not loaded"));
     EXPECT_EQ(SpawnerObjects::Get("Data/Other"), nullptr);
