@@ -3,6 +3,7 @@
 
 #include "engine/Entity.h"
 #include "engine/Inspector.h"
+#include "engine/Time.h"
 
 namespace vehicle {
 
@@ -19,6 +20,9 @@ void MobileControlsPanel::Apply() {
     MobileInputMode mode = VehicleSettings::mobileInputMode();
     ControllerType type = VehicleSettings::controllerType();
     if (applied_ && mode == shownMode_ && type == shownType_) return;
+    // A choice made on the pause panel takes effect when the game goes on: the controls do not
+    // change behind the panel the player is looking at.
+    if (applied_ && engine::Time::timeScale() == 0) return;
     applied_ = true;
     shownMode_ = mode;
     shownType_ = type;

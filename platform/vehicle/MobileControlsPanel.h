@@ -12,7 +12,7 @@ class Entity;
 namespace vehicle {
 
 // The pedals stay as they are; only the steering widgets swap. The panel hides itself on the
-// keyboard controller type.
+// keyboard controller type. A mode chosen while the game is paused (time scale 0) shows when it goes on.
 class MobileControlsPanel : public engine::Component {
 public:
     engine::Ref<engine::Entity> touchButtons;  // the left and right buttons

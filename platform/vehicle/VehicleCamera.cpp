@@ -5,7 +5,6 @@
 #include "engine/Inspector.h"
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/PointerEventData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/VehicleSceneRegistry.h"
 
@@ -51,10 +50,6 @@ void VehicleCamera::ChangeCamera() {
 void VehicleCamera::Drag(const engine::Vector2& pixels) {
     orbitX += pixels.x * orbitXSpeed;
     orbitY = std::clamp(orbitY - pixels.y * orbitYSpeed, minOrbitY, maxOrbitY);
-}
-
-void VehicleCamera::OnDrag(engine::PointerEventData& data) {
-    Drag(data.delta);
 }
 
 void VehicleCamera::LateUpdate() {

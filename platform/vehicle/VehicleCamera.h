@@ -48,9 +48,9 @@ public:
     void SetTarget(CarController* car);
     CarController* Target() const;
     void ChangeCamera(); // third person <-> first person
-    // A finger's movement in pixels since the last frame turns the orbit.
+    // A finger's movement in pixels since the last frame turns the orbit. The scene's touch layer
+    // calls it (the camera is no widget: no pointer event ever reaches it).
     void Drag(const engine::Vector2& pixels);
-    void OnDrag(engine::PointerEventData& data) override;
     // Jumps to the wanted place at the next placement instead of easing there.
     void Snap() { snapped_ = false; }
 

@@ -244,8 +244,19 @@ Color DrawnColour(const Graphic& g) {
     return c;
 }
 
+// Whether a text belongs to a control that is switched off for now: WCAG asks no contrast of the
+// text of an inactive control (the faded seat-belt button before the engine runs).
+bool OnSwitchedOffControl(const Text& text) {
+    for (const Entity* x = text.entity(); x; x = x->Parent())
+        if (const auto* sel = x->GetComponent<Selectable>();
+            sel && sel->isActiveAndEnabled() && !sel->interactable)
+            return true;
+    return false;
+}
+
 void CheckContrast(const Screen& s, const std::vector<ShownText>& texts, std::vector<AuditFault>& out) {
     for (const ShownText& t : texts) {
+        if (OnSwitchedOffControl(*t.text)) continue;
         const Vector2 at = t.visible.center();
         // What the window has drawn there before the text, over black and over white for whatever
         // shows through.

@@ -227,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   nullptr,
                   {{"contrast", "Canvas/swatch/mark", "colour=#FFFFFF"}}},
+        // The same pale label on a button that is switched off for now: an inactive control's text
+        // is not judged.
+        AuditCase{"PaleTextOnASwitchedOffButton",
+                  [](World& w, Base& b) {
+                      Entity* swatch =
+                          Box(w, "swatch", b.canvas, {300, 0}, {200, 80}, Color(0.95f, 0.95f, 0.95f, 1));
+                      Label(w, "mark", swatch, "SELECTED", {0, 0}, {200, 80});
+                      swatch->AddComponent<Button>()->interactable = false;
+                  },
+                  nullptr,
+                  {}},
         AuditCase{"PanelWithoutAWayOut",
                   [](World& w, Base& b) {
                       Entity* store = FullScreen(w, "store", b.canvas);

@@ -1,6 +1,7 @@
 // The player's driving controls, the scene registry, the driving camera and the runner's drive/car commands.
 #include "engine/Entity.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/headless/Runner.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "support/SceneFixture.h"
 #include "vehicle/CarController.h"
+#include "vehicle/MobileControlsPanel.h"
 #include "vehicle/PedalInput.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/VehicleCamera.h"
@@ -45,6 +47,33 @@ PedalInput* MakePedal(World& w, PedalRole role) {
 }
 
 using VehicleControlsTest = testsupport::SceneFixture;
+
+// The steering widget follows the mode setting, but not behind the pause panel: a mode chosen while
+// the game is paused shows once it goes on.
+TEST_F(VehicleControlsTest, MobileControlsSwapWithTheModeOnceTheGameGoesOn) {
+    VehicleSettings::SetMobileInputMode(MobileInputMode::TouchButtons);
+    Entity *buttons = nullptr, *wheel = nullptr;
+    Build([&](World& w) {
+        auto* panel = w.CreateEntity("MobileControls")->AddComponent<MobileControlsPanel>();
+        buttons = w.CreateEntity("TouchButtons", panel->entity());
+        wheel = w.CreateEntity("SteeringWheel", panel->entity());
+        panel->touchButtons = buttons;
+        panel->steeringWheel = wheel;
+    });
+    Frames(1);
+    ASSERT_TRUE(buttons->activeSelf());
+    ASSERT_FALSE(wheel->activeSelf());
+
+    Time::SetTimeScale(0);
+    VehicleSettings::SetMobileInputMode(MobileInputMode::SteeringWheel);
+    Frames(2);
+    EXPECT_TRUE(buttons->activeSelf()) << "unchanged while paused";
+    EXPECT_FALSE(wheel->activeSelf());
+    Time::SetTimeScale(1);
+    Frames(1);
+    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_TRUE(wheel->activeSelf());
+}
 
 TEST_F(VehicleControlsTest, PedalPressedFlagFollowsTheFingerAndCanBeCleared) {
     PedalInput* gas = nullptr;
@@ -184,9 +213,7 @@ TEST_F(VehicleCameraTest, AFingerDragOrbitsTheViewAndItEasesThere) {
     Frames(2);
     Vector3 before = CamPos();
     cam->orbitSmooth = 40;
-    PointerEventData drag;
-    drag.delta = Vector2(360, 0); // 90 degrees at 0.25 per pixel
-    cam->OnDrag(drag);
+    cam->Drag(Vector2(360, 0)); // 90 degrees at 0.25 per pixel
     Frames(1);
     Vector3 part = CamPos();
     Frames(30);

@@ -11,7 +11,8 @@
 //  - "overlap": a text drawn over another text that shows through (nothing nearly opaque between).
 //  - "contrast": a text whose contrast against what is drawn behind it is below 4.5 : 1 (the WCAG
 //    relative-luminance ratio; a backdrop that is not fully opaque is taken at its worst, over black
-//    or white). Texts with no UI drawn behind them (over the 3D view) are not judged.
+//    or white). Texts with no UI drawn behind them (over the 3D view) are not judged, nor, as WCAG
+//    has it, those of a control that is switched off (not interactable).
 //  - "trap": a panel catching the pointer over the whole screen and covering other controls, while
 //    no reachable control on it is marked ClosesPanel, Escape/back (a BackKey) presses no such control
 //    on it, and it is not a TransientPanel.
