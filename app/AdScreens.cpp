@@ -64,7 +64,9 @@ engine::Vector2 AnchorOf(ads::AdPosition p) {
 AdScreens* AdScreens::Create(engine::World& w) {
     engine::World::BuildScope scope(w);
     engine::Entity* root = w.CreateEntity("AdScreens");
-    root->AddComponent<engine::Canvas>()->sortingOrder = 1000;
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 1000;
+    canvas->scaleMode = engine::Canvas::ScaleMode::Expand; // as the game's own screens
     root->AddComponent<engine::RectTransform>();
     auto* self = root->AddComponent<AdScreens>();
 

@@ -413,7 +413,8 @@ void BuildCutScenes(World& w) {
     ui::Label(w, "objectivesTitle", content,
               "Lesson " + std::to_string(GlobalManager::Instance().careerlevelNumber + 1), {0.5f, 1},
               {0, -45}, {900, 60}, 40);
-    engine::Text* objective = ui::Label(w, "objtiveTxt", panel, "", kCentre, {0, 195}, {900, 70}, 30);
+    // Two lines of it fit its box at any scale (the font's line height rounds up on bigger screens).
+    engine::Text* objective = ui::Label(w, "objtiveTxt", panel, "", kCentre, {0, 195}, {900, 70}, 28);
     engine::Button* ok = ui::Button(w, "objtiveBtn", panel, "OK", kCentre, {0, -250});
     canvas->AddComponent<KeyboardShortcuts>()->Bind("return", {ok});
 

@@ -344,9 +344,12 @@ void BuildGarage(World& w) {
     cash->entity()->AddComponent<UpdateCash>();
     std::vector<engine::Ref<ColorInfo>> paintButtons = BuildColorPanel(w, screen, *ui, *data, blendRef);
     BuildMessagePanels(w, screen, *ui);
-    // Escape closes the paint panel or answers a message; with none open it is the back button.
+    // Escape closes the paint panel or answers a message; with none open it is the back button. The
+    // paint panel closes as Apply closes it, or as Back does while a paint not owned is tried on
+    // (Apply is hidden then).
     auto* panels = screen->AddComponent<PanelStack>();
-    panels->AddPaths("colorPanel", "colorPanel/colorBackdrop/resumeColorBtn");
+    panels->AddPaths("colorPanel",
+                     std::vector<std::string>{"colorPanel/colorBackdrop/resumeColorBtn", "closeBtn"});
     panels->AddPaths("congratsPanel", "congratsPanel/okBtn");
     panels->AddPaths("getCoinsPanel", "getCoinsPanel/contBtnGiftCoins");
     panels->AddPaths("loadingScreen", ""); // the level is loading

@@ -81,9 +81,9 @@ Entity* Grid(World& w, Entity* canvas, const std::string& name, const std::strin
         Entity* highlight = Child(w, "highlight", b);
         Child(w, "glow", highlight)->AddComponent<engine::Animator>()->SetEnabled(false);
         if (!career) {
-            ui::Label(w, "caption", b, "Level", kCentre, {0, 50}, {160, 36}, 24)->color = yellow;
-            ui::Label(w, "levelNumber", b, std::to_string(i + 1), kCentre, {0, 5}, {160, 60}, 48)->color =
-                yellow;
+            // White on the tile's blue; yellow would not read there (the markers carry the yellow).
+            ui::Label(w, "caption", b, "Level", kCentre, {0, 50}, {160, 36}, 24);
+            ui::Label(w, "levelNumber", b, std::to_string(i + 1), kCentre, {0, 5}, {160, 60}, 48);
             ui::Picture(w, "badge", b, "", kCentre, {-60, -60}, {40, 40});
         }
     }

@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
 #include "frontend/MenuBar.h"
 #include "frontend/MenuCommon.h"
@@ -184,6 +185,8 @@ void BuildNoVideoNotice(World& w, Entity* canvas, SplashScreenSetting* s) {
 void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const FrontendData* data) {
     Entity* spinWheelPanel = ui::Panel(w, "spinWheelPanel", canvas, false);
     s->spinWheelPanel = spinWheelPanel;
+    // Switched on by the wheel while it turns: nothing leaves the panel then, the prize comes by itself.
+    spinWheelPanel->AddComponent<engine::TransientPanel>()->SetEnabled(false);
     auto* wheel = spinWheelPanel->AddComponent<SimpleSpin>();
     s->spinWheelBtnRef = wheel;
     wheel->spinWheelPanel = spinWheelPanel;
@@ -224,7 +227,9 @@ void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const Fron
     slice->SetActive(false);
     auto* shown = slice->AddComponent<spinItem>();
     shown->icon = ui::Picture(w, "icon", slice, "", kCentre, {0, 20}, {64, 64});
-    shown->itemname = ui::Label(w, "itemname", slice, "", kCentre, {0, -40}, {120, 40}, 24);
+    engine::Text* itemname = ui::Label(w, "itemname", slice, "", kCentre, {0, -40}, {120, 40}, 24);
+    itemname->color = ui::palette::kInkOnLight; // the wheel's face is light
+    shown->itemname = itemname;
     wheel->sliceTemplate = slice;
 }
 

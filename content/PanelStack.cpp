@@ -6,32 +6,46 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace content {
 
 void PanelStack::Add(engine::Entity* panel, engine::Button* close) {
+    Add(panel, close ? std::vector<engine::Button*>{close} : std::vector<engine::Button*>{});
+}
+
+void PanelStack::Add(engine::Entity* panel, const std::vector<engine::Button*>& closes) {
     if (!panel) {
         engine::Log::Error("PanelStack: a panel to add is missing");
         return;
     }
-    panels_.push_back(Entry{panel, close});
-    if (close && !close->GetComponent<engine::ClosesPanel>())
-        close->entity()->AddComponent<engine::ClosesPanel>();
+    Entry entry{panel, {}};
+    for (engine::Button* close : closes) {
+        if (!close) continue;
+        entry.closes.emplace_back(close);
+        if (!close->GetComponent<engine::ClosesPanel>()) close->entity()->AddComponent<engine::ClosesPanel>();
+    }
+    panels_.push_back(std::move(entry));
 }
 
 void PanelStack::AddPaths(const std::string& panelPath, const std::string& closePath) {
+    AddPaths(panelPath, closePath.empty() ? std::vector<std::string>{} : std::vector<std::string>{closePath});
+}
+
+void PanelStack::AddPaths(const std::string& panelPath, const std::vector<std::string>& closePaths) {
     engine::Entity* panel = entity()->Find(panelPath);
     if (!panel) {
         engine::Log::Error("PanelStack: no panel at '" + panelPath + "'");
         return;
     }
-    engine::Button* close = nullptr;
-    if (!closePath.empty()) {
-        engine::Entity* e = entity()->Find(closePath);
-        close = e ? e->GetComponent<engine::Button>() : nullptr;
-        if (!close) engine::Log::Error("PanelStack: no close button at '" + closePath + "'");
+    std::vector<engine::Button*> closes;
+    for (const std::string& path : closePaths) {
+        engine::Entity* e = entity()->Find(path);
+        engine::Button* close = e ? e->GetComponent<engine::Button>() : nullptr;
+        if (!close) engine::Log::Error("PanelStack: no close button at '" + path + "'");
+        closes.push_back(close);
     }
-    Add(panel, close);
+    Add(panel, closes);
 }
 
 void PanelStack::SetBack(const std::vector<engine::Button*>& buttons) {
@@ -72,8 +86,9 @@ bool PanelStack::Pressable(const engine::Button* b) {
 engine::Button* PanelStack::EscapeTarget() {
     Sync();
     if (!open_.empty()) {
-        engine::Button* close = panels_[open_.back()].close.Get();
-        return Pressable(close) ? close : nullptr;
+        for (const engine::Ref<engine::Button>& ref : panels_[open_.back()].closes)
+            if (Pressable(ref.Get())) return ref.Get();
+        return nullptr;
     }
     for (const engine::Ref<engine::Button>& ref : back_)
         if (Pressable(ref.Get())) return ref.Get();

@@ -25,10 +25,14 @@ class PanelStack : public engine::BackKey {
 public:
     // Panels opened in the same frame stack in the order they were added: add them bottom first.
     void Add(engine::Entity* panel, engine::Button* close);
+    // A panel whose close control changes with its state: Escape presses the first of them that is
+    // shown and interactable.
+    void Add(engine::Entity* panel, const std::vector<engine::Button*>& closes);
     // The same by paths below this entity ("storePanel", "storePanel/storeCloseBtn"); an empty close
     // path holds Escape. A path that leads nowhere is an error, so a renamed widget cannot silently
     // lose its key.
     void AddPaths(const std::string& panelPath, const std::string& closePath);
+    void AddPaths(const std::string& panelPath, const std::vector<std::string>& closePaths);
     // The screen's back with no panel open (ask to quit, leave, pause): the first of these buttons
     // that is shown and interactable.
     void SetBack(const std::vector<engine::Button*>& buttons);
@@ -53,7 +57,7 @@ public:
 private:
     struct Entry {
         engine::Ref<engine::Entity> panel;
-        engine::Ref<engine::Button> close;
+        std::vector<engine::Ref<engine::Button>> closes; // in order of preference
     };
     // Brings the open order up to date: closed panels leave it, newly shown ones go on top.
     void Sync();

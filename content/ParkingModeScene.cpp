@@ -189,13 +189,17 @@ void BuildFailAndNotices(World& w, Entity* hud, ParkingUI* u) {
     ui::Label(w, "coinsLabel", fail, "Total coins", kCentre, {-150, 40}, {300, 60}, 32);
     ui::Label(w, "timeLabel", fail, "Time", kCentre, {-150, 110}, {300, 60}, 32);
 
+    // The notices pass taps through: for their two seconds the buttons under them still work.
     Entity* noVideo = ui::Box(w, "noVideoAvailable", hud, false, {600, 120}, {0, -220});
+    noVideo->GetComponent<engine::Image>()->raycastTarget = false;
     Caption(w, "Label", noVideo, "No video available right now. Try again later.", 26);
     u->noVideoAvailable = noVideo;
     Entity* noVideoTxt = ui::Box(w, "noVideoAvailableTxt", hud, false, {600, 120}, {0, -220});
+    noVideoTxt->GetComponent<engine::Image>()->raycastTarget = false;
     Caption(w, "Label", noVideoTxt, "No video available.", 26);
     u->noVideoAvailableTxt = noVideoTxt;
     Entity* noVideoReward = ui::Box(w, "noVideoAvailableRewardMultipler", hud, false, {600, 120}, {0, -220});
+    noVideoReward->GetComponent<engine::Image>()->raycastTarget = false;
     Caption(w, "Label", noVideoReward, "No video available to multiply the reward.", 26);
     u->noVideoAvailableRewardMultipler = noVideoReward;
 
@@ -292,7 +296,8 @@ void BuildRewardMultiplier(World& w, Entity* hud, ParkingUI* u) {
         auto* image = band->AddComponent<engine::Image>();
         image->color = z.tint;
         image->raycastTarget = false;
-        Caption(w, "Label", band, labels[i], 26);
+        // The zones are bright: their figures are dark.
+        Caption(w, "Label", band, labels[i], 26)->color = ui::palette::kInkOnLight;
     }
     needle->rewardWillBe = ui::Label(w, "rewardWillBe", reward, "", kCentre, {0, -85}, {400, 60}, 40);
     needle->rewardAfterTxt = ui::Label(w, "rewardAfterTxt", reward, "", kCentre, {0, -138}, {500, 46}, 30);
@@ -434,10 +439,10 @@ void BuildParkingMode(World& w) {
     loading->SetActive(false);
     ui::MarkTransient(loading, {"cover"});
     pm->loadingScreen = loading;
-    if (auto* panels = hud->GetComponent<PanelStack>()) {
-        panels->Add(completion, nullptr); // the stars of a won level
-        panels->Add(loading, nullptr);    // the level is being left
-    }
+    // The stars are decoration over the results and let the pointer through, so they do not hold
+    // Escape: that goes on answering the panel under them (the multiplier's No Thanks, say).
+    if (auto* panels = hud->GetComponent<PanelStack>())
+        panels->Add(loading, nullptr); // the level is being left
     pm->peopleForMode2 = BuildPeople(w);
 
     pm->parentSpawnPoints_valetParking =

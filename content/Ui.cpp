@@ -42,6 +42,9 @@ Entity* MakeCanvas(engine::World& w, const std::string& name) {
     Entity* canvas = w.CreateEntity(name);
     auto* c = canvas->AddComponent<engine::Canvas>();
     c->referenceResolution = {kCanvasWidth, kCanvasHeight};
+    // Every screen is laid out for 1280 x 720; from 4:3 to 21:9 the whole of it fits, the spare room
+    // going to the edges the widgets are anchored to.
+    c->scaleMode = engine::Canvas::ScaleMode::Expand;
     canvas->AddComponent<engine::RectTransform>();
     return canvas;
 }
@@ -94,12 +97,13 @@ engine::Button* Button(engine::World& w, const std::string& name, Entity* parent
                        Vector2 anchor, Vector2 position, Vector2 size) {
     Entity* e = w.CreateEntity(name, parent);
     Place(e, anchor, position, size);
-    e->AddComponent<engine::Image>()->color = engine::Color(0.95f, 0.65f, 0.1f, 1);
+    e->AddComponent<engine::Image>()->color = palette::kPrimary;
     auto* b = e->AddComponent<engine::Button>();
     Entity* text = w.CreateEntity("Label", e);
     Fill(text);
     auto* t = text->AddComponent<engine::Text>();
     t->text = label;
+    t->color = palette::kInkOnLight; // white on amber is too faint to read
     t->fontSize = 28;
     t->alignment = engine::TextAnchor::MiddleCenter;
     t->raycastTarget = false;

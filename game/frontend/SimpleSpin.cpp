@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/ui/ScreenAudit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,7 @@ void SimpleSpin::TurnWheel() {
         _finalAngle = static_cast<float>(sectors[static_cast<size_t>(drawn)] + spinIterations * 360);
         if (!antiClockwise) _finalAngle = -_finalAngle;
         _isStarted = true;
+        ShowTurning(true);
         MenuCommon::PlayEffect(&SfxSound::spinWheel);
         // A spin from a video or a wheel win leaves the 24-hour free spin where it was.
         SplashScreenSetting* menu = SplashScreenSetting::ins.Get();
@@ -126,8 +128,17 @@ int SimpleSpin::SliceAt(float endAngle) const {
     return it == sectors.end() ? -1 : static_cast<int>(it - sectors.begin());
 }
 
+// While the wheel turns its buttons are off and nothing leaves the panel; the turn ends by itself
+// on the prize. The panel says so to the screen audit when it carries the mark.
+void SimpleSpin::ShowTurning(bool turning) {
+    engine::Entity* panel = spinWheelPanel.Get();
+    if (auto* mark = panel ? panel->GetComponent<engine::TransientPanel>() : nullptr)
+        mark->SetEnabled(turning);
+}
+
 void SimpleSpin::EndTurn() {
     _isStarted = false;
+    ShowTurning(false);
     _startAngle = std::fmod(_finalAngle, 360.0f);
     const int slice = SliceAt(_finalAngle);
     if (slice < 0) {

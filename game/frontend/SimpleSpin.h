@@ -93,6 +93,7 @@ public:
 private:
     void BuildWheel();
     void EndTurn();
+    void ShowTurning(bool turning);
     void calculateReward();
 
     bool _isStarted = false;

@@ -164,6 +164,7 @@ void MiniGameUiManager::OnClick(engine::Button* button) {
              true);
         if (!manager->questions.empty()) return; // the player goes on with NEXT
         SetActive(miniGameNextBtn, false);
+        ShowTryAgain(false);
         resultLater();
         SetRandomRemark();
         return;
@@ -178,7 +179,7 @@ void MiniGameUiManager::OnClick(engine::Button* button) {
         manager->RefillQuestions();
         SetActive(miniGameWatchVideo, false);
         SetActive(miniGameNextBtn, false);
-        SetActive(tryAgainBtn, true);
+        ShowTryAgain(true);
         resultLater();
         SetText(remarksTxt, "Try Again");
         return;
@@ -186,9 +187,15 @@ void MiniGameUiManager::OnClick(engine::Button* button) {
     mark(AnswerScript::kWrongBar, redTick, wrongColor, true);
     SetActive(miniGameWatchVideo, true);
     SetActive(miniGameNextBtn, false);
-    SetActive(tryAgainBtn, false);
+    ShowTryAgain(false);
     resultLater();
     SetRandomRemark();
+}
+
+// Try Again and Restart share their place on the result: one of them shows.
+void MiniGameUiManager::ShowTryAgain(bool tryAgain) {
+    SetActive(tryAgainBtn, tryAgain);
+    SetActive(restartBtn, !tryAgain);
 }
 
 void MiniGameUiManager::ShowResultPanel() {

@@ -58,6 +58,7 @@ public:
     // --- handlers ---
     void OnClick(engine::Button* button);
     void ShowResultPanel();
+    void ShowTryAgain(bool tryAgain);
     void RestartBtnReference();
     // Also the main menu's exit-and-back button, while the quiz is open.
     void CloseMiniGame() override;

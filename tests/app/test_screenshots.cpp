@@ -78,6 +78,10 @@ protected:
     static int WhiteTextPixels(const sdl_gl::Pixels& p, const engine::Rect& r) {
         return CountNear(p, r, Color(1, 1, 1, 1), 0.15f);
     }
+    // An amber button's label is dark ink (#1A1A1A), which reads on the amber face.
+    static int ButtonLabelPixels(const sdl_gl::Pixels& p, const engine::Rect& r) {
+        return CountNear(p, r, Color(0.1f, 0.1f, 0.1f, 1), 0.15f);
+    }
 
     // How far from grey a rectangle is on average: the spread between a pixel's strongest and
     // weakest channel (0 for a black-and-white picture).
@@ -112,7 +116,7 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
     Color face = ButtonFace(consent, accept);
     EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
     EXPECT_LT(face.b, 0.3f) << "the orange Accept button where the layout puts it";
-    EXPECT_GT(WhiteTextPixels(consent, RectOf(accept)), 40) << "its label";
+    EXPECT_GT(ButtonLabelPixels(consent, RectOf(accept)), 40) << "its label";
 
     Click("Canvas/privacyPanel/consentBox/acceptBtn");
     Tick(7);
@@ -123,7 +127,7 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
     face = ButtonFace(menu, play);
     EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
     EXPECT_LT(face.b, 0.3f) << "the Play button";
-    EXPECT_GT(WhiteTextPixels(menu, RectOf(play)), 80) << "its label";
+    EXPECT_GT(ButtonLabelPixels(menu, RectOf(play)), 80) << "its label";
     engine::Entity* title = Get("Canvas/titleText");
     EXPECT_GT(WhiteTextPixels(menu, RectOf(title)), 300) << "the title";
 
@@ -135,7 +139,7 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
         auto* label = option->GetChild(1)->GetComponent<engine::Text>();
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->text.empty()) << "option " << i;
-        EXPECT_GT(WhiteTextPixels(quiz, RectOf(option->GetChild(1))), 60) << "option " << i << " text";
+        EXPECT_GT(ButtonLabelPixels(quiz, RectOf(option->GetChild(1))), 60) << "option " << i << " text";
     }
 }
 
@@ -219,7 +223,7 @@ TEST_F(Screenshots, TheWheelsExtraSpinPrizeShowsClaimBesideSpinNow) {
                              "Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp(Clone)"}) {
         engine::Entity* b = Get(path);
         EXPECT_GT(ButtonFace(p, b).r, 0.8f) << path;
-        EXPECT_GT(WhiteTextPixels(p, RectOf(b)), 60) << path << " label";
+        EXPECT_GT(ButtonLabelPixels(p, RectOf(b)), 60) << path << " label";
     }
 }
 
@@ -256,7 +260,7 @@ TEST_F(Screenshots, TheStoreAndTheQuizRewardEachShowAWayOut) {
     sdl_gl::Pixels store = Shot("screen_store");
     for (const char* path : {"Canvas/storePanel/backBtnStore", "Canvas/storePanel/get1000Coins"}) {
         EXPECT_GT(ButtonFace(store, Get(path)).r, 0.8f) << path;
-        EXPECT_GT(WhiteTextPixels(store, RectOf(Get(path))), 40) << path << " label";
+        EXPECT_GT(ButtonLabelPixels(store, RectOf(Get(path))), 40) << path << " label";
     }
     Click("Canvas/storePanel/backBtnStore");
 
@@ -290,7 +294,7 @@ TEST_F(Screenshots, TheStoreAndTheQuizRewardEachShowAWayOut) {
     sdl_gl::Pixels reward = Shot("screen_quiz_reward");
     engine::Entity* cont = Get("Canvas/congratulationPanel/continueBtn");
     EXPECT_GT(ButtonFace(reward, cont).r, 0.8f);
-    EXPECT_GT(WhiteTextPixels(reward, RectOf(cont)), 40) << "its label";
+    EXPECT_GT(ButtonLabelPixels(reward, RectOf(cont)), 40) << "its label";
     EXPECT_GT(WhiteTextPixels(reward, RectOf(Get("Canvas/congratulationPanel/congoDescript"))), 200);
 }
 
@@ -383,13 +387,13 @@ TEST_F(ScriptedScreenshots, ALessonWhileDrivingShowsTheCityTheSpeedAndTheDriving
     const Color edge = p.AtScreen(int(box.x + 4), int(box.y + 4));
     EXPECT_LT(std::max({edge.r, edge.g, edge.b}), 0.25f) << "the read-out's dark box";
 
-    // The pause button, top left, and the gas pedal, bottom right: orange faces with white labels.
+    // The pause button, top left, and the gas pedal, bottom right: orange faces with dark labels.
     for (const char* path : {"HUD/extraPauseBtn/pauseBtn", "HUD/MobileControls/Pedals/accelrator"}) {
         engine::Entity* b = Get(path);
         const Color face = ButtonFace(p, b);
         EXPECT_GT(face.r, 0.8f) << path << " " << testing::PrintToString(face);
         EXPECT_LT(face.b, 0.3f) << path;
-        EXPECT_GT(WhiteTextPixels(p, RectOf(b)), 40) << path << " label";
+        EXPECT_GT(ButtonLabelPixels(p, RectOf(b)), 40) << path << " label";
     }
 
     // The city between the buttons: the 3D picture, lit and coloured, not one flat colour.
@@ -432,7 +436,7 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
     const Color face = ButtonFace(driving, pause);
     EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
     EXPECT_LT(face.b, 0.3f) << "the orange pause button, top left";
-    EXPECT_GT(WhiteTextPixels(driving, RectOf(pause)), 20) << "its label";
+    EXPECT_GT(ButtonLabelPixels(driving, RectOf(pause)), 20) << "its label";
     // The lot between the side buttons: green ground, grey tarmac, orange cones.
     const engine::Rect lot(340, 200, 600, 420);
     const float before = Saturation(driving, lot);
@@ -456,7 +460,7 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
     ASSERT_TRUE(Get("HUD/levelFailPanel")->activeInHierarchy());
     sdl_gl::Pixels panel = Shot("screen_parking_failed_panel");
     engine::Entity* skip = Get("HUD/levelFailPanel/lvlFailskipBtn");
-    EXPECT_GT(WhiteTextPixels(panel, RectOf(skip)), 40) << "the skip button's label";
+    EXPECT_GT(ButtonLabelPixels(panel, RectOf(skip)), 40) << "the skip button's label";
     const Color tint = panel.AtScreen(20, kHeight / 2);
     EXPECT_GT(tint.r, tint.g + 0.1f) << "the dark red panel over the grey picture "
                                      << testing::PrintToString(tint);
@@ -476,7 +480,7 @@ TEST_F(ScriptedScreenshots, TheGarageShowsTheCarOnItsStageWithThePaintsAndThePla
     const Color face = ButtonFace(p, play);
     EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
     EXPECT_LT(face.b, 0.3f) << "the Play button, bottom right";
-    EXPECT_GT(WhiteTextPixels(p, RectOf(play)), 80) << "its label";
+    EXPECT_GT(ButtonLabelPixels(p, RectOf(play)), 80) << "its label";
     // The shown car in the middle of the picture wears the chosen paint (red on a first start).
     const engine::Rect stage(420, 220, 440, 260);
     EXPECT_GT(CountNear(p, stage, Color(0.9f, 0.13f, 0.1f, 1), 0.12f), 2000) << "the red car on its stage";
@@ -554,7 +558,7 @@ TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
         EXPECT_GT(WhiteTextPixels(p, RectOf(Get(panel + "/message"))), 200) << "the panel's message";
         const Color face = ButtonFace(p, Get(panel + "/" + g.button));
         EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
-        EXPECT_GT(WhiteTextPixels(p, RectOf(Get(panel + "/" + g.button))), 60) << "its button's label";
+        EXPECT_GT(ButtonLabelPixels(p, RectOf(Get(panel + "/" + g.button))), 60) << "its button's label";
     }
 }
 

@@ -424,6 +424,21 @@ TEST_F(GarageContent, EscapeClosesTheTopPanelThenGoesBack) {
     EXPECT_EQ(scene(), "LevelMenu");
 }
 
+// A paint not owned, tried on: Apply is hidden then, and Escape closes the panel as Back does, the
+// showroom car keeping the paint it has.
+TEST_F(GarageContent, EscapeClosesThePaintPanelWhileAPaintNotOwnedIsTriedOn) {
+    EnterGarage();
+    Click(kCustomize);
+    Click("GarageUI/colorPanel/colorBackdrop/colorsBtn1");
+    ASSERT_FALSE(Shown("GarageUI/colorPanel/colorBackdrop/resumeColorBtn"));
+    Key("escape", true);
+    Key("escape", false);
+    EXPECT_FALSE(Shown("GarageUI/colorPanel"));
+    EXPECT_TRUE(Shown("GarageUI/uiPanel"));
+    EXPECT_EQ(ShowroomBody(0), cars->cars[0].color);
+    EXPECT_EQ(scene(), "Garage");
+}
+
 TEST_F(GarageContent, AFreeSwatchPaintsTheCarAndGoesWithItToTheLevel) {
     GlobalManager::Instance().isCareerMode = true;
     GlobalManager::Instance().careerlevelNumber = 3;

@@ -33,6 +33,7 @@ float Canvas::ScaleFactor(Vector2 screen) const {
         return 1.0f;
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float w = screen.x / referenceResolution.x, h = screen.y / referenceResolution.y;
+    if (scaleMode == ScaleMode::Expand) return std::min(w, h);
     // Exact where it can be, so a 16:9 screen lays out on whole pixels.
     if (w == h || match == 0) return w;
     if (match == 1) return h;
@@ -74,6 +75,7 @@ std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
 void Canvas::Inspect(Inspector& in) const {
     in.Field("sortingOrder", sortingOrder);
     in.Field("referenceResolution", std::vector<float>{referenceResolution.x, referenceResolution.y});
+    in.Field("scaleMode", scaleMode == ScaleMode::Expand ? "Expand" : "MatchWidthOrHeight");
     in.Field("matchWidthOrHeight", matchWidthOrHeight);
 }
 

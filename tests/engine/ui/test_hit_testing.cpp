@@ -55,6 +55,22 @@ TEST_F(HitTest, AnchorsAndPivotPlaceElementsOnTheScaledCanvas) {
     EXPECT_NEAR(corner->GetComponent<RectTransform>()->ScreenRect().xMax(), 2400 - 20 * scale, 1e-3f);
 }
 
+// Expand keeps the whole reference canvas on any screen shape: the smaller ratio wins, so the canvas
+// is at least 1280 x 720 units and the spare room goes to one axis.
+TEST(CanvasScale, ExpandFitsTheReferenceOnEveryShape) {
+    Canvas canvas;
+    canvas.scaleMode = Canvas::ScaleMode::Expand;
+    struct Case {
+        Vector2 screen, size;
+    };
+    for (const Case& c : {Case{{1920, 1080}, {1280, 720}}, Case{{1024, 768}, {1280, 960}},
+                          Case{{2560, 1080}, {2560 / 1.5f, 720}}, Case{{640, 720}, {1280, 1440}}}) {
+        const Vector2 size = canvas.CanvasSize(c.screen);
+        EXPECT_NEAR(size.x, c.size.x, 1e-2f) << c.screen.x << "x" << c.screen.y;
+        EXPECT_NEAR(size.y, c.size.y, 1e-2f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST_F(HitTest, ElementScaleShrinksAboutThePivot) {
     Entity* e = nullptr;
     Build([&](World& w) {

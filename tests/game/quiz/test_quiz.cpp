@@ -95,6 +95,7 @@ TEST_F(QuizTest, AWrongFirstAnswerOffersTryAgainAndAFreshList) {
     EXPECT_FALSE(On(ui().miniGameWatchVideo)) << "no video for nothing";
     EXPECT_FALSE(On(ui().miniGameNextBtn));
     EXPECT_TRUE(On(ui().tryAgainBtn));
+    EXPECT_FALSE(On(ui().restartBtn)) << "Try Again takes Restart's place, not a place over it";
     EXPECT_EQ(Remark(), "Try Again");
     Tick(0.9);
     EXPECT_FALSE(On(ui().resultPanel));
@@ -127,6 +128,7 @@ TEST_F(QuizTest, CounterSurvivesCloseAndRestartSoALaterFirstWrongAnswerOffersThe
     Answer(false);
     EXPECT_TRUE(On(ui().miniGameWatchVideo));
     EXPECT_FALSE(On(ui().tryAgainBtn));
+    EXPECT_TRUE(On(ui().restartBtn));
     EXPECT_TRUE(RemarkIsPraise());
     Tick(1.1);
     EXPECT_EQ(ui().watchVideoScoreTxt->text, "0") << "a video offered for no coins";

@@ -14,14 +14,20 @@ class Graphic;
 // Screen-space overlay canvas. The scale factor blends matching the width and matching the height
 // in log space (matchWidthOrHeight 0 = width, 1 = height); the default 0.5 keeps a layout authored
 // at 1280 x 720 balanced on wider or taller screens, and any 16:9 screen gets the exact ratio
-// (1920 x 1080 gives 1.5, a canvas of 1280 x 720 units).
+// (1920 x 1080 gives 1.5, a canvas of 1280 x 720 units). ScaleMode::Expand instead takes the smaller
+// of the two ratios, so the canvas is never narrower nor lower than the reference: a layout made
+// for 1280 x 720 fits whole on any screen shape, the spare room going to the edges (4:3 gets a
+// canvas of 1280 x 960, 21:9 one of 1707 x 720).
 //
 // Canvases nested in another canvas's tree are drawn as part of it. The renderer draws root canvases
 // in sortingOrder, then in creation order; inside a canvas, parents before children and children in
 // sibling order, so later elements are on top.
 class Canvas : public Component {
 public:
+    enum class ScaleMode { MatchWidthOrHeight, Expand };
+
     Vector2 referenceResolution{1280, 720};
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
 
