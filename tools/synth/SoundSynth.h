@@ -1,6 +1,6 @@
 // SoundSynth: makes the game's sound clips from scratch (tones, noise, envelopes, chords and
-// arpeggios), so the game ships with sound and no recordings. The same clip path and length always
-// give the same samples.
+// arpeggios, knocks and rings), so the game ships with sound and no recordings. The same clip path and length
+// always give the same samples.
 #pragma once
 
 #include <string>
@@ -16,8 +16,11 @@ public:
     static std::vector<float> Render(const std::string& clipPath, double seconds, int rate);
 
     static bool IsMusic(const std::string& clipPath);
-    // True when the name has a recipe of its own (music counts).
+    // True when the name has a recipe of its own.
     static bool HasRecipe(const std::string& clipPath);
+    // Music and the looping effects (engine, tyres, horn, rain, indicator) are made to repeat
+    // without a seam.
+    static bool Loops(const std::string& clipPath);
 };
 
 } // namespace synth

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) return Fail("usage: sound_synth <sounds.json> <output folder> [sample rate]");
     const std::string input = argv[1];
     const std::filesystem::path out = argv[2];
-    const int rate = argc == 4 ? std::atoi(argv[3]) : 22050;
+    const int rate = argc == 4 ? std::atoi(argv[3]) : 44100;
     if (rate < 8000 || rate > 96000) return Fail("the sample rate must be between 8000 and 96000");
 
     std::ifstream in(input, std::ios::binary);
