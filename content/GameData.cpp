@@ -13,10 +13,12 @@
 #include "engine/Picture.h"
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #ifndef DRIVESCHOOL_CONTENT_ASSETS
 #define DRIVESCHOOL_CONTENT_ASSETS ""
@@ -123,6 +125,7 @@ bool LoadSounds(const std::string& dir) {
     std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults);
     if (!doc) return LogFaults(faults);
     const engine::JsonIn j(*doc, faults);
+    std::vector<std::string> listed;
     if (const engine::JsonIn clips = j["clips"]; clips.Present() && clips.ExpectList())
         for (size_t i = 0; i < clips.Size(); ++i) {
             const engine::JsonIn c = clips[i];
@@ -137,7 +140,23 @@ bool LoadSounds(const std::string& dir) {
             }
             engine::Assets::Register<engine::AudioClip>(path,
                                                         std::make_shared<engine::AudioClip>(path, seconds));
+            listed.push_back(path);
         }
+    // The mix table: every clip's level, in one place.
+    const engine::JsonIn mix = j["mix"];
+    if (mix.Present() && mix.ExpectObject())
+        for (const std::string& path : mix.Keys()) {
+            const engine::JsonIn level = mix[path];
+            auto clip = std::find(listed.begin(), listed.end(), path) != listed.end()
+                            ? engine::Assets::Load<engine::AudioClip>(path)
+                            : nullptr;
+            if (!clip)
+                level.Fault("mixes a clip that is not listed");
+            else
+                clip->volume = level.Float(1, 0, 1);
+        }
+    for (const std::string& path : listed)
+        if (!mix.Has(path.c_str())) mix.Fault("has no level for '" + path + "'; it plays at full level");
     const engine::JsonIn holder = j.Need("soundHolder");
     if (!holder.Present()) return LogFaults(faults) && false;
     engine::Assets::Register<SoundHolder>(kSoundHolderPath, SoundHolder::FromJson(holder));

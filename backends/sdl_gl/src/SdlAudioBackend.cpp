@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,11 @@ std::shared_ptr<Sound> LoadWav(const std::string& path, std::string* error) {
     s->samples.resize(static_cast<size_t>(outBytes) / sizeof(float));
     std::memcpy(s->samples.data(), work.data(), s->samples.size() * sizeof(float));
     return s;
+}
+
+// The clip's level in the game's mix table.
+float MixLevel(const engine::AudioClip& clip) {
+    return std::clamp(clip.volume, 0.0f, 1.0f);
 }
 
 } // namespace
@@ -143,7 +149,7 @@ void SdlAudioBackend::Play(const engine::AudioSource& source, const engine::Audi
                            double position) {
     Stop(source);
     AudioMixer::VoiceParams p;
-    p.volume = source.EffectiveVolume();
+    p.volume = source.EffectiveVolume() * MixLevel(clip);
     p.pitch = source.pitch;
     p.loop = source.loop;
     // The clip's own length, so a made-up sound shorter than the clip repeats until the clip ends.
@@ -154,7 +160,7 @@ void SdlAudioBackend::Play(const engine::AudioSource& source, const engine::Audi
 void SdlAudioBackend::PlayOneShot(const engine::AudioSource& source, const engine::AudioClip& clip,
                                   float volumeScale) {
     AudioMixer::VoiceParams p;
-    p.volume = source.EffectiveVolume() * volumeScale;
+    p.volume = source.EffectiveVolume() * volumeScale * MixLevel(clip);
     p.pitch = source.pitch;
     p.length = clip.length > 0 ? clip.length : 0;
     mixer_.Start(SoundFor(clip), p, 0);
@@ -177,7 +183,8 @@ void SdlAudioBackend::UnPause(const engine::AudioSource& source) {
 
 void SdlAudioBackend::ParametersChanged(const engine::AudioSource& source) {
     if (AudioMixer::VoiceId id = VoiceOf(source))
-        mixer_.SetParams(id, source.EffectiveVolume(), source.pitch, source.loop);
+        mixer_.SetParams(id, source.EffectiveVolume() * (source.clip ? MixLevel(*source.clip) : 1.0f),
+                         source.pitch, source.loop);
 }
 
 void SdlAudioBackend::ListenerPaused(bool paused) {

@@ -95,12 +95,46 @@ TEST(AudioMixer, LoopsWrapPausesHoldAndShortSoundsRepeatForTheClipLength) {
     EXPECT_NE(m.Start(Constant(0.3f, 0.1), p, 0.25), 0u);
 }
 
-TEST(AudioMixer, LoudMixesAreClipped) {
+TEST(AudioMixer, LoudMixesAreLimitedNotClippedAndTheMeterSaysSo) {
     AudioMixer m(kRate);
     m.Start(Constant(0.9f, 1.0), {});
     m.Start(Constant(0.9f, 1.0), {});
     std::vector<float> out = Mix(m, 10);
-    EXPECT_FLOAT_EQ(out[4], 1.0f);
+    for (float v : out)
+        EXPECT_NEAR(v, AudioMixer::kCeiling, 1e-6f) << "turned down to the ceiling at once, not cut off";
+    AudioMixer::Meter meter = m.meter();
+    EXPECT_FLOAT_EQ(meter.peakIn, 1.8f);
+    EXPECT_FLOAT_EQ(meter.peakOut, AudioMixer::kCeiling);
+    EXPECT_EQ(meter.limitedFrames, 10);
+    EXPECT_EQ(meter.frames, 10);
+
+    // A quiet mix passes untouched and the limiter's gain comes back.
+    AudioMixer q(kRate);
+    q.Start(Constant(0.3f, 1.0), {});
+    EXPECT_FLOAT_EQ(Mix(q, 5)[8], 0.3f);
+    EXPECT_EQ(q.meter().limitedFrames, 0);
+}
+
+TEST(AudioMixer, StopsFadeOutAndVolumeChangesGlideInsteadOfJumping) {
+    AudioMixer m(kRate);
+    AudioMixer::VoiceParams p;
+    p.loop = true;
+    AudioMixer::VoiceId v = m.Start(Constant(0.5f, 1.0), p);
+    Mix(m, 10);
+    m.SetParams(v, 0.2f, 1, true);
+    std::vector<float> glide = Mix(m, 40);
+    for (int i = 1; i < 40; ++i)
+        EXPECT_LE(std::fabs(glide[i * 2] - glide[i * 2 - 2]), 0.5f * 1.0f / 12 + 1e-6f) << i;
+    EXPECT_FLOAT_EQ(glide[39 * 2], 0.1f) << "and arrives";
+
+    m.Stop(v);
+    EXPECT_FALSE(m.IsPlaying(v)) << "stopped at once for its owner";
+    std::vector<float> tail = Mix(m, 10);
+    EXPECT_GT(tail[0], 0.0f);
+    for (int i = 1; i < 10; ++i)
+        EXPECT_LE(tail[i * 2], tail[i * 2 - 2]) << "fading";
+    EXPECT_FLOAT_EQ(tail[9 * 2], 0.0f);
+    EXPECT_EQ(m.VoiceCount(), 0);
 }
 
 TEST(ClipSynth, NamesPickTheKindAndTheSameNameGivesTheSameSound) {

@@ -2,6 +2,12 @@
 // voices have a volume, a pitch (playback rate), looping, pause, and a length that may exceed their
 // samples (a made-up sound shorter than its clip repeats until the clip's length is up).
 //
+// Nothing clicks and nothing clips: a changed volume glides to its new level over a few
+// milliseconds, a stopped voice fades out instead of being cut, a voice started inside its sound
+// fades in, and the sum passes a limiter whose gain drops at once to keep every sample within
+// kCeiling and recovers slowly. The mixer counts what it did, so a test can hold the mix table to
+// account: the peak of the sum before the limiter, and how many frames it had to catch.
+//
 // The main thread starts and changes voices; the device thread calls Mix. Both take one lock, held
 // only for the copy of a few fields or the mixing of one buffer.
 #pragma once
@@ -55,6 +61,17 @@ public:
 
     int outputRate() const { return outputRate_; }
 
+    // The loudest a mixed sample may be.
+    static constexpr float kCeiling = 0.97f;
+    struct Meter {
+        float peakIn = 0;  // the loudest sample of the sum, before the limiter
+        float peakOut = 0; // the loudest sample given to the device
+        long long frames = 0;
+        long long limitedFrames = 0; // frames whose sum went over the ceiling, which the limiter caught
+    };
+    Meter meter() const;
+    void ResetMeter();
+
 private:
     struct Voice {
         VoiceId id;
@@ -62,6 +79,9 @@ private:
         VoiceParams params;
         double position; // seconds into the voice
         bool paused = false;
+        float gain = 0;        // the volume as heard now, gliding towards params.volume
+        float fade = 1;        // 0..1: fading in after a start inside the sound, out after a stop
+        bool stopping = false; // stopped: fades out, then goes; no longer found by its id
     };
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
@@ -71,6 +91,8 @@ private:
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     bool allPaused_ = false;
+    float limiterGain_ = 1;
+    Meter meter_;
 };
 
 } // namespace sdl_gl

@@ -17,6 +17,9 @@ public:
     int frequency = 44100; // samples per second
     int channels = 1;
     std::string file; // where the desktop backend loads the sound from; empty for silent clips
+    // The clip's level in the game's mix table (0..1): what is heard is the source's volume times
+    // this, so every sound's loudness is set in one place and the sources keep their 0/0.5/1 rules.
+    float volume = 1;
 
     int samples() const { return static_cast<int>(static_cast<double>(length) * frequency); }
 
