@@ -43,6 +43,7 @@
 #include "world/Civilian_move.h"
 #include "world/WeatherManager.h"
 
+#include "audio/ThunderSound.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -463,6 +464,12 @@ void BuildCareerMode(World& w) {
         thunder->AddComponent<engine::Animator>();
         manager->Thunder = thunder;
         manager->SkyLightening = Shown(w.CreateEntity("SkyLightening", weather), false);
+        // Thunder a moment after each flash of the sky.
+        Entity* rolls = w.CreateEntity("ThunderSound", weather);
+        auto* thunderSource = rolls->AddComponent<engine::AudioSource>();
+        thunderSource->playOnAwake = false;
+        thunderSource->clip = engine::Assets::Load<engine::AudioClip>("Sounds/thunder");
+        rolls->AddComponent<ThunderSound>()->source = thunderSource;
     }
 
     Entity* mirror = w.CreateEntity("rearViewCam");

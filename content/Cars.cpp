@@ -7,6 +7,7 @@
 #include "content/GameData.h"
 #include "content/SceneBuilders.h"
 
+#include "audio/CarSounds.h"
 #include "career/CarBehavior.h"
 #include "career/DirectionalArrow.h"
 #include "engine/Assets.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace content {
@@ -51,6 +53,7 @@ using nlohmann::json;
 constexpr const char* kFile = "cars.json";
 // The clip the car's own source plays on the finish spot.
 constexpr const char* kFinishMusic = "Sounds/gameVictory";
+constexpr float kLargeEngineTorque = 400; // N m from which a car has the large engine's sound
 // The driving model's wheel: the physics keeps it whatever the model's wheels measure.
 constexpr float kWheelRadius = 0.34f;
 constexpr const char* kDriverModel = "People/Pedestrian";
@@ -315,6 +318,34 @@ std::vector<engine::Color> TrafficPaints() {
     return out;
 }
 
+// The engine layers, tyres, horn and knocks (audio/CarSounds.h), their sources on a child of their
+// own so the car's own source stays the finish music. A bigger engine (more torque) plays the
+// large engine's loops, and deeper.
+void AddCarSounds(World& w, Entity* car, float torque) {
+    auto* sounds = car->AddComponent<CarSounds>();
+    sounds->pitchScale = CarSounds::PitchScaleFor(torque);
+    Entity* speaker = w.CreateEntity("CarSounds", car);
+    auto source = [&](const std::string& clip) {
+        auto* a = w.CreateEntity(clip, speaker)->AddComponent<engine::AudioSource>();
+        a->playOnAwake = false;
+        a->loop = true;
+        a->clip = engine::Assets::Load<engine::AudioClip>("Sounds/" + clip);
+        return a;
+    };
+    const std::string size = torque >= kLargeEngineTorque ? "Large" : "Small";
+    sounds->lowOn = source("engine" + size + "LowOn");
+    sounds->lowOff = source("engine" + size + "LowOff");
+    sounds->highOn = source("engine" + size + "HighOn");
+    sounds->highOff = source("engine" + size + "HighOff");
+    sounds->tyres = source("tyreSqueal");
+    sounds->horn = source("horn");
+    sounds->oneShots = source("gearShiftSound");
+    sounds->oneShots->loop = false;
+    sounds->gearShiftClip = sounds->oneShots->clip;
+    sounds->seatBeltClip = engine::Assets::Load<engine::AudioClip>("Sounds/seatBelt");
+    sounds->impactClip = engine::Assets::Load<engine::AudioClip>("Sounds/impact");
+}
+
 Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     Entity* car = w.CreateEntity("PlayerCar", parent);
     car->tag = "Player";
@@ -414,6 +445,7 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     Sensor(w, "FrontCollider", car, "PlayerColliderF", s.size.z / 2 - 0.4f, 0.6f, s, car->layer);
     Sensor(w, "BackCollider", car, "PlayerColliderB", -(s.size.z / 2 - 0.4f), 0.6f, s, car->layer);
     Sensor(w, "PedestrianHit", car, "AiHumanDead", s.size.z / 2 - 0.25f, 0.4f, s, car->layer);
+    AddCarSounds(w, car, s.torque); // the last child: the layout above is what the levels count on
     return car;
 }
 

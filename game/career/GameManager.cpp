@@ -16,6 +16,7 @@
 #include "career/TextFormats.h"
 #include "career/UIManager.h"
 
+#include "audio/CarSounds.h"
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
 #include "core/QX_SaveLoad.h"
@@ -456,6 +457,7 @@ void GameManager::SeatBeltMethod() {
     UIManager* ui = uiManager.Get();
     if (ui) SetChildActive(ui->seatBeltBtn, 2, true);
     RuleFollowedFeedback("You put the seat belt.");
+    if (CarSounds* car = CarSounds::Player()) car->BeltClick();
     if (ui) SetInteractable(ui->seatBeltBtn, false);
     if (currentLevel == kFirstLesson) {
         HoldCar();

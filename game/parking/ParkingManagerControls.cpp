@@ -3,6 +3,7 @@
 
 #include "parking/ParkingUI.h"
 
+#include "audio/CarSounds.h"
 #include "audio/SoundManager.h"
 #include "career/CarBehavior.h"
 #include "core/GlobalManager.h"
@@ -150,6 +151,7 @@ void ParkingManager::StartEngineButtonReference() {
 
 void ParkingManager::SeatBeltBtn() {
     if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
+    if (CarSounds* car = CarSounds::Player()) car->BeltClick();
     if (ParkingUI* ui = parkingUi.Get()) {
         SetChildActive(ui->seatBeltBtn, 2, true); // the tick mark
         if (engine::Button* belt = ui->seatBeltBtn.Get()) belt->interactable = false;

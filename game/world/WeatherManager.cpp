@@ -1,6 +1,7 @@
 // WeatherManager: targets from the three settings, then a frame-rate independent step towards them.
 #include "world/WeatherManager.h"
 
+#include "audio/SoundManager.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -51,9 +52,11 @@ void WeatherManager::Update() {
 
 void WeatherManager::UpdateRain() {
     auto* audio = GetComponent<engine::AudioSource>();
+    // The rain drums on the roof as loud as the weather says, and not at all with sound effects off.
+    const float effects = SoundManager::IsSoundEffectOn() ? 1.0f : 0.0f;
     switch (Rain) {
     case RainType::Heavy:
-        if (audio) audio->volume = 1;
+        if (audio) audio->volume = effects;
         // Set every frame: the lightning repeats as often as its animation lets it.
         SetThunderTrigger("Lightening");
         rainEmission = rainEmissionMax * kHeavyRainEmission;
@@ -64,7 +67,7 @@ void WeatherManager::UpdateRain() {
         rainEmission = rainEmissionMax * kLightRainEmission;
         if (audio) {
             if (!audio->isPlaying()) audio->Play();
-            audio->volume = 0.5f;
+            audio->volume = 0.5f * effects;
         }
         ShowRain(true);
         break;

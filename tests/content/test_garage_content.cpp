@@ -76,9 +76,9 @@ TEST_F(CarTemplates, TheCatalogueListsTheTenCarsOfTheCarFileInNumberOrder) {
 
 TEST_F(CarTemplates, EveryCarSpawnsWithTheGearBothDrivingScenesUse) {
     const std::vector<std::string> order = {
-        "Body",           "IndicatorLeft", "IndicatorRight", "HeadLights",   "BrakeLights",
-        "Wipers",         "Arrow",         "Particles",      "FinalCamera",  "DriverHand",
-        "DriverFullBody", "FrontCollider", "BackCollider",   "PedestrianHit"};
+        "Body",           "IndicatorLeft", "IndicatorRight", "HeadLights",    "BrakeLights",
+        "Wipers",         "Arrow",         "Particles",      "FinalCamera",   "DriverHand",
+        "DriverFullBody", "FrontCollider", "BackCollider",   "PedestrianHit", "CarSounds"};
     const int playerLayer = engine::LayerMask::NameToLayer("Player");
     ASSERT_GE(playerLayer, 0);
     for (const std::string& path : catalogue->cars) {
