@@ -30,7 +30,7 @@ public:
     std::shared_ptr<engine::AudioClip> seatBeltClip, impactClip, gearShiftClip;
     float pitchScale = 1;                  // 1 for a middling engine; below 1 deeper
     float lowRevs = 1500, highRevs = 4500; // the revs the layers were made at
-    float catchDelay = 0.6f;               // seconds of cranking before the engine runs
+    float catchDelay = 0.7f;               // seconds of cranking before the engine runs
     float squealAcceleration = 5.5f;       // m/s^2 sideways before the tyres squeal
     float bumpSpeed = 0.8f;                // m/s of impact below which a touch makes no sound
 
