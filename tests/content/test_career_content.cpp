@@ -49,7 +49,10 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <numeric>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -372,6 +375,209 @@ TEST_F(CareerData, EveryLessonHoldsWhatItsTextsSpeakOf) {
                 << "a stop line between the railway's barriers at x " << p.at.x;
         }
     }
+}
+
+// --- routes against each other ------------------------------------------------------------------
+
+// A lesson's drive as straight legs: the start, the corners where it turns and the finish.
+struct Drive {
+    std::vector<Vector3> corners;
+    std::vector<float> legs;
+    std::string turns; // "L" and "R" in the order they come
+    float length = 0;
+};
+
+// Headings 0 north, 1 east, 2 south, 3 west, as the lessons' grid roads run.
+int HeadingOf(const Vector3& a, const Vector3& b) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    if (std::fabs(dx) > std::fabs(dz)) return dx > 0 ? 1 : 3;
+    return dz > 0 ? 0 : 2;
+}
+
+Drive DriveOf(const CareerLessons::Lesson& l) {
+    std::vector<Vector3> points = {l.start.position};
+    for (const auto& cp : l.checkpoints)
+        points.push_back(cp.position);
+    points.push_back(l.finish.position);
+    Drive d;
+    d.corners = {points.front()};
+    int heading = HeadingOf(points[0], points[1]);
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const int next = HeadingOf(points[i], points[i + 1]);
+        if (next == heading) continue;
+        d.turns += next == (heading + 1) % 4 ? "R" : "L";
+        d.corners.push_back(points[i]);
+        heading = next;
+    }
+    d.corners.push_back(points.back());
+    for (size_t i = 1; i < d.corners.size(); ++i) {
+        d.legs.push_back(Ground(d.corners[i - 1], d.corners[i]));
+        d.length += d.legs.back();
+    }
+    return d;
+}
+
+// The same shape: as many legs, the same turns (or all of them mirrored) and each leg within 15 %
+// (at least 15 m) of the other's.
+bool SameShape(const Drive& a, const Drive& b) {
+    std::string mirrored = b.turns;
+    for (char& c : mirrored)
+        c = c == 'L' ? 'R' : 'L';
+    if (a.legs.size() != b.legs.size() || (a.turns != b.turns && a.turns != mirrored)) return false;
+    for (size_t i = 0; i < a.legs.size(); ++i)
+        if (std::fabs(a.legs[i] - b.legs[i]) > std::max(15.0f, 0.15f * std::max(a.legs[i], b.legs[i])))
+            return false;
+    return true;
+}
+
+// Metres of `a` driven on the same lane in the same direction as some part of `b`.
+float SharedMetres(const Drive& a, const Drive& b) {
+    float shared = 0;
+    for (size_t i = 1; i < a.corners.size(); ++i) {
+        const Vector3 p = a.corners[i - 1], q = a.corners[i];
+        const int heading = HeadingOf(p, q);
+        const int steps = std::max(1, static_cast<int>(Ground(p, q) / 5));
+        for (int k = 0; k < steps; ++k) {
+            const Vector3 at = p + (q - p) * ((static_cast<float>(k) + 0.5f) / static_cast<float>(steps));
+            for (size_t j = 1; j < b.corners.size(); ++j) {
+                const Vector3 u = b.corners[j - 1], v = b.corners[j];
+                if (HeadingOf(u, v) != heading) continue;
+                const Vector3 lo = glm::min(u, v), hi = glm::max(u, v);
+                if (at.x >= lo.x - 3 && at.x <= hi.x + 3 && at.z >= lo.z - 3 && at.z <= hi.z + 3) {
+                    shared += Ground(p, q) / static_cast<float>(steps);
+                    break;
+                }
+            }
+        }
+    }
+    return shared;
+}
+
+// No two lessons drive the same route: not the same shape somewhere else in town (nor its mirror
+// image), and not mostly the same roads (a lesson that is another one driven on a little further).
+TEST_F(CareerData, NoTwoLessonsShareARoute) {
+    std::vector<Drive> drives;
+    for (const auto& l : lessons->lessons)
+        drives.push_back(DriveOf(l));
+    for (size_t i = 0; i < drives.size(); ++i)
+        for (size_t j = i + 1; j < drives.size(); ++j) {
+            SCOPED_TRACE("lessons " + std::to_string(i) + " and " + std::to_string(j));
+            EXPECT_FALSE(SameShape(drives[i], drives[j]))
+                << "the same shape: turns " << drives[i].turns << " and " << drives[j].turns;
+            const float longer = std::max(drives[i].length, drives[j].length);
+            const float shared =
+                std::max(SharedMetres(drives[i], drives[j]), SharedMetres(drives[j], drives[i]));
+            EXPECT_LE(shared, 0.4f * longer) << shared << " m of the same road of " << longer << " m";
+        }
+}
+
+// The pieces a lesson places, as the catalogue places them.
+std::vector<std::pair<const CareerLessons::Piece*, CareerLessons::Placement>>
+PiecesOf(const CareerLessons& lessons, const SpawnerObjects& catalogue, int lesson) {
+    std::vector<std::pair<const CareerLessons::Piece*, CareerLessons::Placement>> out;
+    for (const auto& chunk : catalogue.levelData[static_cast<size_t>(lesson)].chunkInfo) {
+        auto it = lessons.pieces.find(chunk.chunkName);
+        if (it == lessons.pieces.end()) continue;
+        for (int k = 0; k < chunk.totalNumber; ++k)
+            out.push_back(
+                {&it->second,
+                 {chunk.patchPos[static_cast<size_t>(k)], chunk.patchRot[static_cast<size_t>(k)].y}});
+    }
+    return out;
+}
+
+// Every zone lies on the lesson's drive, facing the way the car comes, and a turn zone comes just
+// before a turn its way: a zone off the route is a rule the lesson never checks.
+TEST_F(CareerData, EveryZoneLiesOnTheDriveFacingTheCar) {
+    for (int i = 0; i < kLessonCount; ++i) {
+        SCOPED_TRACE("lesson " + std::to_string(i));
+        const Drive d = DriveOf(lessons->lessons[static_cast<size_t>(i)]);
+        for (const auto& [piece, at] : PiecesOf(*lessons, *catalogue, i)) {
+            if (piece->kind == "fine") continue; // on the pavement beside the drive
+            // The leg it lies on: within a lane and a half of its line, between its ends.
+            int leg = -1;
+            for (size_t k = 1; k < d.corners.size() && leg < 0; ++k) {
+                const Vector3 p = d.corners[k - 1], q = d.corners[k];
+                const Vector3 lo = glm::min(p, q), hi = glm::max(p, q);
+                if (at.position.x >= lo.x - 6 && at.position.x <= hi.x + 6 && at.position.z >= lo.z - 6 &&
+                    at.position.z <= hi.z + 6)
+                    leg = static_cast<int>(k);
+            }
+            ASSERT_GE(leg, 1) << piece->kind << " at " << at.position.x << ", " << at.position.z
+                              << " is off the drive";
+            const int heading =
+                HeadingOf(d.corners[static_cast<size_t>(leg - 1)], d.corners[static_cast<size_t>(leg)]);
+            EXPECT_EQ(static_cast<int>(std::lround(at.yaw / 90.0f)) % 4, heading)
+                << piece->kind << " at " << at.position.x << ", " << at.position.z << " faces another way";
+            if (piece->kind == "turn") {
+                ASSERT_LT(static_cast<size_t>(leg), d.corners.size() - 1) << "a turn zone on the last leg";
+                EXPECT_LT(Ground(at.position, d.corners[static_cast<size_t>(leg)]), 25.0f)
+                    << "too far before the turn";
+                EXPECT_EQ(d.turns[static_cast<size_t>(leg - 1)], piece->tag[0])
+                    << "a " << piece->tag << " zone";
+            }
+        }
+    }
+}
+
+// What a lesson checks is what its texts tell the learner: each kind of zone it places, and its
+// slow car, is named in its objective or guide rows.
+TEST_F(CareerData, EveryRuleALessonChecksIsNamedInItsTexts) {
+    const std::map<std::string, const char*> named = {
+        {"turn", R"(\bindicat)"},
+        {"signal", R"(\blights?\b|\bgreen\b)"},
+        {"stopLine", R"(\bstop lines?\b|\bthe line\b)"},
+        {"reward", R"(\bcoins\b)"},
+        {"fine", R"(\bpavement\b)"},
+        {"wrongLanePair", R"(\blanes?\b)"},
+        {"crossing", R"(\bpedestrians\b|\bpeople\b)"},
+    };
+    for (int i = 0; i < kLessonCount; ++i) {
+        SCOPED_TRACE("lesson " + std::to_string(i));
+        std::string text;
+        for (const auto& o : catalogue->objectiveDetails)
+            if (o.levelNumber == i) {
+                text += o.levelTxt + " ";
+                for (const std::string& g : o.guideTxts)
+                    text += g + " ";
+            }
+        std::set<std::string> kinds;
+        for (const auto& placed : PiecesOf(*lessons, *catalogue, i))
+            kinds.insert(placed.first->kind);
+        for (const std::string& kind : kinds) {
+            ASSERT_TRUE(named.count(kind)) << kind;
+            EXPECT_TRUE(std::regex_search(text, std::regex(named.at(kind), std::regex::icase)))
+                << "it checks a " << kind << " zone its texts do not name: " << text;
+        }
+        if (lessons->lessons[static_cast<size_t>(i)].trafficCar) {
+            EXPECT_TRUE(std::regex_search(text, std::regex(R"(\bslow car\b|\bovertak)", std::regex::icase)))
+                << text;
+        }
+    }
+}
+
+// The lessons grow: the last ten drive further than the first ten, and the two final tests are the
+// two longest drives and combine more kinds of rule than any other lesson.
+TEST_F(CareerData, TheFinalTestsAreTheLongestAndCombineTheMostRules) {
+    std::vector<float> length;
+    std::vector<size_t> kinds;
+    for (int i = 0; i < kLessonCount; ++i) {
+        length.push_back(DriveOf(lessons->lessons[static_cast<size_t>(i)]).length);
+        std::set<std::string> k;
+        for (const auto& placed : PiecesOf(*lessons, *catalogue, i))
+            k.insert(placed.first->kind);
+        kinds.push_back(k.size());
+    }
+    const float firstTen = std::accumulate(length.begin(), length.begin() + 10, 0.0f);
+    const float lastTen = std::accumulate(length.end() - 10, length.end(), 0.0f);
+    EXPECT_GT(lastTen, 1.5f * firstTen);
+    for (int last : {kLessonCount - 2, kLessonCount - 1})
+        for (int i = 0; i < kLessonCount - 2; ++i) {
+            EXPECT_GT(length[static_cast<size_t>(last)], length[static_cast<size_t>(i)])
+                << "lesson " << i << " drives further than final test " << last;
+            EXPECT_GT(kinds[static_cast<size_t>(last)], kinds[static_cast<size_t>(i)])
+                << "lesson " << i << " has as many kinds of rule as final test " << last;
+        }
 }
 
 TEST(CareerLessonsFile, BrokenLessonsAreRejectedWithTheirPlace) {
