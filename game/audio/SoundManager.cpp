@@ -90,8 +90,8 @@ void SoundManager::RandomSoundEffect(const ClipList& clips) {
         engine::Log::Warning("SoundManager: RandomSoundEffect needs a clip and the button source");
         return;
     }
-    int index = engine::Random::Range(0, static_cast<int>(clips.size()));
-    source->pitch = engine::Random::Range(LowPitchRange, HighPitchRange);
+    int index = engine::Random::CosmeticRange(0, static_cast<int>(clips.size()));
+    source->pitch = engine::Random::CosmeticRange(LowPitchRange, HighPitchRange);
     SetAndPlay(source, clips[static_cast<size_t>(index)]);
 }
 
@@ -115,7 +115,7 @@ void SoundManager::ShuffleList(ClipList& clips) {
     auto draw64 = [] {
         uint64_t v = 0;
         for (int i = 0; i < 4; ++i)
-            v = (v << 16) | static_cast<uint64_t>(engine::Random::Range(0, 1 << 16));
+            v = (v << 16) | static_cast<uint64_t>(engine::Random::CosmeticRange(0, 1 << 16));
         return v;
     };
     std::vector<Keyed> keyed;

@@ -19,7 +19,7 @@ const std::filesystem::path kWalks = std::filesystem::path(__FILE__).parent_path
 const std::filesystem::path kE2e = std::filesystem::path(__FILE__).parent_path() / "e2e";
 
 // The walks' random draws (the wheel's prizes, the quiz's order) are what their scripts expect.
-constexpr int kSeed = 2;
+constexpr int kSeed = 84;
 
 // How many `audit` lines a script has.
 int AuditLines(const std::filesystem::path& script) {

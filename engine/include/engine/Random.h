@@ -17,6 +17,12 @@ public:
     // [0, 1].
     static float value();
 
+    // Draws for what is only heard or seen and never decides play (the music's order, a click's
+    // pitch): a stream of their own, seeded with the game's, so that adding a music track or a
+    // button sound leaves every prize, question and spawn of a seed as it was.
+    static int CosmeticRange(int minInclusive, int maxExclusive);
+    static float CosmeticRange(float minInclusive, float maxInclusive);
+
     static constexpr uint64_t kDefaultSeed = 20261222;
 };
 

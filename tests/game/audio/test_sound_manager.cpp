@@ -271,6 +271,27 @@ TEST_F(SoundManagerTest, ShuffleIsARepeatablePermutation) {
     EXPECT_NE(once, Names(holder->musicClip.gamePlayClip));
 }
 
+// The music's order and a click's pitch come from a stream of their own: a list of another length or
+// more clicks leave the game's draws (the wheel's prizes, the quiz's order) as the seed gives them.
+TEST_F(SoundManagerTest, ShufflesAndClickPitchesLeaveTheGamesDrawsAlone) {
+    auto gameDrawsAfter = [&](size_t tracks, int clicks) {
+        engine::Random::InitState(11);
+        SoundManager::ClipList list;
+        for (size_t i = 0; i < tracks; ++i)
+            list.push_back(MakeClip("track" + std::to_string(i), 1));
+        SoundManager::ShuffleList(list);
+        for (int i = 0; i < clicks; ++i)
+            sm->RandomSoundEffect(list);
+        std::vector<int> draws;
+        for (int i = 0; i < 8; ++i)
+            draws.push_back(engine::Random::Range(0, 1000));
+        return draws;
+    };
+    const auto base = gameDrawsAfter(3, 0);
+    EXPECT_EQ(gameDrawsAfter(7, 0), base);
+    EXPECT_EQ(gameDrawsAfter(3, 5), base);
+}
+
 TEST_F(SoundManagerTest, VolumesFollowTheSettings) {
     struct Case {
         Kind kind;
