@@ -6,12 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -45,7 +49,12 @@ int main(int argc, char** argv) {
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array())
         return Fail(input + " has no \"clips\" list");
 
-    int written = 0;
+    struct Job {
+        std::string name;
+        double seconds;
+        std::vector<float> samples;
+    };
+    std::vector<Job> jobs;
     for (const auto& clip : doc["clips"]) {
         const auto path = clip.is_object() ? clip.find("path") : clip.end();
         const auto seconds = clip.is_object() ? clip.find("seconds") : clip.end();
@@ -57,15 +66,30 @@ int main(int argc, char** argv) {
             return Fail(input + ": clip path '" + name + "' is not a plain relative name");
         if (!synth::SoundSynth::HasRecipe(name))
             std::fprintf(stderr, "sound_synth: no recipe for '%s'; writing a plain tone\n", name.c_str());
+        jobs.push_back({name, seconds->get<double>(), {}});
+    }
 
-        const std::filesystem::path file = out / (name + ".wav");
+    // Every clip is made on its own, so they are made side by side (the build waits for the longest
+    // tracks) and written in order; the samples do not depend on which thread made them.
+    std::atomic<size_t> next{0};
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < workers; ++t)
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < jobs.size(); i = next++)
+                jobs[i].samples = synth::SoundSynth::Render(jobs[i].name, jobs[i].seconds, rate);
+        });
+    for (std::thread& t : threads)
+        t.join();
+
+    int written = 0;
+    for (const Job& job : jobs) {
+        const std::filesystem::path file = out / (job.name + ".wav");
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) return Fail("cannot make " + file.parent_path().string() + ": " + ec.message());
         std::string error;
-        if (!synth::WavWriter::Write(
-                file.string(), synth::SoundSynth::Render(name, seconds->get<double>(), rate), rate, &error))
-            return Fail(error);
+        if (!synth::WavWriter::Write(file.string(), job.samples, rate, &error)) return Fail(error);
         ++written;
     }
     std::printf("sound_synth: wrote %d clips to %s\n", written, out.string().c_str());
