@@ -317,14 +317,55 @@ void Parse(const JsonIn& j, CityData* d) {
     d->buildingsPerBlockSide = b["perBlockSide"].Int(d->buildingsPerBlockSide, 1, 8);
     d->buildingSetback = Num(b["setback"], d->buildingSetback);
     d->buildingGap = Num(b["gap"], d->buildingGap);
-    d->buildingMinHeight = Positive(b["minHeight"], d->buildingMinHeight);
-    d->buildingMaxHeight = Positive(b["maxHeight"], d->buildingMaxHeight);
     d->buildingSeed = static_cast<uint32_t>(b["seed"].Count(1));
     if (!faults.Empty()) return;
-    if (d->buildingMaxHeight < d->buildingMinHeight) return b["maxHeight"].Fault("is below \"minHeight\"");
-    if (const JsonIn list = b.Need("colours"); list.ExpectList(1))
-        for (size_t i = 0; i < list.Size(); ++i)
-            d->buildingColours.push_back(list[i].Colour(engine::Color::White()));
+
+    // Districts: their kinds, then which block is which.
+    const JsonIn districts = j.Need("districts");
+    const JsonIn kinds = districts.Need("kinds");
+    if (!kinds.ExpectObject()) return;
+    std::map<std::string, int> byName;
+    for (const std::string& name : kinds.Keys()) {
+        const JsonIn k = kinds[name];
+        if (!k.ExpectObject()) continue;
+        CityData::District dist;
+        dist.name = name;
+        if (k.Has("buildings")) dist.buildings = k["buildings"].Strings();
+        if (const JsonIn walls = k["walls"]; walls.Present() && walls.ExpectList())
+            for (size_t i = 0; i < walls.Size(); ++i)
+                dist.walls.push_back(walls[i].Colour(engine::Color::White()));
+        dist.minHeight = k["minHeight"].Positive(dist.minHeight, 300);
+        dist.maxHeight = k["maxHeight"].Positive(dist.maxHeight, 300);
+        if (dist.maxHeight < dist.minHeight) k["maxHeight"].Fault("is below \"minHeight\"");
+        dist.gardens = k["gardens"].Bool(false);
+        dist.parkedCars = k["parkedCars"].Count(0, 20);
+        dist.pedestrians = k["pedestrians"].Float(dist.pedestrians, 0, 100);
+        dist.landmark = k["landmark"].String();
+        if (!dist.buildings.empty() && dist.walls.empty()) k.Need("walls");
+        byName[name] = static_cast<int>(d->districts.size());
+        d->districts.push_back(std::move(dist));
+    }
+    const JsonIn rows = districts.Need("blocks");
+    const size_t columns = d->avenues.size() - 1, blockRows = d->streets.size() - 1;
+    if (rows.Present() && (!rows.IsArray() || rows.Size() != blockRows))
+        return rows.Fault("expected " + std::to_string(blockRows) + " rows of blocks, from the south");
+    d->blockDistrict.assign(columns, std::vector<int>(blockRows, -1));
+    for (size_t r = 0; r < rows.Size(); ++r) {
+        const JsonIn row = rows[r];
+        if (!row.IsArray() || row.Size() != columns) {
+            row.Fault("expected " + std::to_string(columns) + " districts, from the west");
+            continue;
+        }
+        for (size_t c = 0; c < columns; ++c) {
+            const std::string name = row[c].String();
+            auto it = byName.find(name);
+            if (it == byName.end())
+                row[c].Fault("\"" + name + "\" is no district of \"kinds\"");
+            else
+                d->blockDistrict[c][r] = it->second;
+        }
+    }
+    d->edgeMargin = j.Need("edge")["margin"].Positive(d->edgeMargin, 1000);
 
     const JsonIn s = j.Need("signals");
     d->signalInterval = Positive(s["interval"], d->signalInterval);
@@ -391,6 +432,15 @@ void Parse(const JsonIn& j, CityData* d) {
 }
 
 } // namespace
+
+int CityData::DistrictAt(float x, float z) const {
+    for (size_t c = 0; c + 1 < avenues.size(); ++c)
+        for (size_t r = 0; r + 1 < streets.size(); ++r)
+            if (x >= avenues[c] && x < avenues[c + 1] && z >= streets[r] && z < streets[r + 1] &&
+                c < blockDistrict.size() && r < blockDistrict[c].size())
+                return blockDistrict[c][r];
+    return -1;
+}
 
 bool RegisterCityData(const std::string& dir) {
     JsonFaults faults(kFile);

@@ -4,6 +4,8 @@
 //
 // What BuildCity puts under the root "City", in this child order:
 //   "Ground"      grass and river, always shown
+//   "Edge"        the fence round the world: four solid sides ("North", "East", "South", "West"),
+//                 so no car leaves the town
 //   "Chunk1".."Chunk9"  roads, sidewalks, markings and blocks of the 3 x 3 city areas, row-major
 //                 from the south-west: each block cell an unseen solid "Building" filled with building
 //                 models along its streets, and the chunk's buildings, trees and street furniture as
@@ -61,13 +63,33 @@ struct CityData {
     float enablerMargin = 100;      // how far past its seams a chunk is shown
 
     std::map<std::string, engine::Color> colours;
-    std::vector<engine::Color> buildingColours;
     int buildingsPerBlockSide = 2;
     float buildingSetback = 4;
     float buildingGap = 12;
-    float buildingMinHeight = 10;
-    float buildingMaxHeight = 50;
     uint32_t buildingSeed = 1;
+
+    // What a block between the roads is: its buildings (along its streets, fronts to the street; none
+    // makes it a park), the paints of their walls, how tall the solid block behind them stands, and
+    // what else it holds.
+    struct District {
+        std::string name;                   // "centre", "flats", "suburb", "industrial", "park"
+        std::vector<std::string> buildings; // model paths, picked in turn at random
+        std::vector<engine::Color> walls;   // wall paints, one picked per building
+        float minHeight = 4;
+        float maxHeight = 10;
+        bool gardens = false;  // a hedge along the front and a tree in each garden
+        int parkedCars = 0;    // cars parked off the road in each cell (driveways, yards)
+        float pedestrians = 1; // its share of the walkers, per metre of pavement
+        std::string landmark;  // a model standing in its first block's middle, seen from far off
+    };
+    std::vector<District> districts;
+    // The district of each block, [column from the west][row from the south].
+    std::vector<std::vector<int>> blockDistrict;
+    // The district of the block holding (x, z), or -1 off the grid's blocks.
+    int DistrictAt(float x, float z) const;
+
+    // The world's closed edge: a fence (solid) this far outside the outermost roads and dead ends.
+    float edgeMargin = 60;
 
     std::vector<engine::Vector2> signalCrossings; // (x, z) of the lit crossings
     float signalInterval = 10;

@@ -122,7 +122,8 @@ public:
         root_ = w_.CreateEntity("City");
         // Small things fade from the picture well before the buildings do.
         for (const char* small : {"Town/Bench", "Town/Bin", "Town/Hydrant", "Town/BusStop",
-                                  "Town/SignSpeed40", "Town/SignSpeed20"})
+                                  "Town/SignSpeed40", "Town/SignSpeed20", "Town/Hedge", "Cars/Hatchback",
+                                  "Cars/Sedan", "Cars/Estate", "Cars/Van", "Cars/SUV"})
             scenery_.DrawDistance(small, 120);
         for (const char* street :
              {"Town/StreetLamp", "Town/TreeBroadleaf", "Town/TreeRound", "Town/TreePine"})
@@ -136,6 +137,7 @@ public:
         }
         Roads();
         Buildings();
+        Edge();
         FarViews();
         Enablers();
         Signals();
@@ -351,10 +353,22 @@ private:
         uint32_t rng = d_.buildingSeed * 2654435761u + 1;
         const int n = std::max(1, d_.buildingsPerBlockSide);
         const float inset = Half() + d_.sidewalkWidth + d_.buildingSetback;
+        std::vector<bool> landmarkPlaced(d_.districts.size(), false);
         for (size_t i = 0; i + 1 < d_.avenues.size(); ++i)
             for (size_t j = 0; j + 1 < d_.streets.size(); ++j) {
                 const float x0 = d_.avenues[i] + inset, x1 = d_.avenues[i + 1] - inset;
                 const float z0 = d_.streets[j] + inset, z1 = d_.streets[j + 1] - inset;
+                const int di = d_.blockDistrict[i][j];
+                const CityData::District& district = d_.districts[static_cast<size_t>(di)];
+                if (!district.landmark.empty() && !landmarkPlaced[static_cast<size_t>(di)] && decorated_) {
+                    landmarkPlaced[static_cast<size_t>(di)] = true;
+                    const float mx = (x0 + x1) / 2, mz = (z0 + z1) / 2;
+                    scenery_.Add(ChunkAt(mx, mz), district.landmark, Vector3(mx, 0, mz), 0);
+                }
+                if (district.buildings.empty()) {
+                    Park(x0, x1, z0, z1, static_cast<uint32_t>(i * 8 + j));
+                    continue;
+                }
                 const float cx =
                     (x1 - x0 - static_cast<float>(n - 1) * d_.buildingGap) / static_cast<float>(n);
                 const float cz =
@@ -364,58 +378,79 @@ private:
                     for (int b = 0; b < n; ++b) {
                         const float x = x0 + cx / 2 + static_cast<float>(a) * (cx + d_.buildingGap);
                         const float z = z0 + cz / 2 + static_cast<float>(b) * (cz + d_.buildingGap);
-                        const float h = d_.buildingMinHeight +
-                                        Random01(&rng) * (d_.buildingMaxHeight - d_.buildingMinHeight);
-                        const size_t c = Next(&rng) % d_.buildingColours.size();
-                        (void)c; // the models carry their own colours; the draw keeps the heights the same
+                        const float h =
+                            district.minHeight + Random01(&rng) * (district.maxHeight - district.minHeight);
                         // Solid and unseen: cars do not drive into the block; the buildings show.
                         Entity* e = w_.CreateEntity("Building", ChunkAt(x, z));
                         e->transform.localPosition = Vector3(x, h / 2, z);
                         e->transform.localScale = Vector3(cx, h, cz);
                         e->AddComponent<engine::BoxCollider>();
-                        Dress(ChunkAt(x, z), x, z, cx, cz, h, a == 0, a == n - 1, b == 0, b == n - 1,
+                        Dress(ChunkAt(x, z), district, x, z, cx, cz, a == 0, a == n - 1, b == 0, b == n - 1,
                               static_cast<uint32_t>(i * 64 + j * 8 + static_cast<size_t>(a * 2 + b)));
                     }
             }
     }
 
-    // Fills a block's cell with buildings along its sides that face streets, fronts to the street,
-    // as tall as the cell's height says (offices and flats tall, shops and houses low), and a few
-    // trees behind them.
-    void Dress(Entity* chunk, float x, float z, float cx, float cz, float h, bool west, bool east, bool south,
-               bool north, uint32_t cell) {
-        static const char* const tall[] = {"Town/OfficeTall", "Town/FlatsTall", "Town/Office",
-                                           "Town/FlatsTall"};
-        static const char* const middle[] = {"Town/Office", "Town/Flats", "Town/ShopGreen", "Town/Flats",
-                                             "Town/Shop"};
-        static const char* const low[] = {"Town/Shop", "Town/House", "Town/ShopGreen", "Town/HouseBlue",
-                                          "Town/House"};
+    // Fills a block's cell with its district's buildings along its sides that face streets, fronts to
+    // the street, each in one of the district's wall paints; houses get a front garden behind a hedge
+    // with the car in the drive, and the yards of flats and sheds their parked cars.
+    void Dress(Entity* chunk, const CityData::District& district, float x, float z, float cx, float cz,
+               bool west, bool east, bool south, bool north, uint32_t cell) {
         uint32_t rng = cell * 2246822519u + d_.buildingSeed;
-        auto pick = [&]() -> std::string {
-            const uint32_t r = Next(&rng);
-            if (h >= 40) return tall[r % std::size(tall)];
-            if (h >= 24) return middle[r % std::size(middle)];
-            return low[r % std::size(low)];
-        };
+        static const char* const parked[] = {"Cars/Hatchback", "Cars/Sedan", "Cars/Estate", "Cars/Van",
+                                             "Cars/SUV"};
+        const std::vector<engine::Color> paints = TrafficPaints();
         const float x0 = x - cx / 2, x1 = x + cx / 2, z0 = z - cz / 2, z1 = z + cz / 2;
         const float corner = 22; // what a row along the other side takes of this one
+        const float garden = district.gardens ? 7.0f : 0.0f; // a front garden's depth
+        int carsLeft = decorated_ ? district.parkedCars : 0;
         // A row of buildings along one side: from `from` to `to` along the side, fronts at the edge.
         auto row = [&](bool alongX, float edge, float facing, float from, float to) {
             float cursor = from;
             const bool petrol = cell == kPetrolCell && alongX && facing < 0;
+            const float yaw = alongX ? (facing > 0 ? 0.0f : 180.0f) : (facing > 0 ? 90.0f : -90.0f);
+            auto place = [&](float along, float inward) {
+                return alongX ? Vector3(along, 0, inward) : Vector3(inward, 0, along);
+            };
             while (true) {
-                const std::string path = petrol && cursor == from ? "Town/PetrolStation" : pick();
+                const bool station = petrol && cursor == from;
+                const std::string path = station ? "Town/PetrolStation"
+                                                 : district.buildings[Next(&rng) % district.buildings.size()];
                 const engine::Model& m = *ModelAt(path);
-                const float width = m.Size().x, front = m.boundsMax.z, back = -m.boundsMin.z;
+                const float width = m.Size().x, front = m.boundsMax.z;
                 if (cursor + width > to) break;
                 const float along = cursor + width / 2 - (m.boundsMin.x + m.boundsMax.x) / 2;
-                // Unturned a model faces +z; turned to face the street, its front at the edge.
-                const float inward = edge - facing * (front + 0.5f);
-                const Vector3 at = alongX ? Vector3(along, 0, inward) : Vector3(inward, 0, along);
-                const float yaw = alongX ? (facing > 0 ? 0.0f : 180.0f) : (facing > 0 ? 90.0f : -90.0f);
-                scenery_.Add(chunk, path, at, yaw);
-                (void)back;
-                cursor += width + 3;
+                // Unturned a model faces +z; turned to face the street, its front at the edge (or
+                // behind its garden).
+                const float inward = edge - facing * (front + 0.5f + (station ? 0 : garden));
+                if (station)
+                    scenery_.Add(chunk, path, place(along, inward), yaw);
+                else
+                    scenery_.AddPainted(chunk, path, "Wall",
+                                        district.walls[Next(&rng) % district.walls.size()],
+                                        place(along, inward), yaw);
+                if (decorated_ && district.gardens && !station) {
+                    // The hedge along the pavement in front of the house, and a tree in the garden.
+                    for (float h = cursor + 2; h + 2 <= cursor + width; h += 4)
+                        scenery_.Add(chunk, "Town/Hedge", place(h, edge - facing * 0.8f),
+                                     alongX ? 0.0f : 90.0f);
+                    scenery_.Add(chunk, "Town/TreeRound", place(cursor + width * 0.25f, edge - facing * 4),
+                                 0);
+                }
+                // A car in the drive beside it, nose to the street.
+                const bool car = carsLeft > 0 && !station && (district.gardens || Next(&rng) % 2 == 0);
+                if (car) {
+                    const char* model = parked[Next(&rng) % std::size(parked)];
+                    const Vector3 at = place(cursor + width + 3, edge - facing * 3.2f);
+                    // Without the cars' data (some tests) a car keeps the paint its model has.
+                    if (paints.empty())
+                        scenery_.Add(chunk, model, at, yaw);
+                    else
+                        scenery_.AddPainted(chunk, model, "Paint", paints[Next(&rng) % paints.size()], at,
+                                            yaw);
+                    --carsLeft;
+                }
+                cursor += width + (car ? 6.0f : district.gardens ? 4.0f : 3.0f);
             }
         };
         if (south) row(true, z0, -1, x0 + 1, x1 - 1);
@@ -423,7 +458,7 @@ private:
         if (west) row(false, x0, -1, z0 + (south ? corner : 1), z1 - (north ? corner : 1));
         if (east) row(false, x1, 1, z0 + (south ? corner : 1), z1 - (north ? corner : 1));
         if (!decorated_) return;
-        // A small park in the back of the cell.
+        // A few trees in the back of the cell.
         const float bx = (west ? x1 : x0) * 0.7f + x * 0.3f, bz = (south ? z1 : z0) * 0.7f + z * 0.3f;
         static const char* const trees[] = {"Town/TreeBroadleaf", "Town/TreeRound", "Town/TreePine"};
         for (int k = 0; k < 3; ++k)
@@ -431,6 +466,94 @@ private:
                 chunk, trees[Next(&rng) % 3],
                 Vector3(bx + static_cast<float>(k % 2) * 6 - 3, 0, bz + static_cast<float>(k) * 5 - 5),
                 static_cast<float>(Next(&rng) % 360));
+    }
+
+    // A park: a hedge round it open at the middle of each side, paths crossing it to the landmark in
+    // the middle, trees in groves and benches along the paths. It is open ground, with no solid
+    // block: a car that leaves the road rolls onto its grass.
+    void Park(float x0, float x1, float z0, float z1, uint32_t block) {
+        const float mx = (x0 + x1) / 2, mz = (z0 + z1) / 2;
+        Entity* chunk = ChunkAt(mx, mz);
+        // A park may straddle a chunk seam: each copy goes to the chunk it stands in.
+        auto add = [&](const std::string& path, Vector3 at, float yaw) {
+            scenery_.Add(ChunkAt(at.x, at.z), path, at, yaw);
+        };
+        // Solid and unseen like a built block: the park is for walking, not for driving through.
+        Entity* ground = w_.CreateEntity("Park", chunk);
+        ground->transform.localPosition = Vector3(mx, 0.6f, mz);
+        ground->transform.localScale = Vector3(x1 - x0, 1.2f, z1 - z0);
+        ground->AddComponent<engine::BoxCollider>();
+        Entity* paths = w_.CreateEntity("ParkPaths", chunk);
+        paths->transform.localPosition = Vector3(mx, 0, mz);
+        Box("PathEW", paths, Vector3(0, 0.02f, 0), Vector3(x1 - x0, 0.04f, 4), "sidewalk");
+        Box("PathNS", paths, Vector3(0, 0.02f, 0), Vector3(4, 0.04f, z1 - z0), "sidewalk");
+        walkways_.push_back({Vector2(x0, mz), Vector2(x1, mz)});
+        walkways_.push_back({Vector2(mx, z0), Vector2(mx, z1)});
+        if (!decorated_) return;
+        for (float x = x0 + 2; x + 2 <= x1; x += 4)
+            if (std::fabs(x - mx) > 4)
+                for (float z : {z0, z1})
+                    add("Town/Hedge", Vector3(x, 0, z), 0);
+        for (float z = z0 + 2; z + 2 <= z1; z += 4)
+            if (std::fabs(z - mz) > 4)
+                for (float x : {x0, x1})
+                    add("Town/Hedge", Vector3(x, 0, z), 90);
+        uint32_t rng = block * 2654435761u + 17;
+        static const char* const trees[] = {"Town/TreeBroadleaf", "Town/TreeRound", "Town/TreePine"};
+        // A grove in each quarter, clear of the paths.
+        for (float qx : {-1.0f, 1.0f})
+            for (float qz : {-1.0f, 1.0f})
+                for (int k = 0; k < 9; ++k) {
+                    const float u = 10 + Random01(&rng) * ((x1 - x0) / 2 - 20);
+                    const float v = 10 + Random01(&rng) * ((z1 - z0) / 2 - 20);
+                    add(trees[Next(&rng) % 3], Vector3(mx + qx * u, 0, mz + qz * v),
+                        static_cast<float>(Next(&rng) % 360));
+                }
+        for (float d : {-50.0f, -25.0f, 25.0f, 50.0f}) {
+            add("Town/Bench", Vector3(mx + d, 0, mz + 3.5f), 180);
+            add("Town/Bench", Vector3(mx - 3.5f, 0, mz + d), 90);
+        }
+    }
+
+    // The world's edge: a fence round everything, with a solid side each way so no car leaves the
+    // town, and a row of pines just outside it.
+    void Edge() {
+        Entity* edge = w_.CreateEntity("Edge", root_);
+        const float m = d_.edgeMargin;
+        const float x0 = minX_ - m, x1 = maxX_ + m, z0 = minZ_ - m, z1 = maxZ_ + m;
+        struct Side {
+            const char* name;
+            Vector3 at, size;
+        };
+        const Side sides[] = {
+            {"North", Vector3((x0 + x1) / 2, 1, z1), Vector3(x1 - x0 + 2, 2, 1)},
+            {"South", Vector3((x0 + x1) / 2, 1, z0), Vector3(x1 - x0 + 2, 2, 1)},
+            {"East", Vector3(x1, 1, (z0 + z1) / 2), Vector3(1, 2, z1 - z0 + 2)},
+            {"West", Vector3(x0, 1, (z0 + z1) / 2), Vector3(1, 2, z1 - z0 + 2)},
+        };
+        for (const Side& s : sides) {
+            Entity* e = w_.CreateEntity(s.name, edge);
+            e->transform.localPosition = s.at;
+            e->AddComponent<engine::BoxCollider>()->size = s.size;
+        }
+        // Only the fence near the player is drawn; it is the same all round.
+        scenery_.DrawDistance("Town/Fence", 160);
+        int k = 0;
+        for (float x = x0 + 2; x + 2 <= x1; x += 4, ++k)
+            for (float z : {z0, z1}) {
+                scenery_.Add(ChunkAt(x, z), "Town/Fence", Vector3(x, 0, z), 0);
+                if (decorated_ && k % 6 == 0)
+                    scenery_.Add(ChunkAt(x, z), "Town/TreePine", Vector3(x, 0, z + (z > 0 ? 6.0f : -6.0f)),
+                                 0);
+            }
+        k = 0;
+        for (float z = z0 + 2; z + 2 <= z1; z += 4, ++k)
+            for (float x : {x0, x1}) {
+                scenery_.Add(ChunkAt(x, z), "Town/Fence", Vector3(x, 0, z), 90);
+                if (decorated_ && k % 6 == 0)
+                    scenery_.Add(ChunkAt(x, z), "Town/TreePine", Vector3(x + (x > 0 ? 6.0f : -6.0f), 0, z),
+                                 0);
+            }
     }
 
     // Each chunk's extent on the ground plane.
@@ -679,8 +802,22 @@ private:
         if (!d_.pedestrianHitClip.empty() && !clip)
             engine::Log::Warning("City: no sound '" + d_.pedestrianHitClip + "' for a pedestrian hit");
         const float bodyY = 0.15f + 0.9f;
+        std::vector<float> shares;
+        float total = 0;
+        for (const Walkway& wk : walkways_) {
+            const Vector2 mid = (wk.a + wk.b) * 0.5f;
+            const int district = d_.DistrictAt(mid.x, mid.y);
+            total += glm::length(wk.b - wk.a) *
+                     (district < 0 ? 0.5f : d_.districts[static_cast<size_t>(district)].pedestrians);
+            shares.push_back(total);
+        }
+        if (!(total > 0)) return;
         for (int i = 0; i < d_.pedestrianCount; ++i) {
-            const Walkway& wk = walkways_[Next(&rng) % walkways_.size()];
+            // Each district gets walkers for its share: more in the centre, few at the sheds.
+            const float pick = Random01(&rng) * shares.back();
+            const size_t at =
+                static_cast<size_t>(std::lower_bound(shares.begin(), shares.end(), pick) - shares.begin());
+            const Walkway& wk = walkways_[std::min(at, walkways_.size() - 1)];
             const Vector2 dir = wk.b - wk.a;
             const float len = glm::length(dir);
             if (len < 1) continue;

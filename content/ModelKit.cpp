@@ -160,25 +160,68 @@ engine::Entity* PersonModel(engine::World& w, const std::string& name, engine::E
     return person;
 }
 
+SceneryBatch::Group& SceneryBatch::GroupFor(engine::Entity* parent, const std::string& path,
+                                            const std::string& material, const engine::Color& colour) {
+    auto same = [](const engine::Color& a, const engine::Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    };
+    // Few groups a parent: a look back through them beats a map, and keeps the order.
+    for (auto it = groups_.rbegin(); it != groups_.rend(); ++it)
+        if (it->parent == parent && it->path == path && it->material == material &&
+            (material.empty() || same(it->colour, colour)))
+            return *it;
+    groups_.push_back({parent, path, material, colour, {}});
+    return groups_.back();
+}
+
 void SceneryBatch::Add(engine::Entity* parent, const std::string& path, engine::Vector3 position, float yaw,
                        engine::Vector3 scale) {
-    Group* group = nullptr;
-    // Few groups a parent: a look back through them beats a map, and keeps the order.
-    for (auto it = groups_.rbegin(); it != groups_.rend() && !group; ++it)
-        if (it->parent == parent && it->path == path) group = &*it;
-    if (!group) {
-        groups_.push_back({parent, path, {}});
-        group = &groups_.back();
-    }
-    group->placements.push_back(glm::translate(engine::Matrix4(1), position) *
-                                glm::mat4_cast(engine::QuaternionFromEuler({0, yaw, 0})) *
-                                glm::scale(engine::Matrix4(1), scale));
+    GroupFor(parent, path, "", engine::Color::White())
+        .placements.push_back(glm::translate(engine::Matrix4(1), position) *
+                              glm::mat4_cast(engine::QuaternionFromEuler({0, yaw, 0})) *
+                              glm::scale(engine::Matrix4(1), scale));
     ++copies_;
 }
+
+void SceneryBatch::AddPainted(engine::Entity* parent, const std::string& path, const std::string& material,
+                              const engine::Color& colour, engine::Vector3 position, float yaw) {
+    GroupFor(parent, path, material, colour)
+        .placements.push_back(glm::translate(engine::Matrix4(1), position) *
+                              glm::mat4_cast(engine::QuaternionFromEuler({0, yaw, 0})));
+    ++copies_;
+}
+
+namespace {
+
+// A model with one material in another paint, made once per model, material and paint: its baked
+// meshes are kept with it, so the next town built reuses them. Held while its source model is the
+// one loaded for the path.
+std::shared_ptr<engine::Model> Painted(const std::shared_ptr<engine::Model>& model,
+                                       const std::string& material, const engine::Color& colour) {
+    struct Entry {
+        std::weak_ptr<engine::Model> source;
+        std::string material;
+        engine::Color colour;
+        std::shared_ptr<engine::Model> painted;
+    };
+    static std::vector<Entry> made;
+    for (const Entry& e : made)
+        if (e.source.lock() == model && e.material == material && e.colour.r == colour.r &&
+            e.colour.g == colour.g && e.colour.b == colour.b)
+            return e.painted;
+    // Entries of models no longer loaded go before a new one is made.
+    made.erase(std::remove_if(made.begin(), made.end(), [](const Entry& e) { return e.source.expired(); }),
+               made.end());
+    made.push_back({model, material, colour, model->Recoloured(material, colour)});
+    return made.back().painted;
+}
+
+} // namespace
 
 void SceneryBatch::Flush(engine::World& w) {
     for (Group& g : groups_) {
         std::shared_ptr<engine::Model> model = ModelAt(g.path);
+        if (!g.material.empty()) model = Painted(model, g.material, g.colour);
         // Scenery never changes its looks: its plain materials are baked into one draw.
         std::vector<std::shared_ptr<engine::Material>> slots;
         std::shared_ptr<engine::Mesh> farLook;

@@ -69,6 +69,10 @@ class SceneryBatch {
 public:
     void Add(engine::Entity* parent, const std::string& path, engine::Vector3 position, float yaw = 0,
              engine::Vector3 scale = engine::Vector3(1));
+    // A copy whose material `material` ("Wall" of a building, "Paint" of a car) is painted `colour`:
+    // one model in many paints.
+    void AddPainted(engine::Entity* parent, const std::string& path, const std::string& material,
+                    const engine::Color& colour, engine::Vector3 position, float yaw = 0);
     // How far off each model's copies are still drawn (metres; none given: however far).
     void DrawDistance(const std::string& path, float metres) { distances_[path] = metres; }
     void Flush(engine::World& w);
@@ -78,8 +82,12 @@ private:
     struct Group {
         engine::Entity* parent;
         std::string path;
+        std::string material; // painted: this material in `colour`
+        engine::Color colour;
         std::vector<engine::Matrix4> placements;
     };
+    Group& GroupFor(engine::Entity* parent, const std::string& path, const std::string& material,
+                    const engine::Color& colour);
     std::vector<Group> groups_;
     std::map<std::string, float> distances_;
     size_t copies_ = 0;

@@ -8,6 +8,7 @@
 #include "HeadlessCommands.h"
 
 #include "ads/AdNetwork.h"
+#include "career/CarBehavior.h"
 #include "career/GameManager.h"
 #include "career/TextFormats.h"
 #include "content/Scenes.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 using engine::Color;
@@ -560,6 +562,68 @@ TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
         EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
         EXPECT_GT(ButtonLabelPixels(p, RectOf(Get(panel + "/" + g.button))), 60) << "its button's label";
     }
+}
+
+// The town seen from behind the car in each district, as a player drives into it (the pictures are
+// kept for looking at), at the world's fenced edge, the bridge and the railway.
+TEST_F(Screenshots, EachDistrictOfTheTownLooksItsOwn) {
+    desktop().Detach(world()); // undrawn until each picture
+    Click("Canvas/privacyPanel/consentBox/acceptBtn");
+    Tick(7);
+    ASSERT_EQ(world().ActiveScene().name, "MainMenu");
+    SaveData& save = *SaveData::Instance;
+    save.Mode1_UnlockedLevel = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    save.Level = 12; // a lesson by day
+    world().LoadScene("CareerMode");
+    Frames(2);
+    ASSERT_NE(GameManager::ins.Get(), nullptr);
+    struct View {
+        const char* name;
+        engine::Vector3 at;
+        float yaw;
+    };
+    const View views[] = {
+        {"centre", {5.25f, 0, -150}, 0},     {"flats", {-330, 0, 194.75f}, 90},
+        {"suburb", {290, 0, 194.75f}, 90},   {"industrial", {290, 0, -205.25f}, 90},
+        {"park", {-194.75f, 0, -340}, 0},    {"edge", {0, 0, -432}, 180},
+        {"bridge", {-440, 0, 405.25f}, 270}, {"railway", {470, 0, -405.25f}, 90},
+    };
+    // Shares of a picture's pixels: not sky in the band between the top bar and the toasts, left of
+    // the button column (what stands over the street), and green below it.
+    auto shares = [](const sdl_gl::Pixels& p) {
+        int built = 0, green = 0, band = 0, below = 0;
+        const int top = p.height * 95 / 720, bottom = p.height * 210 / 720, right = p.width * 1120 / 1280;
+        for (int y = top; y < p.height; ++y)
+            for (int x = 0; x < right; x += 2) {
+                const Color c = p.AtScreen(x, p.height - 1 - y); // y from the top
+                if (y < bottom) {
+                    ++band;
+                    built += !(c.b > c.r + 0.08f && c.b > 0.3f);
+                } else {
+                    ++below;
+                    green += c.g > c.r + 0.05f && c.g > c.b + 0.05f;
+                }
+            }
+        return std::pair<float, float>(static_cast<float>(built) / static_cast<float>(band),
+                                       static_cast<float>(green) / static_cast<float>(below));
+    };
+    std::map<std::string, std::pair<float, float>> seen;
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        engine::Entity* car = GameManager::ins->currentCar->entity();
+        car->transform.SetPosition(v.at);
+        car->transform.SetRotation(engine::QuaternionFromEuler({0, v.yaw, 0}));
+        Tick(2.5);
+        desktop().Attach(world());
+        seen[v.name] = shares(Shot(std::string("town_") + v.name));
+        desktop().Detach(world());
+    }
+    // Each district's street is lined with what stands there over most of the band; past the fence
+    // at the world's edge there is open country up to the sky.
+    for (const char* district : {"centre", "flats", "suburb", "industrial", "park"})
+        EXPECT_GT(seen[district].first, 0.6f) << district;
+    EXPECT_LT(seen["edge"].first, 0.4f) << "nothing built beyond the fence";
+    EXPECT_GT(seen["edge"].second, 0.5f) << "grass up to the fence";
 }
 
 // The paint panel with a locked paint chosen: every label reads white on its dark plate, the white

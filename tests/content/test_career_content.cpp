@@ -314,6 +314,17 @@ TEST_F(CareerData, EveryLessonHoldsWhatItsTextsSpeakOf) {
             });
         };
 
+        // Whether the route runs along a block of that district (on either side of the road).
+        auto routePasses = [&](const std::string& district) {
+            return std::any_of(route.begin(), route.end(), [&](const Vector3& p) {
+                for (float dx : {-12.0f, 12.0f})
+                    for (float dz : {-12.0f, 12.0f}) {
+                        const int k = city->DistrictAt(p.x + dx, p.z + dz);
+                        if (k >= 0 && city->districts[static_cast<size_t>(k)].name == district) return true;
+                    }
+                return false;
+            });
+        };
         struct Rule {
             const char* says;  // words of the texts, as a case-blind pattern
             const char* needs; // what the lesson must then hold
@@ -354,6 +365,15 @@ TEST_F(CareerData, EveryLessonHoldsWhatItsTextsSpeakOf) {
              [&] { return stopLineBetween(city->railwayStreet, east, railBarrier); }},
             {R"(\bbridge\b)", "a route over the bridge",
              [&] { return routeReaches(city->bridgeStreet, [&](float x) { return x < city->riverX; }); }},
+            {R"(\bcity centre\b)", "a route past the centre's blocks", [&] { return routePasses("centre"); }},
+            {R"(\bindustrial\b)", "a route past the industrial blocks",
+             [&] { return routePasses("industrial"); }},
+            {R"(\bouter edge\b|\bring road\b)", "a route on the outermost roads only",
+             [&] {
+                 return std::all_of(route.begin(), route.end(), [&](const Vector3& p) {
+                     return std::fabs(std::fabs(p.x) - 400) < road || std::fabs(std::fabs(p.z) - 400) < road;
+                 });
+             }},
             {R"(\brailway\b)", "a route over the railway",
              [&] { return routeReaches(city->railwayStreet, [&](float x) { return x > city->railwayX; }); }},
         };

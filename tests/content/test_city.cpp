@@ -507,3 +507,93 @@ TEST_F(BuiltCity, ASmallDeviceGetsTheBuildingsWithoutTheDecoration) {
     for (const char* extra : {"StreetLamps", "TreeBroadleafs", "Benchs", "Stations"})
         EXPECT_FALSE(models.count(extra)) << extra;
 }
+
+namespace {
+
+// The world's edge is closed: round every road and dead end a solid fence with no gap a car could
+// pass, standing on the ground.
+TEST_F(BuiltCity, TheWorldsEdgeIsClosedAllRound) {
+    BuildIt(false);
+    const auto& d = *City();
+    Entity* edge = Child(city, "Edge");
+    ASSERT_NE(edge, nullptr);
+    struct Box {
+        Vector3 lo, hi;
+    };
+    std::vector<Box> walls;
+    for (Entity* side : edge->Children())
+        if (auto* box = side->GetComponent<engine::BoxCollider>()) {
+            EXPECT_FALSE(box->isTrigger) << side->name;
+            const Vector3 c = side->transform.position() + box->center, h = box->size * 0.5f;
+            walls.push_back({c - h, c + h});
+        }
+    ASSERT_EQ(walls.size(), 4u);
+    auto solid = [&](float x, float z) {
+        return std::any_of(walls.begin(), walls.end(), [&](const Box& b) {
+            return x >= b.lo.x && x <= b.hi.x && z >= b.lo.z && z <= b.hi.z && b.hi.y >= 1.0f;
+        });
+    };
+    // Everything a car can drive on, and the ring round it a car must cross to leave.
+    float x0 = d.avenues.front() - d.roadWidth, x1 = d.avenues.back() + d.roadWidth;
+    const float z0 = d.streets.front() - d.roadWidth, z1 = d.streets.back() + d.roadWidth;
+    for (const auto& e : d.extensions) {
+        x0 = std::min(x0, e.to - d.roadWidth);
+        x1 = std::max(x1, e.to + d.roadWidth);
+    }
+    // Walking out from the middle in every direction, a wall comes before the ground ends (200 m
+    // past the roads) and after the last road.
+    int rays = 0;
+    for (int a = 0; a < 360; a += 2, ++rays) {
+        const float dx = std::cos(glm::radians(static_cast<float>(a))),
+                    dz = std::sin(glm::radians(static_cast<float>(a)));
+        bool blocked = false;
+        for (float r = 0; r < 2000 && !blocked; r += 0.25f) {
+            const float x = dx * r, z = dz * r;
+            if (solid(x, z)) {
+                blocked = true;
+                EXPECT_TRUE(x < x0 || x > x1 || z < z0 || z > z1)
+                    << "a wall across the roads at " << x << ", " << z;
+                EXPECT_TRUE(x > x0 - 200 && x < x1 + 200 && z > z0 - 200 && z < z1 + 200)
+                    << "the wall stands past the ground's end at " << x << ", " << z;
+            }
+        }
+        EXPECT_TRUE(blocked) << "nothing stops a car heading " << a << " degrees";
+    }
+    EXPECT_EQ(rays, 180);
+}
+
+// Every block belongs to a district, every kind of district is there, and what stands in a block is
+// what its district builds: houses in the suburb, sheds at the industrial edge, no building in the
+// park.
+TEST_F(BuiltCity, EachBlockIsBuiltAsItsDistrict) {
+    BuildIt(false);
+    const auto& d = *City();
+    std::set<std::string> kinds;
+    for (size_t c = 0; c + 1 < d.avenues.size(); ++c)
+        for (size_t r = 0; r + 1 < d.streets.size(); ++r) {
+            const int k = d.blockDistrict[c][r];
+            ASSERT_GE(k, 0);
+            kinds.insert(d.districts[static_cast<size_t>(k)].name);
+        }
+    EXPECT_EQ(kinds, (std::set<std::string>{"centre", "flats", "industrial", "park", "suburb"}));
+    std::map<std::string, int> built;
+    for (const Copy& c : SceneryOf(city)) {
+        const int k = d.DistrictAt(c.at.x, c.at.z);
+        if (k < 0) continue;
+        const auto& district = d.districts[static_cast<size_t>(k)];
+        const bool isBuilding = c.model.find("House") == 0 || c.model.find("Office") == 0 ||
+                                c.model.find("Flats") == 0 || c.model.find("Shop") == 0 ||
+                                c.model.find("Warehouse") == 0;
+        if (!isBuilding) continue;
+        const std::string path = "Town/" + c.model.substr(0, c.model.size() - 1);
+        EXPECT_NE(std::find(district.buildings.begin(), district.buildings.end(), path),
+                  district.buildings.end())
+            << path << " stands in the " << district.name << " at " << c.at.x << ", " << c.at.z;
+        ++built[district.name];
+    }
+    for (const char* name : {"centre", "flats", "suburb", "industrial"})
+        EXPECT_GT(built[name], 10) << name;
+    EXPECT_EQ(built["park"], 0);
+}
+
+} // namespace

@@ -269,6 +269,44 @@ bool Petrol(const Request& r, ModelDesc& m) {
     return true;
 }
 
+// A shed of the industrial edge: a long low hall with a pitched roof in corrugated rows, a roller
+// door and a loading bay at the front, and a row of high windows along its sides.
+bool Warehouse(const Request& r, ModelDesc& m) {
+    const float w = 24, d = 16, h = 7, ridge = 2.2f;
+    Facade f = Materials(m, Colour(r, "wall", vec4(0.62f, 0.66f, 0.7f, 1)));
+    const int sheet = m.Mat("Sheet", Colour(r, "roof", vec4(0.45f, 0.5f, 0.52f, 1)), 0.6f, 0.3f);
+    const int door = m.Mat("RollerDoor", vec4(0.78f, 0.55f, 0.15f, 1), 0.6f, 0.2f);
+    const int n = m.AddNode("Building");
+    Shaper s(m, n);
+    s.Box(f.wall, vec3(0, h / 2, 0), vec3(w, h, d));
+    for (float side : {-1.0f, 1.0f})
+        s.Tri(f.wall, vec3(side * w / 2, h, -d / 2), vec3(side * w / 2, h, d / 2),
+              vec3(side * w / 2, h + ridge, 0), vec3(side, 0, 0));
+    // The roof's sheets: ribs across each slope, so it reads as corrugated from the street.
+    for (float side : {-1.0f, 1.0f}) {
+        const vec3 a(-w / 2 - 0.3f, h - 0.1f, side * (d / 2 + 0.3f)),
+            b(w / 2 + 0.3f, h - 0.1f, side * (d / 2 + 0.3f));
+        const vec3 c(w / 2 + 0.3f, h + ridge, 0), e(-w / 2 - 0.3f, h + ridge, 0);
+        s.Quad(sheet, a, b, c, e, vec3(0, 1, side));
+        s.Quad(sheet, a, b, c, e, vec3(0, -1, -side));
+    }
+    for (float x = -w / 2 + 1.5f; x < w / 2; x += 3)
+        for (float side : {-1.0f, 1.0f})
+            s.Box(f.trim, vec3(x, h + ridge / 2 + 0.05f, side * d / 4), vec3(0.15f, 0.12f, d / 2 + 0.4f), 0,
+                  1, glm::angleAxis(side * std::atan2(ridge, d / 2), vec3(1, 0, 0)));
+    // Two roller doors with a concrete apron, and a dock edge between them.
+    for (float x : {-w / 4, w / 4}) {
+        s.Panel(door, vec3(x, 2.4f, d / 2 + 0.03f), vec3(-1, 0, 0), vec3(0, 1, 0), vec2(5.5f, 4.8f),
+                vec3(0, 0, 1));
+        for (float y = 0.6f; y < 4.8f; y += 0.6f)
+            s.Panel(f.trim, vec3(x, y, d / 2 + 0.05f), vec3(-1, 0, 0), vec3(0, 1, 0), vec2(5.5f, 0.06f),
+                    vec3(0, 0, 1));
+    }
+    s.Box(f.roof, vec3(0, 0.5f, d / 2 + 1.5f), vec3(w * 0.3f, 1.0f, 3.0f));
+    WindowsAround(s, f, w, d, h, 1, 5.2f, 3.0f, vec2(2.2f, 0.9f), 4.0f);
+    return true;
+}
+
 // The far look of a building: its box in the wall's colour with a band of windows round it, drawn
 // instead of the building once it is far off (the node "Lod").
 void AddFarLook(ModelDesc& m) {
@@ -592,32 +630,61 @@ bool Ship(ModelDesc& m) {
     return true;
 }
 
+// The town's edge and gardens: a fence section 4 m long (posts and three rails) and a hedge as long,
+// both along x with their middle at the origin.
+bool Boundary(const Request& r, ModelDesc& m) {
+    const int n = m.AddNode("Body");
+    Shaper s(m, n);
+    if (r.recipe == "hedge") {
+        const int leaves = m.Mat("Leaves", vec4(0.24f, 0.46f, 0.2f, 1), 0.9f);
+        s.Box(leaves, vec3(0, 0.6f, 0), vec3(4, 1.2f, 1.0f), 0.25f, 2);
+        return true;
+    }
+    const int wood = m.Mat("FenceWood", vec4(0.55f, 0.4f, 0.26f, 1), 0.85f);
+    for (float x : {-1.9f, 0.0f, 1.9f})
+        s.Box(wood, vec3(x, 0.75f, 0), vec3(0.16f, 1.5f, 0.16f));
+    for (float y : {0.35f, 0.8f, 1.25f})
+        s.Box(wood, vec3(0, y, 0), vec3(4.0f, 0.14f, 0.06f));
+    return true;
+}
+
+// The park's fountain: a round basin with water and a jet in the middle; and the industrial edge's
+// water tower: a tank on four legs, both landmarks seen from far off.
+bool Landmark(const Request& r, ModelDesc& m) {
+    const int n = m.AddNode("Body");
+    Shaper s(m, n);
+    const int stone = m.Mat("Stone", vec4(0.78f, 0.76f, 0.7f, 1), 0.8f);
+    if (r.recipe == "fountain") {
+        const int water = m.Mat("Water", vec4(0.35f, 0.6f, 0.85f, 1), 0.15f, 0.1f);
+        s.Lathe(stone, vec3(0), vec3(0, 1, 0),
+                {{0, 0}, {4.5f, 0}, {4.5f, 0.7f}, {4.1f, 0.7f}, {4.1f, 0.3f}, {0, 0.3f}}, 16);
+        s.Lathe(water, vec3(0, 0.5f, 0), vec3(0, 1, 0), {{0, 0}, {4.1f, 0}, {0, 0.01f}}, 16);
+        s.Lathe(stone, vec3(0), vec3(0, 1, 0),
+                {{0, 0}, {0.8f, 0}, {0.5f, 1.6f}, {1.6f, 1.8f}, {1.6f, 2.0f}, {0, 2.0f}}, 12);
+        s.Lathe(water, vec3(0, 2.0f, 0), vec3(0, 1, 0), {{0, 0}, {0.25f, 0}, {0.05f, 2.4f}, {0, 2.5f}}, 8);
+        return true;
+    }
+    const int steel = m.Mat("Steel", vec4(0.42f, 0.5f, 0.55f, 1), 0.5f, 0.5f);
+    const int tank = m.Mat("Tank", vec4(0.85f, 0.35f, 0.2f, 1), 0.6f, 0.2f);
+    for (float x : {-2.5f, 2.5f})
+        for (float z : {-2.5f, 2.5f})
+            s.Box(steel, vec3(x, 8, z), vec3(0.4f, 16, 0.4f));
+    s.Box(steel, vec3(0, 6, 0), vec3(5.4f, 0.3f, 5.4f));
+    s.Lathe(tank, vec3(0, 16, 0), vec3(0, 1, 0),
+            {{0, 0}, {4.0f, 0.5f}, {4.0f, 5.5f}, {2.0f, 7.0f}, {0, 7.2f}}, 14);
+    s.Box(stone, vec3(0, 0.2f, 0), vec3(7, 0.4f, 7));
+    return true;
+}
+
 } // namespace
 
 const std::vector<std::string>& TownRecipes() {
-    static const std::vector<std::string> names = {"shop",
-                                                   "office",
-                                                   "flats",
-                                                   "house",
-                                                   "station",
-                                                   "petrol_station",
-                                                   "tree_broadleaf",
-                                                   "tree_pine",
-                                                   "tree_round",
-                                                   "street_lamp",
-                                                   "bench",
-                                                   "bin",
-                                                   "hydrant",
-                                                   "bus_stop",
-                                                   "traffic_light",
-                                                   "sign_40",
-                                                   "sign_20",
-                                                   "sign_stop",
-                                                   "sign_no_overtaking",
-                                                   "sign_crossing",
-                                                   "railway_barrier",
-                                                   "bridge_leaf",
-                                                   "ship"};
+    static const std::vector<std::string> names = {
+        "shop",          "office",          "flats",       "house",    "station",     "petrol_station",
+        "warehouse",     "fence",           "hedge",       "fountain", "water_tower", "tree_broadleaf",
+        "tree_pine",     "tree_round",      "street_lamp", "bench",    "bin",         "hydrant",
+        "bus_stop",      "traffic_light",   "sign_40",     "sign_20",  "sign_stop",   "sign_no_overtaking",
+        "sign_crossing", "railway_barrier", "bridge_leaf", "ship"};
     return names;
 }
 
@@ -636,6 +703,8 @@ bool MakeTown(const Request& r, ModelDesc& m, std::string* error) {
         Station(r, m);
     else if (k == "petrol_station")
         Petrol(r, m);
+    else if (k == "warehouse")
+        Warehouse(r, m);
     else
         building = false;
     if (building) {
@@ -647,6 +716,8 @@ bool MakeTown(const Request& r, ModelDesc& m, std::string* error) {
         return Furniture(r, m);
     if (k == "traffic_light") return TrafficLight(m);
     if (k.rfind("sign_", 0) == 0) return Sign(r, m);
+    if (k == "fence" || k == "hedge") return Boundary(r, m);
+    if (k == "fountain" || k == "water_tower") return Landmark(r, m);
     if (k == "railway_barrier") return Barrier(m);
     if (k == "bridge_leaf") return BridgeLeaf(m);
     if (k == "ship") return Ship(m);

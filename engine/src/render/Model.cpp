@@ -397,6 +397,28 @@ std::shared_ptr<Mesh> Model::BakedMeshes(std::vector<std::shared_ptr<Material>>*
     return bakedNear_;
 }
 
+std::shared_ptr<Model> Model::Recoloured(const std::string& materialName, const Color& colour) const {
+    auto copy = std::make_shared<Model>();
+    copy->path = path;
+    copy->nodes = nodes;
+    copy->meshes = meshes;
+    copy->meshMaterials = meshMaterials;
+    copy->textures = textures;
+    copy->standIn = standIn;
+    copy->boundsMin = boundsMin;
+    copy->boundsMax = boundsMax;
+    for (const auto& m : materials) {
+        if (m && m->name == materialName) {
+            auto paint = std::make_shared<Material>(*m);
+            paint->SetColor(Color(colour.r, colour.g, colour.b, m->color().a));
+            copy->materials.push_back(std::move(paint));
+        } else {
+            copy->materials.push_back(m);
+        }
+    }
+    return copy;
+}
+
 bool IsModelMaterial(const Material& material, const std::string& materialName) {
     const std::string& n = material.name;
     if (n.compare(0, materialName.size(), materialName) != 0) return false;

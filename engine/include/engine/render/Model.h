@@ -75,6 +75,10 @@ public:
     // per material. `far` may be null; both share `slots`.
     std::shared_ptr<Mesh> BakedMeshes(std::vector<std::shared_ptr<Material>>* slots,
                                       std::shared_ptr<Mesh>* far) const;
+    // A copy sharing the meshes whose material `materialName` is `colour` (times the original's
+    // alpha), for one model in several paints; the copy bakes its own meshes. A model without that
+    // material gives a plain copy.
+    std::shared_ptr<Model> Recoloured(const std::string& materialName, const Color& colour) const;
 
 private:
     struct Folded;
