@@ -399,7 +399,6 @@ private:
         uint32_t rng = cell * 2246822519u + d_.buildingSeed;
         static const char* const parked[] = {"Cars/Hatchback", "Cars/Sedan", "Cars/Estate", "Cars/Van",
                                              "Cars/SUV"};
-        const std::vector<engine::Color> paints = TrafficPaints();
         const float x0 = x - cx / 2, x1 = x + cx / 2, z0 = z - cz / 2, z1 = z + cz / 2;
         const float corner = 22; // what a row along the other side takes of this one
         const float garden = district.gardens ? 7.0f : 0.0f; // a front garden's depth
@@ -431,23 +430,17 @@ private:
                                         place(along, inward), yaw);
                 if (decorated_ && district.gardens && !station) {
                     // The hedge along the pavement in front of the house, and a tree in the garden.
-                    for (float h = cursor + 2; h + 2 <= cursor + width; h += 4)
-                        scenery_.Add(chunk, "Town/Hedge", place(h, edge - facing * 0.8f),
-                                     alongX ? 0.0f : 90.0f);
+                    scenery_.Add(chunk, "Town/Hedge", place(cursor + width / 2, edge - facing * 0.8f),
+                                 alongX ? 0.0f : 90.0f, Vector3(width / 4, 1, 1));
                     scenery_.Add(chunk, "Town/TreeRound", place(cursor + width * 0.25f, edge - facing * 4),
                                  0);
                 }
                 // A car in the drive beside it, nose to the street.
                 const bool car = carsLeft > 0 && !station && (district.gardens || Next(&rng) % 2 == 0);
                 if (car) {
-                    const char* model = parked[Next(&rng) % std::size(parked)];
-                    const Vector3 at = place(cursor + width + 3, edge - facing * 3.2f);
-                    // Without the cars' data (some tests) a car keeps the paint its model has.
-                    if (paints.empty())
-                        scenery_.Add(chunk, model, at, yaw);
-                    else
-                        scenery_.AddPainted(chunk, model, "Paint", paints[Next(&rng) % paints.size()], at,
-                                            yaw);
+                    // In their own paints: a painted copy of a car is a mesh of its own to keep.
+                    scenery_.Add(chunk, parked[Next(&rng) % std::size(parked)],
+                                 place(cursor + width + 3, edge - facing * 3.2f), yaw);
                     --carsLeft;
                 }
                 cursor += width + (car ? 6.0f : district.gardens ? 4.0f : 3.0f);
@@ -490,14 +483,15 @@ private:
         walkways_.push_back({Vector2(x0, mz), Vector2(x1, mz)});
         walkways_.push_back({Vector2(mx, z0), Vector2(mx, z1)});
         if (!decorated_) return;
-        for (float x = x0 + 2; x + 2 <= x1; x += 4)
-            if (std::fabs(x - mx) > 4)
+        // The hedge in 8 m lengths, open where the paths come in.
+        for (float x = x0 + 4; x + 4 <= x1; x += 8)
+            if (std::fabs(x - mx) > 6)
                 for (float z : {z0, z1})
-                    add("Town/Hedge", Vector3(x, 0, z), 0);
-        for (float z = z0 + 2; z + 2 <= z1; z += 4)
-            if (std::fabs(z - mz) > 4)
+                    scenery_.Add(ChunkAt(x, z), "Town/Hedge", Vector3(x, 0, z), 0, Vector3(2, 1, 1));
+        for (float z = z0 + 4; z + 4 <= z1; z += 8)
+            if (std::fabs(z - mz) > 6)
                 for (float x : {x0, x1})
-                    add("Town/Hedge", Vector3(x, 0, z), 90);
+                    scenery_.Add(ChunkAt(x, z), "Town/Hedge", Vector3(x, 0, z), 90, Vector3(2, 1, 1));
         uint32_t rng = block * 2654435761u + 17;
         static const char* const trees[] = {"Town/TreeBroadleaf", "Town/TreeRound", "Town/TreePine"};
         // A grove in each quarter, clear of the paths.
@@ -537,7 +531,7 @@ private:
             e->AddComponent<engine::BoxCollider>()->size = s.size;
         }
         // Only the fence near the player is drawn; it is the same all round.
-        scenery_.DrawDistance("Town/Fence", 160);
+        scenery_.DrawDistance("Town/Fence", 100);
         int k = 0;
         for (float x = x0 + 2; x + 2 <= x1; x += 4, ++k)
             for (float z : {z0, z1}) {
