@@ -576,8 +576,9 @@ TEST_F(CareerData, EveryRuleALessonChecksIsNamedInItsTexts) {
     }
 }
 
-// The lessons grow: the last ten drive further than the first ten, and the two final tests are the
-// two longest drives and combine more kinds of rule than any other lesson.
+// The lessons grow: the early ones check one or two kinds of rule, the last ten drive further than
+// the first ten, and the two final tests are the two longest drives and combine more kinds of rule
+// than any other lesson.
 TEST_F(CareerData, TheFinalTestsAreTheLongestAndCombineTheMostRules) {
     std::vector<float> length;
     std::vector<size_t> kinds;
@@ -588,6 +589,9 @@ TEST_F(CareerData, TheFinalTestsAreTheLongestAndCombineTheMostRules) {
             k.insert(placed.first->kind);
         kinds.push_back(k.size());
     }
+    // One thing at a time at first: no early lesson checks more than two kinds of rule.
+    for (int i = 0; i < 12; ++i)
+        EXPECT_LE(kinds[static_cast<size_t>(i)], 2u) << "lesson " << i;
     const float firstTen = std::accumulate(length.begin(), length.begin() + 10, 0.0f);
     const float lastTen = std::accumulate(length.end() - 10, length.end(), 0.0f);
     EXPECT_GT(lastTen, 1.5f * firstTen);
