@@ -13,7 +13,7 @@ const char* Usage() {
            "                   [--device-memory MB] [--offline] [--seed N]\n"
            "                   [--remote-config FILE]\n"
            "                   [--fullscreen] [--size WxH] [--screenshot FILE [--after SECONDS]]\n"
-           "                   [--bench-frames N] [--render-scale F]\n";
+           "                   [--shots DIR] [--bench-frames N] [--render-scale F]\n";
 }
 
 namespace {
@@ -96,6 +96,12 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
                 *error = "--screenshot needs a file name";
                 return false;
             }
+        } else if (a == "--shots") {
+            if (!value(&o->shotsDir)) return false;
+            if (o->shotsDir.empty()) {
+                *error = "--shots needs a folder";
+                return false;
+            }
         } else if (a == "--after") {
             if (!value(&v)) return false;
             if (!ToNumber(v, &num) || num < 0 || num > 86400) {
@@ -128,14 +134,18 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
         *error = "--after goes with --screenshot";
         return false;
     }
-    if (o->headless &&
-        (!o->screenshot.empty() || o->benchFrames > 0 || o->fullscreen || o->renderScale > 0)) {
-        *error =
-            "--screenshot, --bench-frames, --fullscreen and --render-scale need the window, not --headless";
+    if (o->headless && (!o->screenshot.empty() || !o->shotsDir.empty() || o->benchFrames > 0 ||
+                        o->fullscreen || o->renderScale > 0)) {
+        *error = "--screenshot, --shots, --bench-frames, --fullscreen and --render-scale need the window, "
+                 "not --headless";
         return false;
     }
-    if (!o->screenshot.empty() && o->benchFrames > 0) {
-        *error = "--screenshot and --bench-frames cannot run together";
+    if (!o->shotsDir.empty() && o->script.empty()) {
+        *error = "--shots needs a --script whose screenshot lines it saves";
+        return false;
+    }
+    if ((!o->screenshot.empty()) + (!o->shotsDir.empty()) + (o->benchFrames > 0) > 1) {
+        *error = "--screenshot, --shots and --bench-frames cannot run together";
         return false;
     }
     return true;

@@ -24,6 +24,9 @@ struct AppOptions {
     std::string screenshot; // save a PNG after `after` seconds of game time, then quit
     double after = 0;
     bool afterGiven = false;
+    // A script played in the window whose `screenshot NAME` lines save DIR/NAME.png; the run ends
+    // with the script.
+    std::string shotsDir;
     int benchFrames = 0;   // print frame-time percentiles of this many frames, then quit
     float renderScale = 0; // the 3D picture's size to the window's; 0: the window decides
 };

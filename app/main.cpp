@@ -21,10 +21,13 @@
 #include "sdl_gl/ScreenShaders.h"
 #if DRIVESCHOOL_WINDOW
 #include "sdl_gl/Desktop.h"
+#include "sdl_gl/PngFile.h"
 #endif
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -40,9 +44,11 @@ namespace {
 // Plays a script on the headless runner's manual clock. Before a window's loop it runs undrawn and
 // silent (no backends yet), so a script reaches the same state as with --headless, only with the
 // window's screen size. False when the script or the game quit.
-bool PlayScript(engine::World& world, const std::string& scriptText, double fps) {
+bool PlayScript(engine::World& world, const std::string& scriptText, double fps,
+                const std::function<void(engine::headless::CommandTable&)>& more = {}) {
     engine::headless::CommandTable table;
     app::RegisterAllCommands(table);
+    if (more) more(table);
     engine::headless::Runner runner(world, table, std::cout, fps);
     std::istringstream in(scriptText);
     std::vector<std::string> parseErrors;
@@ -56,8 +62,40 @@ bool PlayScript(engine::World& world, const std::string& scriptText, double fps)
 }
 
 #if DRIVESCHOOL_WINDOW
+// `screenshot NAME` of a --shots run: the screen as it is, drawn in one frame and saved as
+// DIR/NAME.png. The script plays undrawn between pictures, so a gallery costs only its pictures.
+void AddScreenshotCommand(engine::headless::CommandTable& table, sdl_gl::Desktop& desktop,
+                          const std::string& dir) {
+    table.Add(
+        {"screenshot", "screenshot NAME", 1, 1,
+         [&desktop, dir](engine::headless::Runner& r, const std::vector<std::string>& a, std::string* e) {
+             const std::string& name = a[0];
+             const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+                 return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+             });
+             if (!plain) {
+                 *e = "a screenshot's name is letters, digits, '_' and '-', not '" + name + "'";
+                 return false;
+             }
+             desktop.Attach(r.world());
+             r.Frames(1);
+             sdl_gl::Pixels p;
+             std::string why;
+             const std::string path = (std::filesystem::path(dir) / (name + ".png")).string();
+             const bool saved = desktop.Capture(&p) && sdl_gl::PngFile::Write(path, p, &why);
+             desktop.Detach(r.world());
+             if (!saved) {
+                 *e = "screenshot " + name + " failed: " + (why.empty() ? "nothing was drawn" : why);
+                 return false;
+             }
+             r.out() << "screenshot: " << path << " (" << p.width << "x" << p.height << ")\n" << std::flush;
+             return true;
+         }});
+}
+
 // The window's run: the scenes in real time until the window closes or the game quits. A script
-// plays first; the screenshot's --after and the benchmark's frames then count from its end.
+// plays first; the screenshot's --after and the benchmark's frames then count from its end. A
+// --shots run ends with its script.
 int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::string& scriptText) {
     engine::World world;
     engine::AddStandardSystems(world);
@@ -65,6 +103,19 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
     engine::Device::SetScreenSize(desktop.drawableWidth(), desktop.drawableHeight());
     world.LoadSceneImmediate(0);
     app::AdScreens::Create(world);
+    if (!opt.shotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(opt.shotsDir, ec);
+        if (ec) {
+            std::cout << "error: cannot make the folder " << opt.shotsDir << ": " << ec.message() << '\n';
+            return 1;
+        }
+        PlayScript(world, scriptText, opt.fps, [&](engine::headless::CommandTable& table) {
+            AddScreenshotCommand(table, desktop, opt.shotsDir);
+        });
+        engine::PlayerPrefs::Save();
+        return 0;
+    }
     if (!opt.script.empty() && !PlayScript(world, scriptText, opt.fps)) {
         engine::PlayerPrefs::Save();
         if (opt.screenshot.empty() && opt.benchFrames == 0) return 0;
@@ -126,7 +177,7 @@ int main(int argc, char** argv) {
     }
     // A script is the headless runner's unless a screenshot or a benchmark asks for the window: then
     // it plays in the window's world first. Without one the game opens its window when it can.
-    const bool windowRun = !opt.screenshot.empty() || opt.benchFrames > 0;
+    const bool windowRun = !opt.screenshot.empty() || !opt.shotsDir.empty() || opt.benchFrames > 0;
     const bool wantWindow = !opt.headless && (opt.script.empty() || windowRun);
 #if !DRIVESCHOOL_WINDOW
     // Before anything is read (a script on standard input included): the window program starts
@@ -190,8 +241,9 @@ int main(int argc, char** argv) {
         window.fullscreen = opt.fullscreen;
         window.vsync = opt.benchFrames == 0; // the benchmark measures frames, not the display's rate
         // Pictures for tests and the store are drawn at full size unless asked otherwise.
-        window.renderScale = opt.renderScale > 0 ? opt.renderScale : opt.screenshot.empty() ? 0.0f : 1.0f;
-        window.keepPicture = !opt.screenshot.empty();
+        const bool pictures = !opt.screenshot.empty() || !opt.shotsDir.empty();
+        window.renderScale = opt.renderScale > 0 ? opt.renderScale : pictures ? 1.0f : 0.0f;
+        window.keepPicture = pictures;
         std::string why;
         if (sdl_gl::Desktop::DisplayAvailable(&why) && desktop.Open(window, &why))
             return RunWindow(desktop, opt, scriptText);
@@ -199,7 +251,8 @@ int main(int argc, char** argv) {
         const std::string& why = noWindow;
 #endif
         if (windowRun) {
-            std::fprintf(stderr, "error: no window for --screenshot or --bench-frames: %s\n", why.c_str());
+            std::fprintf(stderr, "error: no window for --screenshot, --shots or --bench-frames: %s\n",
+                         why.c_str());
             return 1;
         }
         std::printf("No window: %s; running the headless demo script instead.\n", why.c_str());

@@ -43,9 +43,10 @@ TEST(Cli, BadCommandLinesExitWithCodeTwoAndOneErrorLine) {
         {{"--bench-frames", "0"}, "error: --bench-frames needs a whole number"},
         {{"--render-scale", "0.1"}, "error: --render-scale needs a number from 0.25 to 1"},
         {{"--headless", "--screenshot", "a.png"},
-         "error: --screenshot, --bench-frames, --fullscreen and --render-scale need the window"},
+         "error: --screenshot, --shots, --bench-frames, --fullscreen and --render-scale need the window"},
         {{"--screenshot", "a.png", "--bench-frames", "5"},
-         "error: --screenshot and --bench-frames cannot run together"},
+         "error: --screenshot, --shots and --bench-frames cannot run together"},
+        {{"--shots", "/tmp/shots"}, "error: --shots needs a --script"},
     };
     for (auto& c : cases) {
         Result r = RunGame(c.args);
@@ -187,7 +188,7 @@ TEST(Cli, WithoutADisplayTheDemoRunsHeadlessAndSaysSo) {
     // The window's own modes say why they cannot run, and fail.
     Result shot = RunGame({"--data-dir", TempDir(), "--screenshot", "/tmp/never.png"});
     EXPECT_EQ(shot.code, 1);
-    EXPECT_THAT(shot.out, HasSubstr("error: no window for --screenshot or --bench-frames"));
+    EXPECT_THAT(shot.out, HasSubstr("error: no window for --screenshot, --shots or --bench-frames"));
 }
 
 } // namespace

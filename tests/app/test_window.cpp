@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <regex>
@@ -147,6 +148,56 @@ TEST_F(Window, AScriptThatEndsTheGameLeavesNoScreenshotAndSaysSo) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_THAT(r.out, HasSubstr("error: the script ended the game before the screenshot"));
     EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+// The gallery's menus (scripts/gallery-scripts/menus.script) in one window run: every screenshot
+// line of the script saves its picture, at the window's size, and each picture shows its screen (the
+// settings and the daily reward differ from the main menu under them); a name that is no plain word
+// is refused and saves nothing.
+TEST_F(Window, TheGallerysMenusSaveAPictureOfEachScreenInOneRun) {
+    const std::filesystem::path script =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
+        "gallery-scripts" / "menus.script";
+    const std::filesystem::path dir = std::filesystem::path(DRIVESCHOOL_TEST_ARTEFACTS) / "gallery";
+    std::filesystem::remove_all(dir);
+    Result r =
+        RunGame({"--data-dir", data_, "--seed", "2", "--script", script.string(), "--shots", dir.string()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("error:")));
+    std::ifstream in(script);
+    int shots = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("screenshot ", 0) != 0) continue;
+        ++shots;
+        const std::string png = (dir / (line.substr(11) + ".png")).string();
+        EXPECT_THAT(r.out, HasSubstr("screenshot: " + png + " (1280x720)"));
+    }
+    EXPECT_GT(shots, 20);
+    auto read = [&](const char* name) {
+        sdl_gl::Pixels p;
+        std::string why;
+        EXPECT_TRUE(sdl_gl::PngFile::Read((dir / name).string(), &p, &why)) << name << ": " << why;
+        return p;
+    };
+    const sdl_gl::Pixels menu = read("main_menu.png"), settings = read("settings.png"),
+                         daily = read("daily_reward.png");
+    ASSERT_EQ(menu.width, 1280);
+    auto differing = [&](const sdl_gl::Pixels& a, const sdl_gl::Pixels& b) {
+        int n = 0;
+        for (int y = 0; y < 720; y += 8)
+            for (int x = 0; x < 1280; x += 8) {
+                const engine::Color c = a.At(x, y), d = b.At(x, y);
+                n += std::abs(c.r - d.r) + std::abs(c.g - d.g) + std::abs(c.b - d.b) > 0.2f;
+            }
+        return n;
+    };
+    EXPECT_GT(differing(menu, settings), 1000) << "the settings panel over the menu";
+    EXPECT_GT(differing(menu, daily), 1000) << "the daily reward over the menu";
+
+    Result bad = RunGame({"--data-dir", data_, "--script", "-", "--shots", dir.string()},
+                         "frames 1\nscreenshot ../outside\nquit\n");
+    EXPECT_THAT(bad.out, HasSubstr("error: line 2: a screenshot's name is letters, digits"));
+    EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "outside.png"));
 }
 
 // The game running in its window while the test goes on: its output is collected as it comes.
