@@ -13,7 +13,7 @@ const char* Usage() {
            "                   [--device-memory MB] [--offline] [--seed N]\n"
            "                   [--remote-config FILE]\n"
            "                   [--fullscreen] [--size WxH] [--screenshot FILE [--after SECONDS]]\n"
-           "                   [--shots DIR] [--bench-frames N] [--render-scale F]\n";
+           "                   [--shots DIR] [--bench-frames N [--bench-baseline]] [--render-scale F]\n";
 }
 
 namespace {
@@ -124,6 +124,8 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
                 return false;
             }
             o->benchFrames = static_cast<int>(num);
+        } else if (a == "--bench-baseline") {
+            o->benchBaseline = true;
         } else {
             *error = "unknown option '" + std::string(a) + "'";
             return false;
@@ -142,6 +144,10 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
     }
     if (!o->shotsDir.empty() && o->script.empty()) {
         *error = "--shots needs a --script whose screenshot lines it saves";
+        return false;
+    }
+    if (o->benchBaseline && o->benchFrames == 0) {
+        *error = "--bench-baseline goes with --bench-frames";
         return false;
     }
     if ((!o->screenshot.empty()) + (!o->shotsDir.empty()) + (o->benchFrames > 0) > 1) {

@@ -27,8 +27,9 @@ struct AppOptions {
     // A script played in the window whose `screenshot NAME` lines save DIR/NAME.png; the run ends
     // with the script.
     std::string shotsDir;
-    int benchFrames = 0;   // print frame-time percentiles of this many frames, then quit
-    float renderScale = 0; // the 3D picture's size to the window's; 0: the window decides
+    int benchFrames = 0;        // print frame-time percentiles of this many frames, then quit
+    bool benchBaseline = false; // the benchmark's window only clears and presents: the floor to compare with
+    float renderScale = 0;      // the 3D picture's size to the window's; 0: the window decides
 };
 
 // False with a reason for an unknown flag, a missing value or a value out of range.

@@ -101,6 +101,13 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
     engine::AddStandardSystems(world);
     content::RegisterScenes(world);
     engine::Device::SetScreenSize(desktop.drawableWidth(), desktop.drawableHeight());
+    if (opt.benchBaseline) {
+        // The floor the game's frames are measured against: the same window, nothing drawn.
+        sdl_gl::RunOptions run;
+        run.benchFrames = opt.benchFrames;
+        run.baseline = true;
+        return desktop.Run(world, run, std::cout);
+    }
     world.LoadSceneImmediate(0);
     app::AdScreens::Create(world);
     if (!opt.shotsDir.empty()) {

@@ -203,7 +203,14 @@ int Desktop::Run(engine::World& world, const RunOptions& o, std::ostream& out) {
         if (bench && static_cast<int>(times.count()) >= o.benchFrames) break;
         double dt = o.fixedStep > 0 ? o.fixedStep : std::min(measured, kMaxFrameSeconds);
         if (frames == 0 && o.fixedStep <= 0) dt = 1.0 / 60.0;
-        world.Frame(dt);
+        if (o.baseline) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, drawableW_, drawableH_);
+            glClearColor(0.2f, 0.3f, 0.4f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        } else {
+            world.Frame(dt);
+        }
         Swap();
         gameSeconds += dt;
         ++frames;

@@ -39,6 +39,9 @@ struct RunOptions {
     double screenshotAfter = 0;
     // Run this many frames as fast as they go, print their frame-time percentiles, then stop.
     int benchFrames = 0;
+    // With benchFrames: no game, the window is only cleared and presented each frame (what every
+    // frame costs at least on this display and driver, to compare the game's frames with).
+    bool baseline = false;
     // Frames of this many seconds instead of measured ones (screenshots: the same picture every run).
     double fixedStep = 0;
 };
