@@ -40,6 +40,7 @@
 #include "career/UIManager.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "effects/EdgeGlow.h"
 #include "world/Civilian_move.h"
 #include "world/WeatherManager.h"
 
@@ -62,6 +63,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "sky/SkyController.h"
+#include "sky/SkyFlash.h"
 #include "traffic/RoadTraffic.h"
 #include "vehicle/MobileControlsPanel.h"
 #include "vehicle/PedalInput.h"
@@ -137,10 +139,11 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->ruleFollowColor = Color(0.2f, 0.85f, 0.3f, 0.45f);
     u->ruleViolateColor = Color(0.9f, 0.15f, 0.1f, 0.45f);
 
-    // The flash lies under every widget.
+    // The flash lies under every widget: a thin glow along the screen's edges, the view left clear.
     engine::Image* flash = ui::Picture(w, "effectImg", hud, "", kCentre, {0, 0}, {0, 0});
     ui::Fill(flash->entity());
     flash->raycastTarget = false;
+    flash->entity()->AddComponent<EdgeGlow>();
     u->effectImg = flash;
     flash->entity()->SetActive(false);
 
@@ -400,6 +403,11 @@ void BuildSky(World& w, bool night, bool rain, GameManager* gm) {
     nightSky->name = "NightSky";
     nightSky->SetColor("_Color", Color(0.02f, 0.03f, 0.08f, 1));
     gm->Nightskybox = nightSky;
+    auto daySky = std::make_shared<engine::Material>("Skybox/Procedural");
+    daySky->name = "DaySky";
+    daySky->SetColor("_TopColor", Color(0.22f, 0.45f, 0.86f, 1));
+    daySky->SetColor("_HorizonColor", Color(0.76f, 0.85f, 0.95f, 1));
+    sky->skybox = night ? nightSky : daySky;
     if (night) {
         // Moonlight: the headlights do the work.
         sky->sunIntensity = 0.08f;
@@ -463,7 +471,10 @@ void BuildCareerMode(World& w) {
         Entity* thunder = w.CreateEntity("Thunder", weather);
         thunder->AddComponent<engine::Animator>();
         manager->Thunder = thunder;
-        manager->SkyLightening = Shown(w.CreateEntity("SkyLightening", weather), false);
+        // The sky's flash: while it is shown, lightning lights the whole scene now and then.
+        Entity* flash = w.CreateEntity("SkyLightening", weather);
+        flash->AddComponent<sky::SkyFlash>();
+        manager->SkyLightening = Shown(flash, false);
         // Thunder a moment after each flash of the sky.
         Entity* rolls = w.CreateEntity("ThunderSound", weather);
         auto* thunderSource = rolls->AddComponent<engine::AudioSource>();

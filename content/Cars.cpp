@@ -31,6 +31,7 @@
 #include "engine/render/PrimitiveType.h"
 #include "vehicle/CarController.h"
 #include "vehicle/WheelSpin.h"
+#include "vehicle/WiperSweep.h"
 
 #include <nlohmann/json.hpp>
 
@@ -390,10 +391,17 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     behavior->indicators = {left, right};
     Entity* headLights = group("HeadLights");
     AddLampGlow(w, headLights, FindParts(body, {nodes::kHeadLights[0], nodes::kHeadLights[1]}), kLampWhite);
-    auto* beam = headLights->AddComponent<engine::Light>();
-    beam->type = engine::LightType::Point;
+    // The beams: a spot light from the front of the car, dipped a little, lighting the road well
+    // ahead.
+    Entity* beamAt = w.CreateEntity("Beam", headLights);
+    beamAt->transform.localPosition = {0, 0.8f, s.size.z * 0.5f};
+    beamAt->transform.localRotation = engine::QuaternionFromEuler({3.5f, 0, 0});
+    auto* beam = beamAt->AddComponent<engine::Light>();
+    beam->type = engine::LightType::Spot;
     beam->color = kLampWhite;
-    beam->range = 20;
+    beam->intensity = 3.2f;
+    beam->range = 75;
+    beam->spotAngle = 56;
     behavior->headLights = headLights;
     Entity* brakeLights = group("BrakeLights");
     AddLampGlow(w, brakeLights, FindParts(body, {nodes::kBrakeLights[0], nodes::kBrakeLights[1]}), kBrakeRed);
@@ -407,6 +415,7 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     wiperAnim->runtimeAnimatorController = "Wipers";
     wiperAnim->defaultState = "Stopped";
     behavior->wiperAnimator = wiperAnim;
+    wipers->AddComponent<vehicle::WiperSweep>();
 
     // 6: the route arrow above the roof; its first child turns towards the next target.
     Entity* arrow = w.CreateEntity("Arrow", car);

@@ -51,12 +51,13 @@ void AddAdsManager(engine::World& w) {
     } else {
         engine::Log::Error("Content: no ad-unit settings registered");
     }
-    // The strip behind the top banner, shown while a banner is.
+    // The place behind the top banner, shown while a banner is. Clear: the banner is a strip over
+    // the view, and a black bar across the whole top would hide the sky.
     engine::Entity* canvas = ui::MakeCanvas(w, "BannerCanvas");
     canvas->SetParent(e);
     engine::Entity* bg = w.CreateEntity("BannerBg", canvas);
     ui::Place(bg, {0.5f, 1}, {0, -45}, {ui::kCanvasWidth, 90});
-    bg->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 1);
+    bg->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);
     bg->SetActive(false);
     ads->BannerBg = bg;
 }

@@ -243,6 +243,11 @@ void SceneryBatch::Flush(engine::World& w) {
         if (auto d = distances_.find(g.path); d != distances_.end()) copies->drawDistance = d->second;
         // Far off, a model with a far look shows that.
         if ((copies->farMesh = farLook)) copies->farDistance = kFarLookDistance;
+        // A street lamp's head lights the road round it after dark.
+        if (const int lamp = model->FindNode("Lamp"); lamp >= 0 && g.path == "Town/StreetLamp") {
+            copies->lampOffset = engine::Vector3(model->NodeMatrix(lamp)[3]) - engine::Vector3(0, 0.3f, 0);
+            copies->lampRange = 16;
+        }
         e->AddComponent<engine::MeshRenderer>()->SetMaterials(slots);
     }
     groups_.clear();

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "sky/SkyController.h"
 
 #include <algorithm>
@@ -135,6 +136,10 @@ void WeatherManager::Fade() {
         sky->atmosphereBrightness = Lerp(sky->atmosphereBrightness, atmosphereBrightness, t);
     }
     SetRainEmission(Lerp(GetRainEmission(), rainEmission, t));
+    // The roads are wet as soon as it rains and dry off slowly after.
+    const float wet = Rain == RainType::Heavy ? 1.0f : Rain == RainType::Light ? 0.6f : 0.0f;
+    float& shown = engine::RenderSettings::wetness;
+    shown = std::max(wet, Lerp(shown, wet, t));
 }
 
 void WeatherManager::SetThunderTrigger(const char* trigger) {

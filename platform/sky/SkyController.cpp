@@ -34,11 +34,14 @@ SkyController* SkyController::Instance() {
 
 void SkyController::OnEnable() {
     Current() = this;
+    if (skybox) engine::RenderSettings::skybox = skybox;
     Apply();
 }
 
 void SkyController::OnDisable() {
     if (Current().Get() == this) Current().Reset();
+    // The scene's sky (the day's, or one its scripts put up, such as the night's) goes with it.
+    if (skybox) engine::RenderSettings::skybox.reset();
 }
 
 void SkyController::Flash(float intensity) {

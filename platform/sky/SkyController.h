@@ -11,7 +11,12 @@
 #include "engine/Ref.h"
 #include "engine/render/Light.h"
 
+#include <memory>
 #include <string>
+
+namespace engine {
+class Material;
+}
 
 namespace sky {
 
@@ -35,6 +40,9 @@ public:
     float maxFogDensity = 0.05f; // fog density at fogginess 1
     engine::Ref<engine::Light> sun;
     float sunIntensity = 1;
+    // The scene's sky material: the scene's skybox while the controller is on (a scene without a
+    // sky of its own does not keep the last one's).
+    std::shared_ptr<engine::Material> skybox;
 
     // The sky of the running scene (the last one activated), or nullptr.
     static SkyController* Instance();

@@ -91,14 +91,20 @@ TEST_F(ModelGallery, EveryModelIsDrawnWhereItStandsAndNoneIsAStandIn) {
             std::string name = path;
             std::replace(name.begin(), name.end(), '/', '_');
             sdl_gl::Pixels p = Shot("model_" + name + (view == 1 ? "_back" : ""));
-            // The model (not the floor or the sky) covers a good share of the middle of the picture.
+            // The model (not the floor or the sky) shows in the middle of the picture: a good share
+            // of it, or for a thin one (a lamp post, a sign) at least a clear part. The floor's own
+            // colour is read at the picture's bottom corner, which the model never reaches.
+            const Color floorShown = p.AtScreen(8, 8);
             int other = 0, total = 0;
             for (int y = kHeight / 4; y < kHeight * 3 / 4; y += 6)
                 for (int x = kWidth / 4; x < kWidth * 3 / 4; x += 6, ++total) {
                     const Color c = p.AtScreen(x, y);
-                    other += !testsupport::Near(c, background, 0.06f) && !testsupport::IsGrey(c, 0.03f);
+                    other +=
+                        !testsupport::Near(c, background, 0.06f) && !testsupport::Near(c, floorShown, 0.05f);
                 }
-            EXPECT_GT(other, total / 10) << "little of the model shows";
+            const bool thin =
+                listed.kind == "street_lamp" || listed.kind == "sign" || listed.kind == "traffic_light";
+            EXPECT_GT(other, total / (thin ? 60 : 10)) << "little of the model shows";
             // The next model gets a scene of its own.
             for (Entity* e : std::vector<Entity*>(world().Roots()))
                 world().Destroy(e);

@@ -48,7 +48,7 @@ const std::vector<std::string>& PersonRecipes();
 namespace look {
 inline const vec4 kTyre{0.09f, 0.09f, 0.1f, 1};
 inline const vec4 kRim{0.78f, 0.8f, 0.83f, 1};
-inline const vec4 kGlass{0.16f, 0.22f, 0.3f, 1};
+inline const vec4 kGlass{0.16f, 0.22f, 0.3f, 0.62f}; // see-through, drawn after the solid parts
 inline const vec4 kTrim{0.12f, 0.12f, 0.13f, 1};
 inline const vec4 kChrome{0.85f, 0.87f, 0.9f, 1};
 inline const vec4 kLamp{1, 1, 1, 1};

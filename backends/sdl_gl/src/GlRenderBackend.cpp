@@ -9,7 +9,10 @@
 #include "TextCache.h"
 #include "UiRenderer.h"
 
+#include "ShaderSources.h"
+
 #include "engine/Log.h"
+#include "engine/QualitySettings.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -58,6 +61,72 @@ struct GlRenderBackend::Impl {
     int culled = 0;
     int particles = 0;
     GlRenderBackend::Stats lastFrame;
+    // The last pass: the 3D picture into the window (or the kept picture) with its edges smoothed.
+    GlProgram present;
+    GLint presentTexel = -1, presentSmooth = -1, presentUv = -1;
+    GLuint presentVao = 0;
+    // The kept picture (screenshots and tests): what the window shows, UI included.
+    GLuint keptTexture = 0, keptFbo = 0;
+    int keptWidth = 0, keptHeight = 0;
+    // The smoothed 3D picture at its own (lower) size, when it is drawn smaller than the window:
+    // smoothing the small picture costs a fraction of smoothing the blown-up one.
+    GLuint smoothTexture = 0, smoothFbo = 0;
+    int smoothWidth = 0, smoothHeight = 0;
+
+    ~Impl() {
+        if (presentVao) glDeleteVertexArrays(1, &presentVao);
+        if (keptFbo) glDeleteFramebuffers(1, &keptFbo);
+        if (keptTexture) glDeleteTextures(1, &keptTexture);
+        if (smoothFbo) glDeleteFramebuffers(1, &smoothFbo);
+        if (smoothTexture) glDeleteTextures(1, &smoothTexture);
+    }
+
+    // A colour texture and its framebuffer at this size, remade when the size changes.
+    static void Sized(GLuint& texture, GLuint& fbo, int& width, int& height, int w, int h) {
+        if (texture && (width != w || height != h)) {
+            glDeleteFramebuffers(1, &fbo);
+            glDeleteTextures(1, &texture);
+            fbo = texture = 0;
+        }
+        if (texture) return;
+        width = w;
+        height = h;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    }
+
+    // Draws `texture` (w x h) over the bound framebuffer's viewport, smoothing its edges when asked.
+    void DrawPresent(GLuint texture, int w, int h, bool smooth) {
+        present.Use();
+        glUniform4f(presentUv, 0, 0, 1, 1);
+        glUniform2f(presentTexel, 1.0f / static_cast<float>(std::max(w, 1)),
+                    1.0f / static_cast<float>(std::max(h, 1)));
+        glUniform1i(presentSmooth, smooth ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(presentVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+
+    // The kept picture's framebuffer at this size.
+    GLuint Kept(int w, int h) {
+        Sized(keptTexture, keptFbo, keptWidth, keptHeight, w, h);
+        return keptFbo;
+    }
 
     bool Read(GlTargets::Target& t, Pixels* out, bool opaque) {
         out->width = t.width;
@@ -109,6 +178,14 @@ bool GlRenderBackend::Init(std::string* error) {
     m.ui = std::make_unique<UiRenderer>(m.text);
     if (!m.ui->Init(error)) return false;
     if (!m.blit.Init(error)) return false;
+    if (!m.present.Build(glsl::kFullscreenVertex, glsl::kPresentFragment, error)) return false;
+    m.presentTexel = m.present.Location("uTexel");
+    m.presentSmooth = m.present.Location("uSmooth");
+    m.presentUv = m.present.Location("uUvRect");
+    m.present.Use();
+    glUniform1i(m.present.Location("_MainTex"), 0);
+    glGenVertexArrays(1, &m.presentVao);
+    if (softwareRenderer()) m.scene->SetShadowScale(0.5f);
     m.compute = std::make_unique<ComputeRunner>(m.targets, m.blit);
     m.compute->Init(m.info.compute, m.info.version);
     return true;
@@ -178,6 +255,7 @@ void GlRenderBackend::DrawScene(engine::World& world, const engine::Camera& came
         m.scene->Draw(world, camera, t, world.clock().unscaledTime);
         t.low.older = true;
     }
+    t.drawnView = true;
     m.meshDraws += m.scene->lastDrawCount();
     m.meshCalls += m.scene->lastCallCount();
     m.culled += m.scene->lastCulledCount();
@@ -199,6 +277,7 @@ void GlRenderBackend::Blit(const engine::RenderTexture& source, engine::RenderTe
     m.blit.Blit(src ? src->texture : 0, source.filterMode == engine::FilterMode::Point, dst, material,
                 partial ? region : nullptr);
     dst.partial = partial && !IsScreen(destination);
+    dst.drawnView = false;
     std::copy_n(region, 4, dst.region);
     if (partial) {
         // Only part was replaced: the companion picture (if any) no longer matches the texture.
@@ -225,41 +304,48 @@ void GlRenderBackend::Present(const engine::RenderTexture& screen) {
     const int dh = m.drawableHeight > 0 ? m.drawableHeight : t.height;
     engine::World* w = engine::World::Current();
     glDisable(GL_SCISSOR_TEST);
+    // Smoothed edges on every level but the lowest.
+    const bool smooth = engine::QualitySettings::GetQualityLevel() > 0 && t.drawnView;
+    // The 3D picture goes through one pass into its last place (the window, or the kept picture),
+    // blown up and smoothed on the way; the UI is drawn over it there.
+    const bool low = t.low.newer;
+    GLuint picture = low ? t.low.texture : t.texture;
+    const int pw = low ? t.low.width : t.width, ph = low ? t.low.height : t.height;
+    bool smoothHere = smooth;
+    if (m.screenDrawn && smooth && low) {
+        // A small picture is smoothed at its own size, then only blown up.
+        Impl::Sized(m.smoothTexture, m.smoothFbo, m.smoothWidth, m.smoothHeight, pw, ph);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.smoothFbo);
+        glViewport(0, 0, pw, ph);
+        m.DrawPresent(picture, pw, ph, true);
+        picture = m.smoothTexture;
+        smoothHere = false;
+    }
+    const GLuint into = m.keepPicture ? m.Kept(t.width, t.height) : 0;
+    const int iw = m.keepPicture ? t.width : dw, ih = m.keepPicture ? t.height : dh;
+    glBindFramebuffer(GL_FRAMEBUFFER, into);
+    glViewport(0, 0, iw, ih);
+    if (!m.screenDrawn) {
+        // No camera drew this frame: start from black rather than last frame's picture.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        m.DrawPresent(picture, pw, ph, smoothHere);
+    }
+    if (w) m.ui->Draw(*w, t.width, t.height);
     if (m.keepPicture) {
-        // The whole picture stays in the screen texture, where ReadScreen finds it.
-        m.targets.Resolve(t);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        if (!m.screenDrawn) {
-            // No camera drew this frame: start from black rather than last frame's picture.
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        if (w) m.ui->Draw(*w, t.width, t.height);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, into);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                          (dw == t.width && dh == t.height) ? GL_NEAREST : GL_LINEAR);
-    } else {
-        // Straight onto the window, the 3D picture blown up on the way: one full-window pass less.
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        if (!m.screenDrawn) {
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        } else {
-            const bool low = t.low.newer;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, low ? t.low.fbo : t.fbo);
-            const int sw = low ? t.low.width : t.width, sh = low ? t.low.height : t.height;
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
-                              (dw == sw && dh == sh) ? GL_NEAREST : GL_LINEAR);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (w) m.ui->Draw(*w, t.width, t.height);
+        glBlitFramebuffer(0, 0, iw, ih, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT,
+                          (dw == iw && dh == ih) ? GL_NEAREST : GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     m.text.EndFrame(kTextIdleFrames);
     m.targets.Collect(kTargetIdleFrames);
+    m.scene->BeginFrame();
+    t.drawnView = false;
     m.screenDrawn = false;
     m.lastFrame.meshDraws = m.meshDraws;
     m.lastFrame.meshCalls = m.meshCalls;
@@ -278,9 +364,12 @@ void GlRenderBackend::SetKeepPicture(bool keep) {
 
 bool GlRenderBackend::ReadScreen(Pixels* out) {
     Impl& m = *impl_;
-    if (!m.keepPicture) return false;
-    GlTargets::Target* t = m.targets.FindById(m.screenId);
-    return t && m.Read(*t, out, true);
+    if (!m.keepPicture || !m.keptFbo) return false;
+    GlTargets::Target kept;
+    kept.fbo = m.keptFbo;
+    kept.width = m.keptWidth;
+    kept.height = m.keptHeight;
+    return m.Read(kept, out, true);
 }
 
 bool GlRenderBackend::ReadTexture(const engine::RenderTexture& texture, Pixels* out) {

@@ -25,6 +25,9 @@ public:
         // copy only it onward, so the rest of the window keeps what other cameras drew there.
         bool partial = false;
         float region[4] = {0, 0, 1, 1};
+        // The picture is a camera's view as drawn (not an effect's output): its edges may be
+        // smoothed, where an effect's hard pixels must stay as they are.
+        bool drawnView = false;
         // A smaller companion the 3D scene is drawn into when the render scale is below 1; it is
         // blown up into the texture before anything reads it.
         struct Low {

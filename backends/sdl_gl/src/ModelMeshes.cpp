@@ -70,7 +70,7 @@ const GpuMesh& ModelMeshes::Get(const std::shared_ptr<engine::Mesh>& mesh) {
     attribute(1, 3, offsetof(ModelVertex, normal));
     attribute(2, 2, offsetof(ModelVertex, uv));
     if (!m.colors.empty()) attribute(kColorAttribute, 4, offsetof(ModelVertex, color));
-    for (GLuint a = 3; a <= 12; ++a) {
+    for (GLuint a : {3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, kSurfaceAttribute}) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }

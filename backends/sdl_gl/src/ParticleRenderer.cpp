@@ -61,10 +61,12 @@ void main() {
         vec3 a = normalize(vel);
         vec3 side = cross(a, uCamPos - pos);
         right = (length(side) > 1e-4 ? normalize(side) : uCamRight) * uSize * 0.5;
-        along = a * max(uSize, length(vel) * 0.035) * 0.5;
+        along = a * max(uSize, length(vel) * 0.045) * 0.5;
     }
     vCorner = c;
     vFade = 1.0 - smoothstep(0.75, 1.0, age / uLifetime);
+    // Streaks right in front of the lens would be blurred bars: they fade out close up.
+    if (uStretch == 1) vFade *= smoothstep(1.5, 4.0, length(pos - uCamPos));
     gl_Position = age < uLifetime ? uViewProj * vec4(pos + c.x * right + c.y * along, 1.0)
                                   : vec4(2.0, 2.0, 2.0, 1.0); // past its life: outside the view
 }
@@ -113,21 +115,24 @@ Look LookOf(const engine::ParticleSystem& p) {
            p.shape.scale,
            p.renderMode == engine::ParticleSystem::RenderMode::Stretch,
            m.maxParticles};
-    // A rain curtain left with the stock look falls as streaks through a wide box above its entity,
-    // so a scene only has to name it and set how hard it rains.
+    // A rain curtain falls as streaks through a box round its entity however its drops were
+    // authored (a dot a pixel wide reads as dust, not rain), so a scene only has to name it and
+    // set how hard it rains: the authored rate sets how many, up to a downpour.
     const engine::ParticleSystem::ShapeModule stock;
-    if (p.entity() && SaysRain(p.entity()->name) && p.shape.scale == stock.scale &&
+    if (p.entity() && SaysRain(p.entity()->name) &&
         p.renderMode == engine::ParticleSystem::RenderMode::Billboard) {
-        l.lifetime = 1.2f;
-        l.speed = -14;
-        l.size = 0.03f;
+        const bool stockBox = p.shape.scale == stock.scale;
+        l.lifetime = 1.1f;
+        l.speed = -16;
+        l.size = 0.035f;
         l.gravity = 0;
         l.randomDir = 0;
-        l.color = {0.72f, 0.78f, 0.88f, 0.6f};
-        l.box = {28, 16, 28};
+        l.color = {0.78f, 0.82f, 0.9f, 0.55f};
+        l.box = {stockBox ? 28.0f : std::min(p.shape.scale.x, 30.0f), 18,
+                 stockBox ? 28.0f : std::min(p.shape.scale.z, 30.0f)};
         l.stretch = true;
-        l.rate *= 20; // the stock rate is for a handful of sparks, not a downpour
-        l.maxParticles = std::max(l.maxParticles, 6000);
+        l.rate = std::min(l.rate * (stockBox ? 20.0f : 1.0f), 5000.0f);
+        l.maxParticles = std::max(l.maxParticles, 5500);
     }
     return l;
 }

@@ -38,14 +38,17 @@ struct GpuMesh {
 
 // The vertex colour attribute; meshes without colours read its generic value, white.
 constexpr GLuint kColorAttribute = 13;
+// The per-copy surface values after it (smoothness, gets wet).
+constexpr GLuint kSurfaceAttribute = 14;
 
-// What one drawn copy of a mesh carries (vertex attributes 3 to 12, one step per copy).
+// What one drawn copy of a mesh carries (vertex attributes 3 to 12 and 14, one step per copy).
 struct MeshInstance {
     glm::mat4 model;
     glm::vec3 normalMat[3];
     glm::vec4 color;
     glm::vec4 emissionCutoff; // emission rgb, cut-off height
     glm::vec4 baseST;         // "_BaseMap" scale xy, offset zw
+    glm::vec4 surface;        // smoothness of the highlight, 1 where rain wets it, unused zw
 };
 
 // Draws `count` copies of the index range [firstIndex, firstIndex + indexCount) of a mesh, their

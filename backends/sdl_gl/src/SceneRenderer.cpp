@@ -1,10 +1,17 @@
-// SceneRenderer: camera set-up, clearing, the sky, culling and the two mesh passes.
+// SceneRenderer: camera set-up, clearing, the sky, culling, the shadow map and the mesh passes.
+//
+// Index of this file:
+// - Helpers
+// - Programs and the sky
+// - Lights and shadows
+// - Draw
 #include "SceneRenderer.h"
 
 #include "ShaderSources.h"
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "engine/QualitySettings.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -26,6 +33,8 @@
 namespace sdl_gl {
 namespace {
 
+// ==== Helpers ====
+
 const std::string kColor = "_Color";
 const std::string kEmission = "_EmissionColor";
 const std::string kBaseMap = "_BaseMap";
@@ -43,6 +52,25 @@ const std::string kFogginess = "_AtmosphereFogginess";
 const std::string kBrightness = "_AtmosphereBrightness";
 const std::string kFlash = "_FlashIntensity";
 const std::string kStars = "_StarIntensity";
+const std::string kSmoothness = "_Smoothness";
+
+// Scene light is authored as it shows on a plain white surface; these turn it into the linear
+// light the shading works in (a white wall in the sun shows near white, in the shade a soft grey).
+constexpr float kAmbientGain = 2.4f;
+constexpr float kSunGain = 1.05f;
+// Haze that always thickens towards the horizon (per metre), added to the scene's own fog.
+constexpr float kHorizonHaze = 0.0016f;
+// Street lamps lit at once at most, the ones nearest the camera, and how far off they count.
+constexpr int kMaxLamps = 12;
+constexpr float kLampReach = 140;
+
+// The shadow map's size and reach (metres from its centre) for each quality level; 0: no shadows.
+struct ShadowQuality {
+    int size;
+    float reach;
+};
+constexpr ShadowQuality kShadowQuality[] = {{0, 0},     {512, 28},  {1024, 36},
+                                            {1024, 45}, {2048, 55}, {2048, 65}};
 
 glm::vec3 Rgb(const engine::Color& c) {
     return {c.r, c.g, c.b};
@@ -89,6 +117,8 @@ bool Contains(const std::string& s, const char* word) {
 
 struct DrawItem {
     const engine::Material* material;
+    float smoothness; // of the highlight, 0..1
+    bool flat;        // lies flat (a road, the ground): casts no shadow and gets wet
     const GpuMesh* mesh;
     uint32_t firstIndex; // the index range drawn: a sub-mesh, or the whole shape
     uint32_t indexCount;
@@ -101,6 +131,7 @@ struct DrawItem {
     bool mirrored;
     int lights[4]; // indices of the point lights reaching it, nearest first
     int lightCount;
+    bool caster; // casts into the shadow map
 };
 
 // A run of instances drawn in one call.
@@ -117,8 +148,9 @@ struct Batch {
 };
 
 // A material kind: bits 0-2 the pattern (7: the material's own picture), then lit, point lights,
-// cut-off and fog.
-constexpr int kLitBit = 1 << 3, kPointsBit = 1 << 4, kCutoffBit = 1 << 5, kFogBit = 1 << 6;
+// cut-off, fog and shadow.
+constexpr int kLitBit = 1 << 3, kPointsBit = 1 << 4, kCutoffBit = 1 << 5, kFogBit = 1 << 6,
+              kShadowBit = 1 << 7;
 constexpr int kPictureKind = 7;
 
 // Items drawn together in one instanced call share all of this.
@@ -143,8 +175,35 @@ struct GroupHash {
 
 struct PointLight {
     glm::vec4 posRange;
-    glm::vec3 color;
+    glm::vec3 color; // linear
+    glm::vec4 spot;  // where it shines to and the cosine of its half angle; w -2 all round
+    bool priority;   // the player's headlights come before any lamp
 };
+
+glm::vec3 Linear(const engine::Color& c, float gain) {
+    return glm::vec3(c.r * c.r, c.g * c.g, c.b * c.b) * gain;
+}
+
+// The box of a built-in shape, for telling flat ones apart.
+glm::vec3 PrimitiveExtent(engine::PrimitiveType t) {
+    switch (t) {
+    case engine::PrimitiveType::Plane:
+        return {10, 0, 10};
+    case engine::PrimitiveType::Quad:
+        return {1, 1, 0};
+    case engine::PrimitiveType::Cylinder:
+    case engine::PrimitiveType::Capsule:
+        return {1, 2, 1};
+    default:
+        return {1, 1, 1};
+    }
+}
+
+// How tall a box of this extent stands once placed by `model`.
+float WorldHeight(const glm::mat4& model, const glm::vec3& extent) {
+    return std::abs(model[0].y) * extent.x + std::abs(model[1].y) * extent.y +
+           std::abs(model[2].y) * extent.z;
+}
 
 } // namespace
 
@@ -153,6 +212,8 @@ SceneRenderer::SceneRenderer(const PrimitiveMeshes& meshes) : meshes_(meshes) {}
 SceneRenderer::~SceneRenderer() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (shadow_.fbo) glDeleteFramebuffers(1, &shadow_.fbo);
+    if (shadow_.texture) glDeleteTextures(1, &shadow_.texture);
 }
 
 int SceneRenderer::PatternOf(const std::string& textureName) {
@@ -170,6 +231,8 @@ int SceneRenderer::PatternOf(const std::string& textureName) {
     return 0;
 }
 
+// ==== Programs and the sky ====
+
 bool SceneRenderer::Init(std::string* error) {
     // The plainest kind builds now, so a driver that cannot build the mesh program fails at start.
     if (!ProgramFor(kLitBit)) {
@@ -177,6 +240,8 @@ bool SceneRenderer::Init(std::string* error) {
         return false;
     }
     if (!sky_.Build(glsl::kSkyVertex, glsl::kSkyFragment, error)) return false;
+    if (!shadowProgram_.Build(glsl::kShadowVertex, glsl::kShadowFragment, error)) return false;
+    shadowViewProj_ = shadowProgram_.Location("uLightViewProj");
     if (!particles_.Init(error)) return false;
     auto L = [](GlProgram& p, const char* n) { return p.Location(n); };
     su_ = {L(sky_, "uInvViewProj"),   L(sky_, "uZenith"),       L(sky_, "uHorizon"),
@@ -193,11 +258,11 @@ SceneRenderer::MeshProgram* SceneRenderer::ProgramFor(int key) {
     std::unique_ptr<MeshProgram>& slot = programs_[static_cast<size_t>(key)];
     if (!slot) {
         slot = std::make_unique<MeshProgram>();
-        const std::string defines = "#version 330 core\n#define PATTERN " + std::to_string(key & 7) +
-                                    "\n#define LIT " + std::to_string((key & kLitBit) ? 1 : 0) +
-                                    "\n#define POINTS " + std::to_string((key & kPointsBit) ? 1 : 0) +
-                                    "\n#define CUTOFF " + std::to_string((key & kCutoffBit) ? 1 : 0) +
-                                    "\n#define FOG " + std::to_string((key & kFogBit) ? 1 : 0) + "\n";
+        auto flag = [&](int bit) { return std::to_string((key & bit) ? 1 : 0); };
+        const std::string defines =
+            "#version 330 core\n#define PATTERN " + std::to_string(key & 7) + "\n#define LIT " +
+            flag(kLitBit) + "\n#define POINTS " + flag(kPointsBit) + "\n#define CUTOFF " + flag(kCutoffBit) +
+            "\n#define FOG " + flag(kFogBit) + "\n#define SHADOW " + flag(kShadowBit) + "\n";
         GlProgram& p = slot->program;
         if (!p.Build(defines + glsl::kMeshVertex, defines + glsl::kMeshFragment, &lastError_)) {
             slot->failed = true;
@@ -205,42 +270,73 @@ SceneRenderer::MeshProgram* SceneRenderer::ProgramFor(int key) {
         } else {
             MeshProgram& m = *slot;
             m.viewProj = p.Location("uViewProj");
-            m.ambient = p.Location("uAmbient");
+            m.skyAmbient = p.Location("uSkyAmbient");
+            m.groundAmbient = p.Location("uGroundAmbient");
             m.lightDir = p.Location("uLightDir");
             m.lightColor = p.Location("uLightColor");
             m.pointCount = p.Location("uPointCount");
             m.pointPosRange = p.Location("uPointPosRange");
             m.pointColor = p.Location("uPointColor");
+            m.pointSpot = p.Location("uPointSpot");
             m.cameraPos = p.Location("uCameraPos");
             m.fogColor = p.Location("uFogColor");
             m.fogDensity = p.Location("uFogDensity");
-            if ((key & 7) == kPictureKind) {
-                p.Use();
-                glUniform1i(p.Location("uBaseMap"), 0);
-            }
+            m.night = p.Location("uNight");
+            m.wet = p.Location("uWet");
+            m.shadowMatrix = p.Location("uShadowMatrix");
+            p.Use();
+            if ((key & 7) == kPictureKind) glUniform1i(p.Location("uBaseMap"), 0);
+            if (key & kShadowBit) glUniform1i(p.Location("uShadowMap"), 1);
         }
     }
     return slot->failed ? nullptr : slot.get();
 }
 
+namespace {
+
+// The sky material's colours, as the sky program draws them.
+struct SkyColours {
+    glm::vec3 zenith, horizon, ground;
+    float brightness;
+};
+
+SkyColours SkyColoursOf(const engine::Material& m) {
+    SkyColours c;
+    c.zenith = ColorOr(m, kSkyTint, ColorOr(m, kTopColor, ColorOr(m, kColor, {0.25f, 0.45f, 0.85f})));
+    c.horizon = ColorOr(m, kHorizonColor, glm::mix(c.zenith, glm::vec3(0.9f, 0.92f, 0.95f), 0.55f));
+    c.ground = ColorOr(m, kGroundColor, {0.36f, 0.34f, 0.32f});
+    c.brightness = FloatOr(m, kBrightness, 1) * FloatOr(m, kExposure, 1);
+    return c;
+}
+
+// The horizon as the sky shows it: the colour distance fades into.
+glm::vec3 HorizonShown(const engine::Material& m) {
+    const SkyColours c = SkyColoursOf(m);
+    glm::vec3 h = c.horizon * c.brightness;
+    const float fogginess = std::clamp(FloatOr(m, kFogginess, 0), 0.0f, 1.0f);
+    h = glm::mix(h, glm::vec3(glm::dot(h, glm::vec3(0.333f))) * 0.9f + 0.1f, fogginess);
+    const float cover = std::clamp(FloatOr(m, kCloudCoverage, 0) * FloatOr(m, kCloudOpacity, 0), 0.0f, 1.0f);
+    h = glm::mix(h, glm::vec3(0.62f) * FloatOr(m, kCloudBrightness, 1) * c.brightness, cover * 0.6f);
+    return glm::clamp(h + glm::vec3(FloatOr(m, kFlash, 0)), glm::vec3(0), glm::vec3(1));
+}
+
+} // namespace
+
 void SceneRenderer::DrawSky(const engine::Material& m, const glm::mat4& proj, const glm::mat4& view,
                             const glm::vec3& sunDir, const glm::vec3& sunColor, double time) {
-    glm::vec3 zenith = ColorOr(m, kSkyTint, ColorOr(m, kTopColor, ColorOr(m, kColor, {0.25f, 0.45f, 0.85f})));
-    glm::vec3 horizon = ColorOr(m, kHorizonColor, glm::mix(zenith, glm::vec3(0.9f, 0.92f, 0.95f), 0.55f));
-    glm::vec3 ground = ColorOr(m, kGroundColor, {0.36f, 0.34f, 0.32f});
-    float brightness = FloatOr(m, kBrightness, 1) * FloatOr(m, kExposure, 1);
+    const SkyColours sc = SkyColoursOf(m);
     // A dark sky shows stars unless the material says how many.
-    float zenithLuma = glm::dot(zenith * brightness, glm::vec3(0.3f, 0.59f, 0.11f));
+    float zenithLuma = glm::dot(sc.zenith * sc.brightness, glm::vec3(0.3f, 0.59f, 0.11f));
     float stars = FloatOr(m, kStars, zenithLuma < 0.08f ? 0.8f : 0.0f);
 
     glm::mat4 rotOnly = glm::mat4(glm::mat3(view));
     glm::mat4 inv = glm::inverse(proj * rotOnly);
     sky_.Use();
     glUniformMatrix4fv(su_.invViewProj, 1, GL_FALSE, &inv[0][0]);
-    glUniform3fv(su_.zenith, 1, &zenith[0]);
-    glUniform3fv(su_.horizon, 1, &horizon[0]);
-    glUniform3fv(su_.ground, 1, &ground[0]);
-    glUniform1f(su_.brightness, brightness);
+    glUniform3fv(su_.zenith, 1, &sc.zenith[0]);
+    glUniform3fv(su_.horizon, 1, &sc.horizon[0]);
+    glUniform3fv(su_.ground, 1, &sc.ground[0]);
+    glUniform1f(su_.brightness, sc.brightness);
     glUniform1f(su_.fogginess, FloatOr(m, kFogginess, 0));
     glUniform1f(su_.cloudCoverage, FloatOr(m, kCloudCoverage, 0));
     glUniform1f(su_.cloudOpacity, FloatOr(m, kCloudOpacity, 0));
@@ -259,6 +355,36 @@ void SceneRenderer::DrawSky(const engine::Material& m, const glm::mat4& proj, co
     glDepthMask(GL_TRUE);
 }
 
+// ==== Lights and shadows ====
+
+bool SceneRenderer::PrepareShadowMap(int size) {
+    if (size <= 0) return false;
+    if (shadow_.texture && shadow_.size == size) return true;
+    if (!shadow_.texture) {
+        glGenTextures(1, &shadow_.texture);
+        glGenFramebuffers(1, &shadow_.fbo);
+    }
+    shadow_.size = size;
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    // Compared as read, with the four nearest texels blended: soft edges for one fetch.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_.texture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+// ==== Draw ====
+
 void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlTargets::Target& target,
                          double time) {
     drawCount_ = 0;
@@ -273,12 +399,6 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     const int vw = x1 - x0, vh = y1 - y0;
     if (vw <= 0 || vh <= 0) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-    glViewport(x0, y0, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, vw, vh);
-    glDisable(GL_BLEND);
-
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     glm::mat4 proj = camera.orthographic
                          ? glm::orthoLH_NO(-camera.orthographicSize * aspect,
@@ -289,8 +409,10 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     glm::mat4 view = camera.worldToCameraMatrix();
     glm::mat4 viewProj = proj * view;
     const glm::vec3 eye = camera.transform().position();
+    const glm::vec3 forward = camera.transform().forward();
 
-    // Lights: the strongest directional light, and every point light for the per-object choice.
+    // Lights: the strongest directional light (the sun), and the point and spot lights for the
+    // per-object choice; street lamps join them after dark.
     glm::vec3 lightDir(0.3f, -1.0f, 0.4f), lightColor(0.0f);
     float bestIntensity = -1;
     std::vector<PointLight> points;
@@ -300,17 +422,104 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             if (l->intensity > bestIntensity) {
                 bestIntensity = l->intensity;
                 lightDir = glm::normalize(l->transform().forward());
-                lightColor = Rgb(l->color) * l->intensity;
+                lightColor = Linear(l->color, kSunGain) * l->intensity;
             }
         } else if (l->range > 0 && l->intensity > 0) {
-            points.push_back({glm::vec4(l->transform().position(), l->range), Rgb(l->color) * l->intensity});
+            PointLight p{glm::vec4(l->transform().position(), l->range), Linear(l->color, 1) * l->intensity,
+                         glm::vec4(0, 0, 0, -2), false};
+            if (l->type == engine::LightType::Spot) {
+                const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+                p.spot = glm::vec4(glm::normalize(l->transform().forward()), std::cos(half));
+                p.priority = true;
+            }
+            points.push_back(p);
         }
     }
+    // Dusk falls as the sun dims: windows and street lamps come on.
+    const float night = bestIntensity < 0 ? 0.0f : std::clamp((0.45f - bestIntensity) / 0.3f, 0.0f, 1.0f);
+    const float wet = std::clamp(engine::RenderSettings::wetness, 0.0f, 1.0f);
+    if (night > 0) {
+        struct Lamp {
+            float d2;
+            PointLight light;
+        };
+        std::vector<Lamp> lamps;
+        for (engine::MeshInstances* mi : world.FindObjectsOfType<engine::MeshInstances>()) {
+            if (mi->lampRange <= 0 || !mi->isActiveAndEnabled()) continue;
+            const glm::mat4 model = mi->entity()->transform.localToWorldMatrix();
+            const glm::vec3 colour = Linear(mi->lampColor, 2.2f * night);
+            for (const engine::Matrix4& at : mi->placements) {
+                const glm::vec3 p = glm::vec3(model * at * glm::vec4(mi->lampOffset, 1));
+                const glm::vec3 d = p - eye;
+                const float d2 = glm::dot(d, d);
+                if (d2 > kLampReach * kLampReach) continue;
+                // Lamps behind the camera light little that it sees.
+                if (glm::dot(d, forward) < -mi->lampRange) continue;
+                lamps.push_back({d2, {glm::vec4(p, mi->lampRange), colour, glm::vec4(0, -1, 0, -2), false}});
+            }
+        }
+        const size_t keep = std::min(lamps.size(), static_cast<size_t>(kMaxLamps));
+        std::partial_sort(lamps.begin(), lamps.begin() + static_cast<std::ptrdiff_t>(keep), lamps.end(),
+                          [](const Lamp& a, const Lamp& b) { return a.d2 < b.d2; });
+        for (size_t i = 0; i < keep; ++i)
+            points.push_back(lamps[i].light);
+    }
+
+    // The shadow map: the first camera of a frame that sees the sun draws it round the part of the
+    // ground ahead of it; later cameras of the frame (the mirror) use it as it is.
+    const int quality = std::clamp(engine::QualitySettings::GetQualityLevel(), 0,
+                                   static_cast<int>(std::size(kShadowQuality)) - 1);
+    ShadowQuality sq = kShadowQuality[quality];
+    // A cheaper map covers less ground: fewer casters to draw, and its texels stay as fine.
+    sq.reach *= std::clamp(shadowScale_ * 1.25f, 0.5f, 1.0f);
+    const int mapSize = std::max(256, static_cast<int>(static_cast<float>(sq.size) * shadowScale_));
+    bool shadows = !camera.orthographic && sq.size > 0 && glm::length(lightColor) > 0.05f &&
+                   lightDir.y < -0.05f && PrepareShadowMap(mapSize);
+    const bool drawShadowMap = shadows && shadow_.frame != frame_;
+    if (drawShadowMap) {
+        glm::vec3 ahead = forward;
+        ahead.y = 0;
+        ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, 1);
+        glm::vec3 centre = eye + ahead * (sq.reach * 0.6f);
+        centre.y = 0;
+        const float depth = 300;
+        glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        glm::mat4 lightView = glm::lookAtLH(centre - lightDir * (depth * 0.5f), centre, up);
+        // Whole texels in light space, so the shadows' edges do not crawl as the camera moves.
+        const float texel = 2 * sq.reach / static_cast<float>(shadow_.size);
+        glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
+        glm::vec2 snap(std::round(origin.x / texel) * texel - origin.x,
+                       std::round(origin.y / texel) * texel - origin.y);
+        lightView = glm::translate(glm::mat4(1), glm::vec3(snap, 0)) * lightView;
+        glm::mat4 lightProj = glm::orthoLH_NO(-sq.reach, sq.reach, -sq.reach, sq.reach, 0.0f, depth);
+        shadow_.viewProj = lightProj * lightView;
+        const glm::mat4 bias =
+            glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+        shadow_.matrix = bias * shadow_.viewProj;
+        shadow_.centre = centre;
+        shadow_.reach = sq.reach;
+        shadow_.frame = frame_;
+    }
+    shadows = shadows && shadow_.frame == frame_;
+    const auto shadowPlanes = FrustumPlanes(shadow_.viewProj);
 
     // Clearing.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(x0, y0, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, vw, vh);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     const engine::Color bg = camera.backgroundColor;
-    const auto& skybox = engine::RenderSettings::skybox;
+    // A scene that gave no sky gets a plain day's: a gradient, not a flat colour.
+    static const std::shared_ptr<engine::Material> daySky = [] {
+        auto m = std::make_shared<engine::Material>("Skybox/Procedural");
+        m->SetColor(kTopColor, engine::Color(0.24f, 0.47f, 0.86f, 1));
+        m->SetColor(kHorizonColor, engine::Color(0.78f, 0.86f, 0.95f, 1));
+        return m;
+    }();
+    const std::shared_ptr<engine::Material>& skybox =
+        engine::RenderSettings::skybox ? engine::RenderSettings::skybox : daySky;
     bool drawSky = false;
     switch (camera.clearFlags) {
     case engine::CameraClearFlags::Skybox:
@@ -332,8 +541,18 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     // What to draw.
     static const std::shared_ptr<engine::Material> fallback = std::make_shared<engine::Material>("Standard");
     const auto planes = FrustumPlanes(viewProj);
-    const bool fog = engine::RenderSettings::fog && engine::RenderSettings::fogDensity > 0;
-    std::vector<DrawItem> opaque, transparent;
+    // Perspective views fade into the horizon's colour: the sky's where there is one.
+    const bool fog = !camera.orthographic;
+    glm::vec3 fogColor = Rgb(engine::RenderSettings::fogColor);
+    float fogDensity = engine::RenderSettings::fog ? engine::RenderSettings::fogDensity : 0.0f;
+    if (skybox && drawSky) {
+        const glm::vec3 horizon = HorizonShown(*skybox);
+        fogColor = engine::RenderSettings::fog ? glm::mix(horizon, fogColor, 0.5f) : horizon;
+    } else if (!engine::RenderSettings::fog) {
+        fogColor = Rgb(bg);
+    }
+    fogDensity += kHorizonHaze * std::clamp(600.0f / std::max(camera.farClipPlane, 100.0f), 0.5f, 1.5f);
+    std::vector<DrawItem> opaque, transparent, castersOnly;
     // One object: a shape (meshPtr null) or a mesh asset placed by `model`, one item per sub-mesh.
     auto collect = [&](engine::MeshRenderer* mr, const engine::MeshFilter* filter,
                        const std::shared_ptr<engine::Mesh>* meshPtr, const glm::mat4& model) {
@@ -346,22 +565,32 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         glm::vec3 centre(model[3]);
         float radius = 0;
         const GpuMesh* gpu = nullptr;
+        float height = 0;
         if (asset) {
             centre = glm::vec3(model * glm::vec4((asset->boundsMin + asset->boundsMax) * 0.5f, 1));
             radius = glm::length(asset->boundsMax - asset->boundsMin) * 0.5f * grow;
+            height = WorldHeight(model, asset->boundsMax - asset->boundsMin);
         } else {
             gpu = &meshes_.Get(filter->primitive);
             radius = gpu->boundingRadius * grow;
+            height = WorldHeight(model, PrimitiveExtent(filter->primitive));
         }
-        if (!SphereVisible(planes, centre, radius)) {
+        const bool flat = height < 0.12f;
+        const bool seen = SphereVisible(planes, centre, radius);
+        // Out of view, a standing thing may still throw its shadow into it.
+        const bool castsHere = shadows && !flat && SphereVisible(shadowPlanes, centre, radius);
+        if (!seen && !castsHere) {
             ++culledCount_;
             return;
         }
         if (asset) gpu = &models_.Get(*meshPtr);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const float distance = glm::length(centre - eye);
-        // The point lights whose range reaches the object, nearest first (kept by insertion); worked
-        // out once for all its sub-meshes.
+        const bool receives = shadows && glm::length(glm::vec2(centre.x, centre.z) -
+                                                     glm::vec2(shadow_.centre.x, shadow_.centre.z)) <
+                                             shadow_.reach * 1.42f + radius;
+        // The point lights whose range reaches the object, the player's own lamps first, then the
+        // nearest (kept by insertion); worked out once for all its sub-meshes.
         int lights[kMaxPointLights] = {};
         int lightCount = -1;
         auto reach = [&] {
@@ -370,6 +599,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             for (size_t i = 0; i < points.size(); ++i) {
                 float d = glm::length(glm::vec3(points[i].posRange) - centre);
                 if (d >= points[i].posRange.w + radius) continue;
+                if (points[i].priority) d = -1;
                 int at = lightCount < kMaxPointLights ? lightCount++ : kMaxPointLights;
                 if (at == kMaxPointLights) {
                     if (d >= dist[kMaxPointLights - 1]) continue;
@@ -391,6 +621,22 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             const engine::Material* mat =
                 slots.empty() ? nullptr : slots[std::min(part, slots.size() - 1)].get();
             if (!mat) mat = fallback.get();
+            const bool seeThrough = mat->HasProperty(kColor) && mat->GetColor(kColor).a < 0.999f;
+            const bool lit = mat->shaderName().find("Unlit") == std::string::npos;
+            const bool caster = castsHere && lit && !seeThrough && !mat->HasProperty(kCutoff);
+            if (!seen) {
+                if (caster) {
+                    DrawItem item{};
+                    item.mesh = gpu;
+                    item.firstIndex = asset ? asset->subMeshes[part].firstIndex : 0;
+                    item.indexCount =
+                        asset ? asset->subMeshes[part].indexCount : static_cast<uint32_t>(gpu->indexCount);
+                    item.model = model;
+                    item.caster = true;
+                    castersOnly.push_back(item);
+                }
+                continue;
+            }
             const std::string& texProp = mat->HasProperty(kBaseMap) ? kBaseMap : kMainTex;
             int key = 0;
             GLuint texture = 0;
@@ -399,11 +645,15 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                 texture = name.empty() ? 0 : models_.Texture(name);
                 key = texture ? kPictureKind : PatternOf(name);
             }
-            const bool lit = mat->shaderName().find("Unlit") == std::string::npos;
             if (lit) key |= kLitBit;
             if (mat->HasProperty(kCutoff)) key |= kCutoffBit;
             if (fog) key |= kFogBit;
+            if (lit && receives) key |= kShadowBit;
+            // Only the smoother half of the range shines: paint and glass, not walls and tyres.
+            const float smooth = std::clamp((FloatOr(*mat, kSmoothness, 0) - 0.4f) / 0.6f, 0.0f, 1.0f);
             DrawItem item{mat,
+                          smooth,
+                          flat,
                           gpu,
                           asset ? asset->subMeshes[part].firstIndex : 0,
                           asset ? asset->subMeshes[part].indexCount : static_cast<uint32_t>(gpu->indexCount),
@@ -415,14 +665,14 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                           key,
                           mirrored,
                           {0, 0, 0, 0},
-                          0};
+                          0,
+                          caster};
             if (lit) {
                 if (lightCount < 0) reach();
                 item.lightCount = lightCount;
                 std::copy(lights, lights + kMaxPointLights, item.lights);
                 if (item.lightCount > 0) item.key |= kPointsBit;
             }
-            bool seeThrough = mat->HasProperty(kColor) && mat->GetColor(kColor).a < 0.999f;
             (seeThrough ? transparent : opaque).push_back(item);
         }
     };
@@ -461,6 +711,14 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     std::vector<MeshInstance> instances;
     instances.reserve(opaque.size() + transparent.size());
     std::vector<Batch> batches;
+    // The shadow casters' batches: mesh and range only, their instances after the view's.
+    struct CasterBatch {
+        const GpuMesh* mesh;
+        uint32_t firstIndex, indexCount;
+        size_t first;
+        int count;
+    };
+    std::vector<CasterBatch> casterBatches;
     auto groupOf = [](const DrawItem& it) {
         return GroupKey{it.key, it.mesh, it.firstIndex, it.texture, it.mirrored};
     };
@@ -482,22 +740,27 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             groupItems[static_cast<size_t>(g->second)].push_back(&it);
         }
         auto add = [&](const DrawItem& it) {
-            const engine::Material& m = *it.material;
             MeshInstance in;
             in.model = it.model;
             glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
             in.normalMat[0] = nm[0];
             in.normalMat[1] = nm[1];
             in.normalMat[2] = nm[2];
-            engine::Color c = m.HasProperty(kColor) ? m.GetColor(kColor) : engine::Color::White();
-            in.color = {c.r, c.g, c.b, c.a};
-            in.emissionCutoff = glm::vec4(ColorOr(m, kEmission, glm::vec3(0)),
-                                          (it.key & kCutoffBit) ? m.GetFloat(kCutoff) : 0);
+            in.color = glm::vec4(1);
+            in.emissionCutoff = glm::vec4(0);
             in.baseST = {1, 1, 0, 0};
-            if ((it.key & 7) != 0) {
-                const std::string& texProp = m.HasProperty(kBaseMap) ? kBaseMap : kMainTex;
-                glm::vec2 scale = m.GetTextureScale(texProp), offset = m.GetTextureOffset(texProp);
-                in.baseST = {scale.x, scale.y, offset.x, offset.y};
+            in.surface = {it.smoothness, it.flat ? 1.0f : 0.0f, 0, 0};
+            if (it.material) {
+                const engine::Material& m = *it.material;
+                engine::Color c = m.HasProperty(kColor) ? m.GetColor(kColor) : engine::Color::White();
+                in.color = {c.r, c.g, c.b, c.a};
+                in.emissionCutoff = glm::vec4(ColorOr(m, kEmission, glm::vec3(0)),
+                                              (it.key & kCutoffBit) ? m.GetFloat(kCutoff) : 0);
+                if ((it.key & 7) != 0) {
+                    const std::string& texProp = m.HasProperty(kBaseMap) ? kBaseMap : kMainTex;
+                    glm::vec2 scale = m.GetTextureScale(texProp), offset = m.GetTextureOffset(texProp);
+                    in.baseST = {scale.x, scale.y, offset.x, offset.y};
+                }
             }
             instances.push_back(in);
         };
@@ -523,6 +786,42 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             add(it);
         }
         transparentFrom = firstTransparent;
+        if (drawShadowMap) {
+            // Casters by mesh and range, whatever their material.
+            struct CasterKey {
+                const GpuMesh* mesh;
+                uint32_t firstIndex;
+                bool operator==(const CasterKey&) const = default;
+            };
+            struct CasterHash {
+                size_t operator()(const CasterKey& k) const {
+                    return std::hash<const void*>()(k.mesh) ^
+                           (static_cast<size_t>(k.firstIndex) * 0x9e3779b97f4a7c15ull);
+                }
+            };
+            std::unordered_map<CasterKey, std::vector<const DrawItem*>, CasterHash> byMesh;
+            std::vector<CasterKey> casterOrder;
+            auto take = [&](const DrawItem& it) {
+                if (!it.caster) return;
+                auto [c, fresh] = byMesh.try_emplace(CasterKey{it.mesh, it.firstIndex});
+                if (fresh) casterOrder.push_back(c->first);
+                c->second.push_back(&it);
+            };
+            for (const DrawItem& it : opaque)
+                take(it);
+            for (const DrawItem& it : castersOnly)
+                take(it);
+            for (const CasterKey& k : casterOrder) {
+                const auto& items = byMesh[k];
+                casterBatches.push_back({k.mesh, k.firstIndex, items[0]->indexCount, instances.size(),
+                                         static_cast<int>(items.size())});
+                for (const DrawItem* it : items) {
+                    MeshInstance in{};
+                    in.model = it->model;
+                    instances.push_back(in);
+                }
+            }
+        }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const size_t bytes = instances.size() * sizeof(MeshInstance);
@@ -530,9 +829,43 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     // A fresh store each time, so the driver never waits for last frame's copies.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    callCount_ = 0;
 
-    const glm::vec3 ambient = Rgb(engine::RenderSettings::ambientLight);
-    const glm::vec3 fogColor = Rgb(engine::RenderSettings::fogColor);
+    if (drawShadowMap) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
+        glViewport(0, 0, shadow_.size, shadow_.size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        shadowProgram_.Use();
+        glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &shadow_.viewProj[0][0]);
+        for (const CasterBatch& b : casterBatches) {
+            DrawInstancedRange(*b.mesh, b.firstIndex, b.indexCount, instanceBuffer_,
+                               b.first * sizeof(MeshInstance), b.count);
+            ++callCount_;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+        glViewport(x0, y0, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, vw, vh);
+    }
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadow_.texture);
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    const glm::vec3 ambientShown = Rgb(engine::RenderSettings::ambientLight);
+    // The sky's light from above; the ground gives a warmer, dimmer share back from below.
+    const glm::vec3 skyAmbient = ambientShown * kAmbientGain;
+    const glm::vec3 groundAmbient =
+        skyAmbient * glm::vec3(0.55f, 0.45f, 0.35f) + lightColor * glm::vec3(0.10f, 0.08f, 0.05f);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -553,12 +886,16 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                     // The uniforms every object of this view shares.
                     prog->frameStamp = drawStamp_;
                     glUniformMatrix4fv(prog->viewProj, 1, GL_FALSE, &viewProj[0][0]);
-                    glUniform3fv(prog->ambient, 1, &ambient[0]);
+                    glUniform3fv(prog->skyAmbient, 1, &skyAmbient[0]);
+                    glUniform3fv(prog->groundAmbient, 1, &groundAmbient[0]);
                     glUniform3fv(prog->lightDir, 1, &lightDir[0]);
                     glUniform3fv(prog->lightColor, 1, &lightColor[0]);
                     glUniform3fv(prog->cameraPos, 1, &eye[0]);
                     glUniform3fv(prog->fogColor, 1, &fogColor[0]);
-                    glUniform1f(prog->fogDensity, engine::RenderSettings::fogDensity);
+                    glUniform1f(prog->fogDensity, fogDensity);
+                    glUniform1f(prog->night, night);
+                    glUniform1f(prog->wet, wet);
+                    glUniformMatrix4fv(prog->shadowMatrix, 1, GL_FALSE, &shadow_.matrix[0][0]);
                 }
             }
             if (batch.single && batch.single->lightCount > 0) {
@@ -568,6 +905,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                     const PointLight& pl = points[static_cast<size_t>(it.lights[i])];
                     glUniform4fv(prog->pointPosRange + i, 1, &pl.posRange[0]);
                     glUniform3fv(prog->pointColor + i, 1, &pl.color[0]);
+                    glUniform4fv(prog->pointSpot + i, 1, &pl.spot[0]);
                 }
             }
             if (batch.texture) {
@@ -582,7 +920,6 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             ++callCount_;
         }
     };
-    callCount_ = 0;
     drawBatches(0, transparentFrom);
     if (drawSky) {
         // After the opaque meshes: the depth test leaves the sky only where nothing stands.
@@ -607,6 +944,9 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     models_.EndFrame();
 }

@@ -4,14 +4,21 @@
 namespace sdl_gl::glsl {
 
 // Both mesh stages are built per material kind: PATTERN (0 none, 1-6 a drawn pattern, 7 the
-// material's own picture), LIT, POINTS
-// (point lights reach the object), CUTOFF and FOG are defined in front, so the software rasteriser
-// runs only what is used. The main light and fog are worked out per vertex (the shapes are simple);
-// point lights, which fall off quickly, per pixel. An object with none of the per-pixel work gets its
-// whole colour from the vertices: the cheapest pixels there are. Objects come in instanced batches:
-// their placement and material values are per-instance attributes.
+// material's own picture), LIT, POINTS (point and spot lights reach the object), CUTOFF, FOG and
+// SHADOW (the object lies where the sun's shadow map reaches) are defined in front, so the software
+// rasteriser runs only what is used.
+//
+// Light is worked out in linear terms (colours squared in, square root out: gamma 2, close enough
+// to sRGB and far cheaper), then tone-mapped so a bright sun and a lightning flash roll off instead
+// of clipping, and the fog blends the result into the horizon's colour. The sky gives the ambient
+// from above and the ground a warm bounce from below; paint and glass take a soft highlight from
+// their smoothness, and a wet road (uWet) darkens and shines. The sun and the ambient are worked out
+// per vertex (the shapes are simple); the shadow, point and spot lights, which change across a
+// face, per pixel. An object with none of the per-pixel work gets its whole colour from the
+// vertices: the cheapest pixels there are. Objects come in instanced batches: their placement and
+// material values are per-instance attributes.
 const char* const kMeshVertex = R"(
-#define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF)
+#define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF || SHADOW)
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -20,18 +27,26 @@ layout(location = 7) in mat3 iNormalMat;      // 7 to 9
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iEmissionCutoff; // emission rgb, cut-off height
 layout(location = 12) in vec4 iBaseST;         // "_BaseMap" scale xy, offset zw
-layout(location = 13) in vec4 aColor;          // the mesh's vertex colour (white without)
+layout(location = 13) in vec4 aColor;          // the mesh's vertex colour (white without; alpha 0.5 marks a window)
+layout(location = 14) in vec4 iSurface;        // smoothness, gets wet (0/1)
 uniform mat4 uViewProj;
-uniform vec3 uAmbient;
-uniform vec3 uLightDir;    // where the main light shines to
-uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;    // linear
+uniform vec3 uGroundAmbient; // linear: the bounce from below
+uniform vec3 uLightDir;      // where the sun shines to
+uniform vec3 uLightColor;    // linear
 uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
+uniform vec3 uFogColor;      // as shown
 uniform float uFogDensity;
+uniform float uNight;        // 0 by day, 1 at night: windows glow
+uniform float uWet;          // 0 dry, 1 soaked
+uniform mat4 uShadowMatrix;  // world to the shadow map's [0,1] cube
 #if PER_PIXEL
-out vec3 vLight;           // what the albedo is multiplied by (fog included)
-out vec3 vAdd;             // what is added on top (highlight, emission, fog colour)
-flat out vec4 vAlbedo;
+out vec3 vAmbient;         // what the albedo is multiplied by, unshadowed
+out vec3 vSun;             // and by where the sun reaches
+out vec3 vSpec;            // the sun's highlight, where it reaches
+out vec3 vEmit;
+out float vFog;
+flat out vec4 vAlbedo;     // linear
 #else
 out vec4 vColor;
 #endif
@@ -41,35 +56,69 @@ out vec2 vUv;
 #if POINTS
 out vec3 vWorld;
 out vec3 vNormal;
-out float vFog;
+#endif
+#if SHADOW
+out vec3 vShadow;
 #endif
 #if CUTOFF
 out float vAboveCut;       // height above the cut-off: linear over a triangle, so exact
 #endif
+
+vec3 ToneMap(vec3 c) {
+    // A filmic curve fitted to the usual one: 1 stays near 0.8, bright values roll off.
+    c = max(c, vec3(0.0));
+    return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+}
+
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vec3 n = normalize(iNormalMat * aNormal);
-    vec4 color = iColor * aColor;
-    vec3 emission = iEmissionCutoff.rgb;
+    vec4 color = iColor * vec4(aColor.rgb, 1.0);
+    vec3 albedo = color.rgb * color.rgb;
+    vec3 emission = iEmissionCutoff.rgb * iEmissionCutoff.rgb;
+    // Windows glow at night, a warm light behind the glass.
+    float window = step(aColor.a, 0.75);
+    emission += window * uNight * vec3(1.0, 0.72, 0.38) * 0.9;
 #if LIT
-    vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
-    vec3 h = normalize(normalize(uCameraPos - w.xyz) - uLightDir);
-    vec3 add = uLightColor * pow(max(dot(n, h), 0.0), 32.0) * 0.15 + emission;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    vec3 sun = uLightColor * ndl;
+    // Wet, upward faces (the road) darken and shine.
+    float wet = uWet * iSurface.y * smoothstep(0.6, 0.9, n.y);
+    albedo *= 1.0 - 0.5 * wet;
+    float smooth_ = max(iSurface.x, wet * 0.9);
+    vec3 v = normalize(uCameraPos - w.xyz);
+    vec3 h = normalize(v - uLightDir);
+    float power = mix(6.0, 90.0, smooth_ * smooth_);
+    vec3 spec = uLightColor * (pow(max(dot(n, h), 0.0), power) * smooth_ * 0.6 * step(0.0, ndl - 0.001));
+    // The sky's reflection on a wet road, brightest at a grazing look.
+    spec += wet * uSkyAmbient * 0.8 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
 #else
-    vec3 light = vec3(1.0);
-    vec3 add = emission;
+    vec3 ambient = vec3(1.0);
+    vec3 sun = vec3(0.0);
+    vec3 spec = vec3(0.0);
+    albedo = color.rgb * color.rgb;
 #endif
 #if FOG
-    float f = exp(-uFogDensity * length(w.xyz - uCameraPos));
+    float d = length(w.xyz - uCameraPos);
+    float f = exp(-uFogDensity * d);
 #else
     float f = 1.0;
 #endif
 #if PER_PIXEL
-    vLight = light * f;
-    vAdd = add * f + uFogColor * (1.0 - f);
-    vAlbedo = color;
+    vAmbient = ambient;
+    vSun = sun;
+    vSpec = spec;
+    vEmit = emission;
+    vFog = f;
+    vAlbedo = vec4(albedo, color.a);
 #else
-    vColor = vec4((color.rgb * light + add) * f + uFogColor * (1.0 - f), color.a);
+#if LIT
+    vec3 shown = sqrt(ToneMap(albedo * (ambient + sun) + spec + emission));
+#else
+    vec3 shown = sqrt(albedo + emission);
+#endif
+    vColor = vec4(mix(uFogColor, shown, f), color.a);
 #endif
 #if PATTERN != 0
     vUv = aUv * iBaseST.xy + iBaseST.zw;
@@ -77,7 +126,10 @@ void main() {
 #if POINTS
     vWorld = w.xyz;
     vNormal = n;
-    vFog = f;
+#endif
+#if SHADOW
+    // A little along the normal, so a face does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(w.xyz + n * 0.06, 1.0)).xyz;
 #endif
 #if CUTOFF
     vAboveCut = w.y - iEmissionCutoff.w;
@@ -87,10 +139,13 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-#define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF)
+#define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF || SHADOW)
 #if PER_PIXEL
-in vec3 vLight;
-in vec3 vAdd;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec3 vSpec;
+in vec3 vEmit;
+in float vFog;
 flat in vec4 vAlbedo;
 #else
 in vec4 vColor;
@@ -101,7 +156,10 @@ in vec2 vUv;
 #if POINTS
 in vec3 vWorld;
 in vec3 vNormal;
-in float vFog;
+#endif
+#if SHADOW
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
 #endif
 #if CUTOFF
 in float vAboveCut;
@@ -109,10 +167,17 @@ in float vAboveCut;
 #if PATTERN == 7
 uniform sampler2D uBaseMap; // the material's own picture
 #endif
+uniform vec3 uFogColor;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[4];
-uniform vec3 uPointColor[4];
+uniform vec3 uPointColor[4];   // linear
+uniform vec4 uPointSpot[4];    // where a spot shines to, and the cosine of its half angle (-2: all round)
 out vec4 fragColor;
+
+vec3 ToneMap(vec3 c) {
+    c = max(c, vec3(0.0));
+    return clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+}
 
 // The albedo factor in rgb and how much of a white marking lies on top in a.
 vec4 Pattern(vec2 uv) {
@@ -155,21 +220,87 @@ void main() {
     vec3 albedo = vAlbedo.rgb;
 #if PATTERN != 0
     vec4 p = Pattern(vUv);
-    albedo = mix(albedo * p.rgb, vec3(0.95), p.a);
+    vec3 pat = p.rgb * p.rgb;
+    albedo = mix(albedo * pat, vec3(0.85), p.a);
 #endif
-    vec3 light = vLight;
+    float lit = 1.0;
+#if SHADOW
+    // Outside the map (beyond the shadow distance) nothing is shadowed.
+    vec3 s = clamp(vShadow, vec3(0.0), vec3(1.0));
+    lit = texture(uShadowMap, s);
+    // Shadows fade out towards the map's edge rather than stopping at a line.
+    vec2 edge = abs(vShadow.xy - 0.5) * 2.0;
+    float inside = 1.0 - smoothstep(0.8, 0.98, max(edge.x, edge.y));
+    lit = mix(1.0, lit, inside);
+#endif
+    vec3 light = vAmbient + vSun * lit;
 #if LIT && POINTS
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPosRange[i].xyz - vWorld;
         float dist = length(d);
-        float att = clamp(1.0 - dist / max(uPointPosRange[i].w, 0.001), 0.0, 1.0);
-        light += uPointColor[i] * att * att * max(dot(n, d / max(dist, 0.0001)), 0.0) * vFog;
+        vec3 l = d / max(dist, 0.0001);
+        float r = dist / max(uPointPosRange[i].w, 0.001);
+        float att = clamp(1.0 - r * r, 0.0, 1.0);
+        att *= att;
+        float cone = 1.0;
+        if (uPointSpot[i].w > -1.5) {
+            float c = dot(-l, uPointSpot[i].xyz);
+            cone = smoothstep(uPointSpot[i].w, mix(uPointSpot[i].w, 1.0, 0.5), c);
+        }
+        // Wrapped a little: a lamp's light reaches the road it grazes, as the eye expects.
+        light += uPointColor[i] * att * cone * max(dot(n, l) * 0.7 + 0.3, 0.0);
     }
 #endif
-    fragColor = vec4(albedo * light + vAdd, vAlbedo.a);
+    vec3 c = albedo * light + vSpec * lit + vEmit;
+#if LIT
+    c = ToneMap(c);
 #endif
+    fragColor = vec4(mix(uFogColor, sqrt(c), vFog), vAlbedo.a);
+#endif
+}
+)";
+
+// The sun's shadow map: depth only.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * (iModel * vec4(aPos, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The last pass into the window: the 3D picture blown up to the window with its edges smoothed
+// (a small FXAA: where the brightness changes sharply, blend along the edge, not across it).
+const char* const kPresentFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D _MainTex;
+uniform vec2 uTexel;    // one source pixel in texture coordinates
+uniform int uSmooth;    // 0 a plain copy
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(_MainTex, vUv).rgb;
+    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
+    vec3 nw = texture(_MainTex, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
+    vec3 ne = texture(_MainTex, vUv + vec2(0.5, 0.5) * uTexel).rgb;
+    vec3 sw = texture(_MainTex, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
+    vec3 se = texture(_MainTex, vUv + vec2(0.5, -0.5) * uTexel).rgb;
+    float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (hi - lo < max(0.06, hi * 0.15)) { fragColor = vec4(m, 1.0); return; }
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 0.0078125);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uTexel;
+    vec3 a = 0.5 * (texture(_MainTex, vUv - dir * 0.1667).rgb + texture(_MainTex, vUv + dir * 0.1667).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(_MainTex, vUv - dir * 0.5).rgb + texture(_MainTex, vUv + dir * 0.5).rgb);
+    float lb = Luma(b);
+    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
 }
 )";
 

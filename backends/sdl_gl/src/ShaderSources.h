@@ -3,11 +3,17 @@
 
 namespace sdl_gl::glsl {
 
-// Meshes: the material colour, "_BaseMap" patterns, "_CutoffHeight", emission, one directional
-// light, point lights, ambient light and fog. Neither stage has a #version line: they are built
-// once per material kind with its switches defined in front (see SceneRenderer).
+// Meshes: the material colour, "_BaseMap" patterns, "_CutoffHeight", emission, the sun with its
+// shadow map, point and spot lights, sky and ground ambient, wet roads, tone mapping and fog. Neither stage
+// has a #version line: they are built once per material kind with its switches defined in front (see
+// SceneRenderer).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The sun's shadow map (depth only).
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// The window's last pass: the 3D picture blown up with its edges smoothed (FXAA).
+extern const char* const kPresentFragment;
 // The sky behind everything: gradient, clouds, sun, stars and lightning flashes.
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;

@@ -18,6 +18,7 @@ void MeshInstances::Inspect(Inspector& in) const {
     in.Field("mesh", mesh ? mesh->name : std::string());
     in.Field("copies", static_cast<int>(placements.size()));
     in.Field("drawDistance", drawDistance);
+    if (lampRange > 0) in.Field("lampRange", lampRange);
 }
 
 } // namespace engine

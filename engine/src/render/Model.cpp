@@ -333,6 +333,9 @@ std::shared_ptr<Mesh> Bake(const Mesh& mesh, const std::vector<const Material*>&
         if (fresh) order.push_back(slot);
         const Color tint =
             bake[s] && slotMaterials[s] ? slotMaterials[s]->GetColor("_Color") : Color::White();
+        // A window's corners keep half alpha: the renderer lights them from inside after dark.
+        const float mark =
+            bake[s] && slotMaterials[s] && IsModelMaterial(*slotMaterials[s], "Window") ? 0.5f : 1.0f;
         for (uint32_t i = sm.firstIndex; i < sm.firstIndex + sm.indexCount; ++i) {
             // Every corner its own vertex: a vertex two materials share takes two colours.
             const uint32_t v = mesh.indices[i];
@@ -341,7 +344,7 @@ std::shared_ptr<Mesh> Bake(const Mesh& mesh, const std::vector<const Material*>&
             out->normals.push_back(v < mesh.normals.size() ? mesh.normals[v] : Vector3(0, 1, 0));
             if (!mesh.uv.empty()) out->uv.push_back(v < mesh.uv.size() ? mesh.uv[v] : Vector2(0));
             const Color c = v < mesh.colors.size() ? mesh.colors[v] : Color::White();
-            out->colors.push_back(Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a));
+            out->colors.push_back(Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * mark));
         }
     }
     std::sort(order.begin(), order.end());

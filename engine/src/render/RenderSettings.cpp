@@ -11,6 +11,7 @@ std::shared_ptr<Material> RenderSettings::skybox;
 bool RenderSettings::fog = false;
 Color RenderSettings::fogColor{0.5f, 0.5f, 0.5f, 1};
 float RenderSettings::fogDensity = 0.01f;
+float RenderSettings::wetness = 0;
 
 void RenderSettings::Reset() {
     ambientLight = Color(0.212f, 0.227f, 0.259f, 1);
@@ -18,6 +19,7 @@ void RenderSettings::Reset() {
     fog = false;
     fogColor = Color(0.5f, 0.5f, 0.5f, 1);
     fogDensity = 0.01f;
+    wetness = 0;
 }
 
 namespace {

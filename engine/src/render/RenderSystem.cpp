@@ -74,8 +74,11 @@ void RenderSystem::RenderCamera(Camera& camera) {
     std::vector<Component*> hooked = world_.RenderImageHooks();
     std::unordered_set<Component*> hookSet(hooked.begin(), hooked.end());
     std::vector<Ref<Component>> hooks;
+    // Only switched-on effects count: a camera whose effects are all off draws straight into its
+    // target, without a temporary picture and a copy of it.
     for (auto& c : camera.entity()->Components())
-        if (hookSet.count(c.get()) && !c->IsDestroyMarked()) hooks.emplace_back(c.get());
+        if (hookSet.count(c.get()) && !c->IsDestroyMarked() && c->isActiveAndEnabled())
+            hooks.emplace_back(c.get());
 
     if (hooks.empty()) {
         backend_->DrawScene(world_, camera, final);

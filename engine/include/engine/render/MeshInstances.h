@@ -25,6 +25,11 @@ public:
     // Model::FarMesh): its sub-meshes take the same material slots.
     std::shared_ptr<Mesh> farMesh;
     float farDistance = 0;
+    // Each copy carries a lamp that lights up after dark (street lamps): a point light at
+    // lampOffset in the copy's own space. A range of 0 means no lamps.
+    Vector3 lampOffset{0};
+    Color lampColor{1, 0.85f, 0.6f, 1};
+    float lampRange = 0;
 
     void Add(const Vector3& position, float yawDegrees = 0, const Vector3& scale = Vector3(1));
 

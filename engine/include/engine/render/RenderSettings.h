@@ -1,4 +1,5 @@
-// Scene-wide look: ambient light, sky and fog. Process-wide; the process-state reset restores the defaults.
+// Scene-wide look: ambient light, sky, fog and wet ground. Process-wide; the process-state reset restores the
+// defaults.
 #pragma once
 
 #include "engine/Math.h"
@@ -16,6 +17,7 @@ public:
     static bool fog;
     static Color fogColor;
     static float fogDensity; // exponential fog
+    static float wetness;    // 0 dry .. 1 soaked: rain darkens the roads and makes them shine
 
     static void Reset();
 };
