@@ -343,8 +343,9 @@ private:
                 const Vector2 right = kHeading[static_cast<size_t>((h + 1) % 4)];
                 const Vector2 p = c - in * d_.stopLine + right * d_.laneWidth;
                 const bool alongX = std::fabs(in.x) > 0.5f;
-                Box("StopLine", ChunkAt(p.x, p.y), Vector3(p.x, 0.01f, p.y),
-                    alongX ? Vector3(0.4f, 0.02f, 2 * d_.laneWidth) : Vector3(2 * d_.laneWidth, 0.02f, 0.4f),
+                // A centimetre over the centre line it crosses, so the two never fight.
+                Box("StopLine", ChunkAt(p.x, p.y), Vector3(p.x, 0.015f, p.y),
+                    alongX ? Vector3(0.4f, 0.03f, 2 * d_.laneWidth) : Vector3(2 * d_.laneWidth, 0.03f, 0.4f),
                     "stopLine");
             }
     }

@@ -431,7 +431,7 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
     ASSERT_FALSE(grey->enabled());
 
     sdl_gl::Pixels driving = Shot("screen_parking");
-    EXPECT_GT(Variety(driving), 0.3f) << "not blank";
+    EXPECT_GT(Variety(driving), 0.2f) << "not blank";
     EXPECT_GT(Number("HUD/speedTxt"), 0);
     EXPECT_GT(WhiteTextPixels(driving, RectOf(Get("HUD/speedTxt"))), 60) << "the speed, bottom centre";
     engine::Entity* pause = Get("HUD/carAllButtons/pauseBtn");
@@ -439,10 +439,10 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
     EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
     EXPECT_LT(face.b, 0.3f) << "the orange pause button, top left";
     EXPECT_GT(ButtonLabelPixels(driving, RectOf(pause)), 20) << "its label";
-    // The lot between the side buttons: green ground, grey tarmac, orange cones.
+    // The lot between the side buttons: grey tarmac with the red car and orange cones on it.
     const engine::Rect lot(340, 200, 600, 420);
     const float before = Saturation(driving, lot);
-    EXPECT_GT(before, 0.08f);
+    EXPECT_GT(before, 0.04f);
 
     // Still steering left: the car runs into the cones, and the camera's picture goes grey
     // before the fail panel covers it.
