@@ -11,6 +11,7 @@
 #include "core/SaveData.h"
 #include "gameservices/ServiceWorker.h"
 #include "sky/SkyController.h"
+#include "world/WeatherManager.h"
 
 #include "engine/Entity.h"
 #include "engine/World.h"
@@ -150,12 +151,15 @@ TEST_F(RenderLook, ALightningFrameIsBrighterThanTheFramesAroundIt) {
     const engine::Rect view(200, 200, 880, 360); // the 3D view between the HUD's columns
     sdl_gl::Pixels before, flash;
     bool flashed = false;
-    // Past any flash under way; the storm's next comes within its beat of 7 s.
+    // Past any flash under way; the storm's sky flash, shown again, lights up half a second later.
     for (int i = 0; i < 120 && sky->flashIntensity > 0; ++i)
         Frames(1);
+    WeatherManager* weather = world().FindObjectOfType<WeatherManager>();
+    ASSERT_TRUE(weather && weather->SkyLightening);
+    weather->SkyLightening->SetActive(false); // the weather shows it again on its next frame
     // Pictures are read back every few frames only (it is slow): "before" is at most 8 frames
     // before the flash.
-    for (int i = 0; i < 10 * 60 && !flashed; ++i) {
+    for (int i = 0; i < 3 * 60 && !flashed; ++i) {
         Frames(1);
         const bool flashing = sky->flashIntensity > 0.7f;
         if (!flashing && i % 8 != 0) continue;

@@ -554,8 +554,11 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     fogDensity += kHorizonHaze * std::clamp(600.0f / std::max(camera.farClipPlane, 100.0f), 0.5f, 1.5f);
     std::vector<DrawItem> opaque, transparent, castersOnly;
     // One object: a shape (meshPtr null) or a mesh asset placed by `model`, one item per sub-mesh.
+    // `lowMesh`, when given, is the object's far look: its shadow is cast with that, a fraction of
+    // the triangles and one draw whatever its materials.
     auto collect = [&](engine::MeshRenderer* mr, const engine::MeshFilter* filter,
-                       const std::shared_ptr<engine::Mesh>* meshPtr, const glm::mat4& model) {
+                       const std::shared_ptr<engine::Mesh>* meshPtr, const glm::mat4& model,
+                       const std::shared_ptr<engine::Mesh>* lowMesh = nullptr) {
         const engine::Mesh* asset = meshPtr ? meshPtr->get() : nullptr;
         if (asset && (asset->subMeshes.empty() || asset->vertices.empty())) return;
         const glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -584,6 +587,16 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             return;
         }
         if (asset) gpu = &models_.Get(*meshPtr);
+        const bool castLow = castsHere && lowMesh && *lowMesh && !(*lowMesh)->indices.empty();
+        if (castLow) {
+            DrawItem item{};
+            item.mesh = &models_.Get(*lowMesh);
+            item.firstIndex = 0;
+            item.indexCount = static_cast<uint32_t>((*lowMesh)->indices.size());
+            item.model = model;
+            item.caster = true;
+            castersOnly.push_back(item);
+        }
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const float distance = glm::length(centre - eye);
         const bool receives = shadows && glm::length(glm::vec2(centre.x, centre.z) -
@@ -623,7 +636,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             if (!mat) mat = fallback.get();
             const bool seeThrough = mat->HasProperty(kColor) && mat->GetColor(kColor).a < 0.999f;
             const bool lit = mat->shaderName().find("Unlit") == std::string::npos;
-            const bool caster = castsHere && lit && !seeThrough && !mat->HasProperty(kCutoff);
+            const bool caster = castsHere && !castLow && lit && !seeThrough && !mat->HasProperty(kCutoff);
             if (!seen) {
                 if (caster) {
                     DrawItem item{};
@@ -694,7 +707,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                     ++culledCount_;
                     continue;
                 }
-                collect(mr, nullptr, far2 >= 0 && d2 > far2 ? &copies->farMesh : &copies->mesh, placed);
+                collect(mr, nullptr, far2 >= 0 && d2 > far2 ? &copies->farMesh : &copies->mesh, placed,
+                        copies->farMesh ? &copies->farMesh : nullptr);
             }
             continue;
         }

@@ -19,6 +19,9 @@ namespace sdl_gl::glsl {
 // material values are per-instance attributes.
 const char* const kMeshVertex = R"(
 #define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF || SHADOW)
+// The commonest per-pixel kind, a plain surface in the sun's reach, passes two sums instead of
+// the parts: what the shadow leaves and what it takes away.
+#define SUN_ONLY (SHADOW && PATTERN == 0 && !POINTS && !CUTOFF)
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -40,7 +43,12 @@ uniform float uFogDensity;
 uniform float uNight;        // 0 by day, 1 at night: windows glow
 uniform float uWet;          // 0 dry, 1 soaked
 uniform mat4 uShadowMatrix;  // world to the shadow map's [0,1] cube
-#if PER_PIXEL
+#if SUN_ONLY
+out vec3 vShade;           // the colour in the shadow (linear)
+out vec3 vSunlit;          // what the sun adds where it reaches
+out float vFog;
+flat out float vAlpha;
+#elif PER_PIXEL
 out vec3 vAmbient;         // what the albedo is multiplied by, unshadowed
 out vec3 vSun;             // and by where the sun reaches
 out vec3 vSpec;            // the sun's highlight, where it reaches
@@ -105,7 +113,12 @@ void main() {
 #else
     float f = 1.0;
 #endif
-#if PER_PIXEL
+#if SUN_ONLY
+    vShade = albedo * ambient + emission;
+    vSunlit = albedo * sun + spec;
+    vFog = f;
+    vAlpha = color.a;
+#elif PER_PIXEL
     vAmbient = ambient;
     vSun = sun;
     vSpec = spec;
@@ -140,7 +153,13 @@ void main() {
 
 const char* const kMeshFragment = R"(
 #define PER_PIXEL (PATTERN != 0 || POINTS || CUTOFF || SHADOW)
-#if PER_PIXEL
+#define SUN_ONLY (SHADOW && PATTERN == 0 && !POINTS && !CUTOFF)
+#if SUN_ONLY
+in vec3 vShade;
+in vec3 vSunlit;
+in float vFog;
+flat in float vAlpha;
+#elif PER_PIXEL
 in vec3 vAmbient;
 in vec3 vSun;
 in vec3 vSpec;
@@ -210,8 +229,23 @@ vec4 Pattern(vec2 uv) {
 #endif
 }
 
+// How much of the sun reaches this pixel: the shadow map's four nearest texels compared and
+// blended, fading out towards the map's edge rather than stopping at a line.
+#if SHADOW
+float SunReach() {
+    vec3 s = clamp(vShadow, vec3(0.0), vec3(1.0));
+    float lit = texture(uShadowMap, s);
+    vec2 edge = abs(vShadow.xy - 0.5) * 2.0;
+    float inside = 1.0 - smoothstep(0.8, 0.98, max(edge.x, edge.y));
+    return mix(1.0, lit, inside);
+}
+#endif
+
 void main() {
-#if !PER_PIXEL
+#if SUN_ONLY
+    vec3 c = ToneMap(vShade + vSunlit * SunReach());
+    fragColor = vec4(mix(uFogColor, sqrt(c), vFog), vAlpha);
+#elif !PER_PIXEL
     fragColor = vColor;
 #else
 #if CUTOFF
@@ -225,13 +259,7 @@ void main() {
 #endif
     float lit = 1.0;
 #if SHADOW
-    // Outside the map (beyond the shadow distance) nothing is shadowed.
-    vec3 s = clamp(vShadow, vec3(0.0), vec3(1.0));
-    lit = texture(uShadowMap, s);
-    // Shadows fade out towards the map's edge rather than stopping at a line.
-    vec2 edge = abs(vShadow.xy - 0.5) * 2.0;
-    float inside = 1.0 - smoothstep(0.8, 0.98, max(edge.x, edge.y));
-    lit = mix(1.0, lit, inside);
+    lit = SunReach();
 #endif
     vec3 light = vAmbient + vSun * lit;
 #if LIT && POINTS
