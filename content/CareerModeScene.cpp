@@ -30,6 +30,7 @@
 #include "content/CareerLessons.h"
 #include "content/City.h"
 #include "content/LessonRearView.h"
+#include "content/PausePanel.h"
 #include "content/Ui.h"
 
 #include "career/AccidentDetector.h"
@@ -69,6 +70,8 @@
 #include "vehicle/PedalInput.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/VehicleCamera.h"
+
+#include <algorithm>
 
 namespace content {
 
@@ -117,13 +120,16 @@ Entity* Face(World& w, const std::string& name, Entity* parent, bool active, Col
 
 // Hint, icon and on mark: the three looks of the indicator, light and wiper buttons.
 engine::Button* LampButton(World& w, const std::string& name, Entity* parent, Vector2 anchor,
-                           Vector2 position, const std::string& word, Vector2 size = {120, 90}) {
-    return ui::LampButton(w, name, parent, word, anchor, position, size, kButton);
+                           Vector2 position, const std::string& word, Vector2 size = {120, 90},
+                           const std::string& icon = {}) {
+    return ui::LampButton(w, name, parent, word, anchor, position, size, kButton, "On", icon);
 }
 
+// A pedal or steering button: its icon, and its word (if any) small along the bottom.
 vehicle::PedalInput* Pedal(World& w, const std::string& name, Entity* parent, Vector2 anchor,
-                           Vector2 position, Vector2 size, vehicle::PedalRole role, const std::string& word) {
-    engine::Button* b = ui::Button(w, name, parent, word, anchor, position, size);
+                           Vector2 position, Vector2 size, vehicle::PedalRole role, const std::string& word,
+                           const std::string& icon) {
+    engine::Button* b = ui::IconButton(w, name, parent, icon, anchor, position, size, word);
     auto* pedal = b->entity()->AddComponent<vehicle::PedalInput>();
     pedal->role = role;
     return pedal;
@@ -153,24 +159,27 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     Face(w, "Idle", u->startButton->entity(), true, Color(0, 0, 0, 0), "ENGINE START", 30);
     Face(w, "Started", u->startButton->entity(), false, kMark, "STARTED", 30);
     u->startButton->entity()->AddComponent<engine::Animator>();
-    u->seatBeltBtn =
-        ui::LampButton(w, "seatBeltBtn", hud, "BELT", {1, 0.5f}, {-90, 195}, {120, 100}, kButton, "Done");
+    u->seatBeltBtn = ui::LampButton(w, "seatBeltBtn", hud, "Seat Belt", {1, 0.5f}, {-90, 195}, {120, 100},
+                                    kButton, "Done", "belt");
 
     // The driving extras, shown once the car is placed.
     Entity* extras = ui::Group(w, "extraButtons", hud, false);
     u->extraButtons = extras;
     // Either side of the coins read-out, clear of it.
-    u->leftIndic = LampButton(w, "leftIndic", extras, {0.5f, 1}, {-180, -60}, "<<", {120, 84});
+    u->leftIndic =
+        LampButton(w, "leftIndic", extras, {0.5f, 1}, {-180, -60}, "Left", {120, 84}, "indicator_left");
     u->leftIndic->entity()->AddComponent<Indicator>()->value = 0;
-    u->rightIndic = LampButton(w, "rightIndic", extras, {0.5f, 1}, {180, -60}, ">>", {120, 84});
+    u->rightIndic =
+        LampButton(w, "rightIndic", extras, {0.5f, 1}, {180, -60}, "Right", {120, 84}, "indicator_right");
     u->rightIndic->entity()->AddComponent<Indicator>()->value = 1;
-    u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 95}, "LIGHTS");
-    u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, 0}, "WIPERS");
+    u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 95}, "Lights", {120, 90}, "lights");
+    u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, 0}, "Wipers", {120, 90}, "wiper");
     // The view's hint is a ring round its button, in the group's margin.
     Entity* camGroup = w.CreateEntity("camChangerGroup", extras);
     ui::Place(camGroup, {0, 1}, {200, -60}, {124, 92});
     ui::Ring(w, "Hint", camGroup, ui::palette::kGold, 4, false);
-    u->camChanger = ui::Button(w, "camChanger", camGroup, "VIEW", kCentre, {0, 0}, {110, 80});
+    u->camChanger =
+        ui::IconButton(w, "camChanger", camGroup, "btn_camera", kCentre, {0, 0}, {110, 80}, "View");
     u->cruiseBtn = ui::Button(w, "cruiseBtn", extras, "CRUISE", {1, 0.5f}, {-90, -90}, {120, 80});
 
     // Pedals and steering, swapped by the package's mobile input mode.
@@ -178,18 +187,20 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     auto* panel = controls->AddComponent<vehicle::MobileControlsPanel>();
     Entity* pedals = ui::Group(w, "Pedals", controls);
     panel->pedals = pedals;
-    vehicle::PedalInput* throttle =
-        Pedal(w, "accelrator", pedals, {1, 0}, {-110, 120}, {150, 200}, vehicle::PedalRole::Throttle, "GAS");
+    vehicle::PedalInput* throttle = Pedal(w, "accelrator", pedals, {1, 0}, {-110, 120}, {150, 200},
+                                          vehicle::PedalRole::Throttle, "Gas", "pedal");
     u->accelrator = throttle->entity()->GetComponent<engine::Button>();
     // The brake latches for the stop lines.
-    vehicle::PedalInput* brake =
-        Pedal(w, "customBtn", pedals, {1, 0}, {-280, 100}, {150, 160}, vehicle::PedalRole::Brake, "BRAKE");
+    vehicle::PedalInput* brake = Pedal(w, "customBtn", pedals, {1, 0}, {-280, 100}, {150, 160},
+                                       vehicle::PedalRole::Brake, "Brake", "pedal");
     u->customBtn = brake->entity()->AddComponent<CustomBtn>();
-    Pedal(w, "handbrake", pedals, {1, 0}, {-430, 80}, {120, 110}, vehicle::PedalRole::Handbrake, "HAND");
+    Pedal(w, "handbrake", pedals, {1, 0}, {-430, 80}, {120, 110}, vehicle::PedalRole::Handbrake, "Hand",
+          "parking");
     Entity* touch = ui::Group(w, "TouchButtons", controls);
     panel->touchButtons = touch;
-    Pedal(w, "steerLeft", touch, {0, 0}, {110, 110}, {150, 150}, vehicle::PedalRole::SteerLeft, "<");
-    Pedal(w, "steerRight", touch, {0, 0}, {280, 110}, {150, 150}, vehicle::PedalRole::SteerRight, ">");
+    Pedal(w, "steerLeft", touch, {0, 0}, {110, 110}, {150, 150}, vehicle::PedalRole::SteerLeft, "", "left");
+    Pedal(w, "steerRight", touch, {0, 0}, {280, 110}, {150, 150}, vehicle::PedalRole::SteerRight, "",
+          "right");
     Entity* wheel = w.CreateEntity("SteeringWheel", controls);
     ui::Place(wheel, {0, 0}, {190, 170}, {260, 260});
     wheel->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.8f);
@@ -210,11 +221,14 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->levelSpeedTxt = ui::Label(w, "levelSpeedTxt", sign, "", kCentre, {0, 0}, {70, 70}, 30);
     Entity* coins = w.CreateEntity("Coins", hud);
     ui::Place(coins, {0.5f, 1}, {0, -50}, {220, 60});
-    coins->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.5f);
+    auto* pill = coins->AddComponent<engine::Image>();
+    pill->color = ui::palette::kPanel;
+    pill->look = engine::ImageLook::Pill;
     u->cashAmount = ui::Label(w, "cashAmount", coins, "0", kCentre, {20, 0}, {160, 56}, 34);
+    ui::Icon(w, "coin", coins, "coin", {0, 0.5f}, {32, 0}, 44);
     u->flyingCoin =
         Shown(ui::Picture(w, "flyingCoin", hud, "", {0.5f, 1}, {0, -120}, {60, 60})->entity(), false);
-    u->flyingCoin->GetComponent<engine::Image>()->color = Color(1, 0.8f, 0.1f, 1);
+    u->flyingCoin->GetComponent<engine::Image>()->sprite = "coin";
 
     // Pop-ups. The rule toast's words ride on its picture, so they go when the toast does.
     Entity* popup = w.CreateEntity("popupPanel", hud);
@@ -240,7 +254,7 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     Entity* pauseFrame = w.CreateEntity("extraPauseBtn", hud);
     ui::Place(pauseFrame, {0, 1}, {70, -60}, {100, 90});
     u->extraPauseBtn = pauseFrame;
-    u->pauseBtn = ui::Button(w, "pauseBtn", pauseFrame, "II", kCentre, {0, 0}, {90, 80});
+    u->pauseBtn = ui::IconButton(w, "pauseBtn", pauseFrame, "btn_pause", kCentre, {0, 0}, {90, 80});
 
     Entity* signal = w.CreateEntity("signalLightPanel", hud);
     ui::Place(signal, {0, 0.5f}, {60, 60}, {80, 220});
@@ -255,24 +269,7 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->greenLight->color = Color::Green();
     signal->SetActive(false);
 
-    Entity* pause = ui::Panel(w, "pausePanel", hud, false);
-    u->pausePanel = pause;
-    ui::Label(w, "title", pause, "Paused", {0.5f, 1}, {0, -70}, {600, 80}, 48);
-    u->p_resumeBtn = ui::Button(w, "p_resumeBtn", pause, "Resume", kCentre, {0, 170});
-    u->p_homeBtn = ui::Button(w, "p_homeBtn", pause, "Home", kCentre, {-250, 170});
-    u->p_replyBtn = ui::Button(w, "p_replyBtn", pause, "Replay", kCentre, {250, 170});
-    ui::Label(w, "controlsLabel", pause, "Steering", kCentre, {-420, 40}, {220, 50});
-    u->p_steering = ui::Button(w, "p_steering", pause, "Wheel", kCentre, {-180, 40}, {200, 64});
-    u->p_arrow = ui::Button(w, "p_arrow", pause, "Arrows", kCentre, {40, 40}, {200, 64});
-    u->p_gyro = ui::Button(w, "p_gyro", pause, "Tilt", kCentre, {260, 40}, {200, 64});
-    ui::Label(w, "qualityLabel", pause, "Quality", kCentre, {-420, -60}, {220, 50});
-    u->p_lowQualtiy = ui::Button(w, "p_lowQualtiy", pause, "Low", kCentre, {-180, -60}, {200, 64});
-    u->p_MediumQualtiy = ui::Button(w, "p_MediumQualtiy", pause, "Medium", kCentre, {40, -60}, {200, 64});
-    u->p_HighQualtiy = ui::Button(w, "p_HighQualtiy", pause, "High", kCentre, {260, -60}, {200, 64});
-    ui::Label(w, "musicLabel", pause, "Music", kCentre, {-300, -170}, {160, 50});
-    u->p_musicOn = ui::Toggle(w, "p_musicOn", pause, kCentre, {-150, -170});
-    ui::Label(w, "soundLabel", pause, "Sound", kCentre, {60, -170}, {160, 50});
-    u->p_soundOn = ui::Toggle(w, "p_soundOn", pause, kCentre, {210, -170});
+    Entity* pause = BuildPausePanel(w, hud, u, "Replay");
 
     // Results.
     Entity* congrats = ui::Panel(w, "congratsPanel", hud, false, Color(0, 0, 0, 0.4f));
@@ -329,7 +326,7 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     ui::Label(w, "message", rewarded, "You won a new car!", kCentre, {0, 190}, {700, 60}, 36);
     u->driveNowBtn = ui::Button(w, "driveNowBtn", rewarded, "Drive Now", kCentre, {0, -170});
 
-    Entity* cover = ui::Panel(w, "loadingScreen", hud, false, Color(0.1f, 0.2f, 0.35f, 1));
+    Entity* cover = ui::Panel(w, "loadingScreen", hud, false, ui::palette::kBackdrop);
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 44);
     gm->loadingScreen = cover;
 

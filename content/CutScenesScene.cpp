@@ -418,7 +418,7 @@ void BuildCutScenes(World& w) {
     engine::Button* ok = ui::Button(w, "objtiveBtn", panel, "OK", kCentre, {0, -250});
     canvas->AddComponent<KeyboardShortcuts>()->Bind("return", {ok});
 
-    Entity* loading = ui::Panel(w, "loadingScreen", canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    Entity* loading = ui::Panel(w, "loadingScreen", canvas, false, ui::palette::kBackdrop);
     ui::Label(w, "loadingText", loading, "Loading...", kCentre, {0, 20}, {800, 80}, 44);
     std::string hint;
     if (auto data = engine::Assets::Load<FrontendData>(FrontendData::kAssetPath);

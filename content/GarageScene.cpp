@@ -304,7 +304,7 @@ void BuildMessagePanels(World& w, Entity* screen, GarageUI& ui) {
     ui.contBtnGiftCoins = ui::Button(w, "contBtnGiftCoins", gift, "Continue", kCentre, {0, -60});
 
     // Drawn over everything while the next scene loads.
-    Entity* cover = ui::Panel(w, "loadingScreen", screen, false, Color(0.1f, 0.2f, 0.35f, 1));
+    Entity* cover = ui::Panel(w, "loadingScreen", screen, false, ui::palette::kBackdrop);
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
     ui.loadingScreen = cover;
 
@@ -340,7 +340,8 @@ void BuildGarage(World& w) {
     BuildShowroomPanel(w, screen, *ui, *data, blendRef);
     ui->closeBtn = ui::Button(w, "closeBtn", screen, "Back", kTopLeft, {90, -50}, {150, 70});
     ui::MarkExits(screen, {"closeBtn", "uiPanel/playBtn"});
-    engine::Text* cash = ui::Label(w, "cashTxt", screen, "", kTopRight, {-470, -50}, {300, 60}, 32);
+    ui::CoinPill(w, "cashPill", screen, kTopRight, {-470, -50}, {300, 64});
+    engine::Text* cash = ui::Label(w, "cashTxt", screen, "", kTopRight, {-450, -50}, {240, 60}, 32);
     cash->entity()->AddComponent<UpdateCash>();
     std::vector<engine::Ref<ColorInfo>> paintButtons = BuildColorPanel(w, screen, *ui, *data, blendRef);
     BuildMessagePanels(w, screen, *ui);

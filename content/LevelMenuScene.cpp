@@ -45,7 +45,7 @@ Entity* Mark(World& w, const std::string& name, Entity* parent, bool active, Vec
 // One mode's grid: a horizontal scroll view whose content holds the level buttons side by side.
 Entity* Grid(World& w, Entity* canvas, const std::string& name, const std::string& scrollName, int count,
              bool career, std::vector<engine::Ref<engine::Button>>& buttons) {
-    Entity* g = ui::Panel(w, name, canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    Entity* g = ui::Panel(w, name, canvas, false, ui::palette::kBackdrop);
     Entity* scroll = w.CreateEntity(scrollName, g);
     ui::Place(scroll, kCentre, {0, -20}, {1160, 260});
     scroll->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.3f);
@@ -74,8 +74,8 @@ Entity* Grid(World& w, Entity* canvas, const std::string& name, const std::strin
             Child(w, "shine", b)->AddComponent<tween::ShineEffect>();
         }
         Entity* status = Child(w, "status", b);
-        Mark(w, "tick", status, false, {55, 55}, engine::Color(0.2f, 0.8f, 0.2f, 1));
-        Mark(w, "lockIcon", status, false, {0, 0}, engine::Color(0.6f, 0.6f, 0.6f, 1));
+        Mark(w, "tick", status, false, {55, 55}, ui::palette::kSuccess);
+        Mark(w, "lockIcon", status, false, {0, 0}, ui::palette::kLocked);
         Mark(w, "selectMarker", status, false, {-55, 55}, yellow);
         ui::Label(w, "statusText", status, "", {0.5f, 0}, {0, 22}, {170, 36}, 22);
         Entity* highlight = Child(w, "highlight", b);
@@ -99,10 +99,10 @@ void BuildLevelMenu(World& w) {
     const int easeLevels = catalogue ? static_cast<int>(catalogue->easeParkingLevels.size()) : 0;
 
     auto* m = w.CreateEntity("LevelManager")->AddComponent<LevelManager>();
-    m->completionColor = engine::Color(0.2f, 0.8f, 0.2f, 1);
+    m->completionColor = ui::palette::kSuccess;
 
     Entity* canvas = ui::MakeCanvas(w);
-    ui::Panel(w, "background", canvas, true, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    ui::Panel(w, "background", canvas, true, ui::palette::kBackdrop);
     m->gameHeading = ui::Label(w, "gameHeading", canvas, "Select Mode", {0.5f, 1}, {0, -60}, {640, 80}, 48);
 
     Entity* panel = Child(w, "modeSelectionPanel", canvas);
@@ -130,9 +130,9 @@ void BuildLevelMenu(World& w) {
         Entity* group = Child(w, "marks", card);
         for (const auto& [mark, on] : order) {
             const std::string n = mark;
-            const engine::Color c = n == "lockMark"   ? engine::Color(0.6f, 0.6f, 0.6f, 1)
+            const engine::Color c = n == "lockMark"   ? ui::palette::kLocked
                                     : n == "openMark" ? engine::Color::Yellow()
-                                                      : engine::Color(0.2f, 0.8f, 0.2f, 1);
+                                                      : ui::palette::kSuccess;
             Mark(w, mark, group, on, {125, 66}, c);
         }
     };
@@ -145,9 +145,7 @@ void BuildLevelMenu(World& w) {
         counter->raycastTarget = false;
         return counter;
     };
-    auto rim = [&](Entity* card) {
-        ui::Ring(w, "rim", card, engine::Color(0.18f, 0.29f, 0.42f, 1), 2, true);
-    };
+    auto rim = [&](Entity* card) { ui::Ring(w, "rim", card, ui::palette::kPanelRim, 2, true); };
     {
         // Career: 0 the level count, 1 the marks, 2 the state word; then the name and the sign.
         engine::Button* career = modeButton("careerModeBtn", -380);
@@ -204,10 +202,10 @@ void BuildLevelMenu(World& w) {
     m->popUpCloseBtn = ui::Button(w, "popUpCloseBtn", popUp, "OK", kCentre, {0, -100});
     m->backBtn = ui::Button(w, "backBtn", canvas, "Back", {0, 1}, {90, -50}, {150, 70});
 
-    Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, ui::palette::kBackdrop);
     m->loadingScreen = cover;
     engine::Image* bar = ui::Picture(w, "loadingBar", cover, "", {0.5f, 0}, {0, 140}, {890, 26});
-    bar->color = engine::Color(0.95f, 0.65f, 0.1f, 1);
+    bar->color = ui::palette::kPrimary;
     bar->type = engine::ImageType::Filled;
     // A bar grows from its left end; the image's default fill is a wedge turning about its middle.
     bar->fillMethod = engine::FillMethod::Horizontal;

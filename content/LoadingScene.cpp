@@ -73,7 +73,7 @@ void BuildLoadingScene(engine::World& w) {
     if (!data) engine::Log::Error("Content: no front-end data registered");
 
     engine::Entity* canvas = ui::MakeCanvas(w);
-    ui::Panel(w, "background", canvas, true, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    ui::Panel(w, "background", canvas, true, ui::palette::kBackdrop);
     ui::Label(w, "titleText", canvas, "Driving School", {0.5f, 1}, {0, -70}, {900, 100}, 64);
 
     engine::Entity* privacyPanel = ui::Panel(w, "privacyPanel", canvas, false);
@@ -97,7 +97,7 @@ void BuildLoadingScene(engine::World& w) {
     engine::Entity* barEntity = w.CreateEntity("loadingBar", loadingPanel);
     ui::Place(barEntity, {0.5f, 0}, {0, 140}, {890, 26});
     auto* bar = barEntity->AddComponent<engine::Image>();
-    bar->color = engine::Color(0.95f, 0.65f, 0.1f, 1);
+    bar->color = ui::palette::kPrimary;
     bar->type = engine::ImageType::Filled;
     // A bar grows from its left end; the image's default fill is a wedge turning about its middle.
     bar->fillMethod = engine::FillMethod::Horizontal;

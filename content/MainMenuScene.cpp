@@ -116,7 +116,7 @@ void BuildSmallPanels(World& w, Entity* canvas, SplashScreenSetting* s) {
 // the wait until the next one, the claim button and a way out.
 void BuildDailyReward(World& w, Entity* canvas, SplashScreenSetting* s, const FrontendData* data) {
     // Nearly opaque: the menu's own buttons must not show through the row and its faded claim.
-    Entity* daily = ui::Panel(w, "dailyRewardPanel", canvas, false, engine::Color(0.08f, 0.12f, 0.2f, 0.97f));
+    Entity* daily = ui::Panel(w, "dailyRewardPanel", canvas, false, ui::palette::kPanel);
     s->dailyRewardPanel = daily;
     ui::Label(w, "dailyTitle", daily, "Daily Reward", {0.5f, 1}, {0, -70}, {600, 70}, 48);
     const int days = data ? static_cast<int>(data->dailyRewards.size()) : 0;
@@ -243,7 +243,7 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
     if (data) q->remarksTxtLists = data->quizRemarks;
 
     q->miniGameBtn = ui::Button(w, "miniGameBtn", menuButtons, "Quiz", {0, 0.5f}, {160, -150}, {240, 80});
-    Entity* panel = ui::Panel(w, "miniGamePanel", canvas, false, engine::Color(0.08f, 0.12f, 0.2f, 0.97f));
+    Entity* panel = ui::Panel(w, "miniGamePanel", canvas, false, ui::palette::kPanel);
     q->miniGamePanel = panel;
     q->questionTxt = ui::Label(w, "questionTxt", panel, "", {0.5f, 1}, {0, -120}, {1150, 150}, 30);
     q->quizScoreTxt = ui::Label(w, "quizScoreTxt", panel, "", kTopRight, {-470, -40}, {260, 50});
@@ -284,7 +284,7 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
         marks->redTick->SetActive(false);
         q->options.emplace_back(b);
     }
-    Entity* result = ui::Panel(w, "resultPanel", panel, false, engine::Color(0.08f, 0.12f, 0.2f, 1));
+    Entity* result = ui::Panel(w, "resultPanel", panel, false, ui::palette::kPanel);
     q->resultPanel = result;
     q->rightAnswers = ui::Label(w, "rightAnswers", result, "", kCentre, {0, 200}, {700, 50});
     q->coinEarned = ui::Label(w, "coinEarned", result, "", kCentre, {0, 140}, {700, 50});
@@ -297,8 +297,7 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
     q->tryAgainBtn->entity()->SetActive(false);
     q->homeBtn = ui::Button(w, "homeBtn", result, "Home", kCentre, {250, -170});
     // Opaque like the result it covers, so the result's texts do not show through its own.
-    Entity* congrats =
-        ui::Panel(w, "congratulationPanel", canvas, false, engine::Color(0.08f, 0.12f, 0.2f, 1));
+    Entity* congrats = ui::Panel(w, "congratulationPanel", canvas, false, ui::palette::kPanel);
     q->congratulationPanel = congrats;
     q->congoDescript = ui::Label(w, "congoDescript", congrats, "", kCentre, {0, 0}, {900, 100}, 40);
     // Back to the result, from where the player goes on or home.
@@ -338,7 +337,8 @@ void BuildMainMenu(World& w) {
     // Next to the spin-wheel button: the spins at hand and the free-spin countdown.
     s->availableSpin = ui::Label(w, "availableSpin", canvas, "", {0, 0.5f}, {400, 60}, {200, 40}, 22);
     s->timerTxt = ui::Label(w, "timerTxt", canvas, "", {0, 0.5f}, {400, 25}, {200, 30}, 18);
-    engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-220, -130}, {240, 60}, 32);
+    ui::CoinPill(w, "cashPill", canvas, kTopRight, {-210, -130}, {240, 64});
+    engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-180, -130}, {176, 60}, 32);
     cashText->entity()->AddComponent<UpdateCash>();
     if (data) {
         s->moreGamesUrlPath = data->moreGamesLink;
@@ -368,7 +368,7 @@ void BuildMainMenu(World& w) {
 
     // The cover shown while the menu is left (and hidden when the play interstitial closes); drawn
     // over everything, so it starts hidden or the menu could never be seen.
-    Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, ui::palette::kBackdrop);
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
     s->loadingScreen = cover;
 

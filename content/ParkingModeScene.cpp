@@ -7,6 +7,7 @@
 #include "content/SceneBuilders.h"
 
 #include "content/ParkingData.h"
+#include "content/PausePanel.h"
 #include "content/Ui.h"
 
 #include "career/Indicator.h"
@@ -36,6 +37,8 @@
 #include "vehicle/VehicleCamera.h"
 
 #include <iterator>
+
+#include <algorithm>
 
 namespace content {
 
@@ -68,8 +71,8 @@ engine::Text* Caption(World& w, const std::string& name, Entity* parent, const s
 // A cabin button whose children the controller and the car switch by index: 0 "Hint" (a first-level
 // tip), 1 "Icon" (the label), 2 "On" (the lamp).
 engine::Button* LampButton(World& w, const std::string& name, Entity* parent, const std::string& label,
-                           Vector2 anchor, Vector2 position) {
-    return ui::LampButton(w, name, parent, label, anchor, position, {120, 76}, kButtonGrey);
+                           Vector2 anchor, Vector2 position, const std::string& icon = {}) {
+    return ui::LampButton(w, name, parent, label, anchor, position, {120, 76}, kButtonGrey, "On", icon);
 }
 
 engine::Button* PanelButton(World& w, const std::string& name, Entity* parent, const std::string& label,
@@ -99,15 +102,18 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     card->color = ui::palette::kPanel;
     card->raycastTarget = false;
     Caption(w, "Label", tip, "Change the camera view", 20);
-    u->camChangerBtn = ui::Button(w, "camChangerBtn", camGroup, "Camera", kCentre, {0, 0}, {140, 76});
+    u->camChangerBtn =
+        ui::IconButton(w, "camChangerBtn", camGroup, "btn_camera", kCentre, {0, 0}, {140, 76}, "Camera");
 
-    u->seatBeltBtn = LampButton(w, "seatBeltBtn", car, "Seat Belt", kRight, {-80, 165});
-    u->wiperBtn = LampButton(w, "wiperBtn", car, "Wipers", kRight, {-80, 83});
-    u->leftIndicatorBtn = LampButton(w, "leftIndicatorBtn", car, "<", kBottom, {-200, 60});
+    u->seatBeltBtn = LampButton(w, "seatBeltBtn", car, "Seat Belt", kRight, {-80, 165}, "belt");
+    u->wiperBtn = LampButton(w, "wiperBtn", car, "Wipers", kRight, {-80, 83}, "wiper");
+    u->leftIndicatorBtn =
+        LampButton(w, "leftIndicatorBtn", car, "Left", kBottom, {-200, 60}, "indicator_left");
     u->leftIndicatorBtn->entity()->AddComponent<Indicator>()->value = 0;
-    u->rightIndicatorBtn = LampButton(w, "rightIndicatorBtn", car, ">", kBottom, {200, 60});
+    u->rightIndicatorBtn =
+        LampButton(w, "rightIndicatorBtn", car, "Right", kBottom, {200, 60}, "indicator_right");
     u->rightIndicatorBtn->entity()->AddComponent<Indicator>()->value = 1;
-    u->headLightBtn = LampButton(w, "headLightBtn", car, "Lights", kRight, {-80, 1});
+    u->headLightBtn = LampButton(w, "headLightBtn", car, "Lights", kRight, {-80, 1}, "lights");
 
     // The hazard button: child 0 its off look, child 1 its on look.
     Entity* hazard = w.CreateEntity("emergencyBtn", car);
@@ -117,7 +123,7 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     Caption(w, "Label", Look(w, "Off", hazard, Color(0.5f, 0.1f, 0.1f, 0.9f)), "Hazard");
     Caption(w, "Label", Look(w, "On", hazard, Color(1, 0.35f, 0.1f, 1), false), "Hazard");
 
-    u->pauseBtn = ui::Button(w, "pauseBtn", car, "II", kTopLeft, {70, -60}, {90, 76});
+    u->pauseBtn = ui::IconButton(w, "pauseBtn", car, "btn_pause", kTopLeft, {70, -60}, {90, 76});
 
     // The camera's height, on a strip at the left edge that a finger drags: up brings the camera
     // down, down lifts it.
@@ -135,18 +141,26 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     // Touch steering and pedals of the vehicle package; the panel shows the chosen steering.
     Entity* drive = ui::Group(w, "drivingControls", car);
     auto* panel = drive->AddComponent<vehicle::MobileControlsPanel>();
+    // The same pedal and steering buttons as the lessons': an icon, and a small word along the bottom.
     auto pedal = [&w](const std::string& name, Entity* parent, vehicle::PedalRole role,
-                      const std::string& label, Vector2 anchor, Vector2 position, Vector2 size) {
+                      const std::string& label, Vector2 anchor, Vector2 position, Vector2 size,
+                      const std::string& icon) {
         Entity* e = w.CreateEntity(name, parent);
         ui::Place(e, anchor, position, size);
-        e->AddComponent<engine::Image>()->color = kButtonGrey;
+        e->AddComponent<engine::Image>()->color = ui::palette::kSecondaryFace;
         e->AddComponent<vehicle::PedalInput>()->role = role;
-        Caption(w, "Label", e, label, 26);
+        const float wordHeight = label.empty() ? 0 : 26;
+        engine::Text* t = Caption(w, "Label", e, label, ui::palette::kSmall);
+        ui::Place(t->entity(), kBottom, {0, wordHeight / 2 + 4}, {size.x - 8, wordHeight});
+        ui::Icon(w, "Icon", e, icon, kCentre, {0, wordHeight / 2},
+                 std::min(size.x, size.y - wordHeight) * 0.62f);
         return e;
     };
     Entity* buttons = ui::Group(w, "touchButtons", drive);
-    pedal("steerLeft", buttons, vehicle::PedalRole::SteerLeft, "<<", kBottomLeft, {90, 110}, {140, 140});
-    pedal("steerRight", buttons, vehicle::PedalRole::SteerRight, ">>", kBottomLeft, {250, 110}, {140, 140});
+    pedal("steerLeft", buttons, vehicle::PedalRole::SteerLeft, "", kBottomLeft, {90, 110}, {140, 140},
+          "left");
+    pedal("steerRight", buttons, vehicle::PedalRole::SteerRight, "", kBottomLeft, {250, 110}, {140, 140},
+          "right");
     panel->touchButtons = buttons;
     Entity* wheel = w.CreateEntity("steeringWheel", drive);
     ui::Place(wheel, kBottomLeft, {170, 150}, {240, 240});
@@ -154,9 +168,12 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     wheel->AddComponent<vehicle::SteeringWheel>();
     panel->steeringWheel = wheel;
     Entity* pedals = ui::Group(w, "pedals", drive);
-    pedal("throttle", pedals, vehicle::PedalRole::Throttle, "GAS", kBottomRight, {-90, 130}, {130, 190});
-    pedal("brake", pedals, vehicle::PedalRole::Brake, "BRAKE", kBottomRight, {-240, 100}, {130, 130});
-    pedal("handbrake", pedals, vehicle::PedalRole::Handbrake, "HAND", kBottomRight, {-240, 250}, {130, 80});
+    pedal("throttle", pedals, vehicle::PedalRole::Throttle, "Gas", kBottomRight, {-90, 130}, {130, 190},
+          "pedal");
+    pedal("brake", pedals, vehicle::PedalRole::Brake, "Brake", kBottomRight, {-240, 100}, {130, 130},
+          "pedal");
+    pedal("handbrake", pedals, vehicle::PedalRole::Handbrake, "Hand", kBottomRight, {-240, 250}, {130, 80},
+          "parking");
     panel->pedals = pedals;
 }
 
@@ -225,22 +242,7 @@ void BuildFailAndNotices(World& w, Entity* hud, ParkingUI* u) {
 }
 
 void BuildPause(World& w, Entity* hud, ParkingUI* u) {
-    Entity* pause = ui::Panel(w, "pausePanel", hud, false);
-    u->pausePanel = pause;
-    u->p_homeBtn = PanelButton(w, "p_homeBtn", pause, "Home", {-260, -250});
-    u->p_replyBtn = PanelButton(w, "p_replyBtn", pause, "Restart", {0, -250});
-    u->p_resumeBtn = PanelButton(w, "p_resumeBtn", pause, "Resume", {260, -250});
-    u->p_steering = PanelButton(w, "p_steering", pause, "Steering", {0, 140}, {200, 64});
-    u->p_arrow = PanelButton(w, "p_arrow", pause, "Arrows", {-220, 140}, {200, 64});
-    u->p_gyro = PanelButton(w, "p_gyro", pause, "Tilt", {220, 140}, {200, 64});
-    u->p_lowQualtiy = PanelButton(w, "p_lowQualtiy", pause, "Low", {-220, 40}, {200, 64});
-    u->p_MediumQualtiy = PanelButton(w, "p_MediumQualtiy", pause, "Medium", {0, 40}, {200, 64});
-    u->p_HighQualtiy = PanelButton(w, "p_HighQualtiy", pause, "High", {220, 40}, {200, 64});
-    u->p_musicOn = ui::Toggle(w, "p_musicOn", pause, kCentre, {-120, -80});
-    u->p_soundOn = ui::Toggle(w, "p_soundOn", pause, kCentre, {200, -80});
-    ui::Label(w, "pauseTitle", pause, "Paused", kTop, {0, -70}, {600, 80}, 56);
-    ui::Label(w, "musicLabel", pause, "Music", kCentre, {-280, -80}, {160, 50});
-    ui::Label(w, "soundLabel", pause, "Sound", kCentre, {40, -80}, {160, 50});
+    BuildPausePanel(w, hud, u, "Restart");
 }
 
 void BuildSuccess(World& w, Entity* hud, ParkingUI* u) {

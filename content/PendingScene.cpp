@@ -12,7 +12,7 @@ namespace content {
 
 void BuildPendingScene(engine::World& w, const std::string& sceneName) {
     engine::Entity* canvas = ui::MakeCanvas(w);
-    ui::Panel(w, "background", canvas, true, engine::Color(0.1f, 0.2f, 0.35f, 1));
+    ui::Panel(w, "background", canvas, true, ui::palette::kBackdrop);
     ui::Label(w, "notBuiltText", canvas, "The " + sceneName + " cannot be shown: its data did not load.",
               {0.5f, 0.5f}, {0, 60}, {1000, 100}, 40);
     engine::Button* back = ui::Button(w, "backBtn", canvas, "Back", {0.5f, 0.5f}, {0, -80});

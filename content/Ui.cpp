@@ -11,7 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetLook.h"
 #include "widgets/ButtonHandler.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace content::ui {
 
@@ -49,6 +53,32 @@ Entity* MakeCanvas(engine::World& w, const std::string& name) {
     return canvas;
 }
 
+ButtonKind KindOfLabel(const std::string& label) {
+    std::string l;
+    for (char c : label)
+        l.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const char* const primary[] = {"play",  "claim", "ok",        "continue", "next", "spin",
+                                   "start", "yes",   "get 1,000", "accept",   "buy"};
+    const char* const danger[] = {"close", "exit", "no", "no, thanks", "quit", "cancel"};
+    for (const char* p : primary)
+        if (l == p) return ButtonKind::Primary;
+    for (const char* d : danger)
+        if (l == d) return ButtonKind::Danger;
+    return ButtonKind::Secondary;
+}
+
+engine::Button* Style(engine::Button* button, ButtonKind kind) {
+    const engine::Color face = kind == ButtonKind::Primary   ? palette::kPrimary
+                               : kind == ButtonKind::Danger  ? palette::kDanger
+                               : kind == ButtonKind::Success ? palette::kSuccess
+                                                             : palette::kSecondaryFace;
+    Entity* e = button->entity();
+    if (auto* image = e->GetComponent<engine::Image>()) image->color = face;
+    if (Entity* label = e->Find("Label"))
+        if (auto* t = label->GetComponent<engine::Text>()) t->color = engine::InkOn(face);
+    return button;
+}
+
 Entity* Panel(engine::World& w, const std::string& name, Entity* parent, bool active, engine::Color tint) {
     Entity* e = w.CreateEntity(name, parent);
     Fill(e);
@@ -68,7 +98,9 @@ Entity* Box(engine::World& w, const std::string& name, Entity* parent, bool acti
             Vector2 position) {
     Entity* e = w.CreateEntity(name, parent);
     Place(e, {0.5f, 0.5f}, position, size);
-    e->AddComponent<engine::Image>()->color = engine::Color(0.12f, 0.16f, 0.24f, 0.95f);
+    auto* image = e->AddComponent<engine::Image>();
+    image->color = palette::kPanel;
+    image->look = engine::ImageLook::Panel;
     e->SetActive(active);
     return e;
 }
@@ -93,21 +125,60 @@ engine::Image* Picture(engine::World& w, const std::string& name, Entity* parent
     return image;
 }
 
+engine::Image* Icon(engine::World& w, const std::string& name, Entity* parent, const std::string& sprite,
+                    Vector2 anchor, Vector2 position, float size, engine::Color ink) {
+    engine::Image* image = Picture(w, name, parent, sprite, anchor, position, {size, size});
+    image->look = engine::ImageLook::Icon;
+    image->color = ink;
+    image->raycastTarget = false;
+    return image;
+}
+
 engine::Button* Button(engine::World& w, const std::string& name, Entity* parent, const std::string& label,
                        Vector2 anchor, Vector2 position, Vector2 size) {
     Entity* e = w.CreateEntity(name, parent);
     Place(e, anchor, position, size);
-    e->AddComponent<engine::Image>()->color = palette::kPrimary;
+    e->AddComponent<engine::Image>();
     auto* b = e->AddComponent<engine::Button>();
     Entity* text = w.CreateEntity("Label", e);
     Fill(text);
     auto* t = text->AddComponent<engine::Text>();
     t->text = label;
-    t->color = palette::kInkOnLight; // white on amber is too faint to read
-    t->fontSize = 28;
+    t->fontSize = palette::kButtonText;
     t->alignment = engine::TextAnchor::MiddleCenter;
     t->raycastTarget = false;
+    return Style(b, KindOfLabel(label));
+}
+
+engine::Button* IconButton(engine::World& w, const std::string& name, Entity* parent,
+                           const std::string& sprite, Vector2 anchor, Vector2 position, Vector2 size,
+                           const std::string& word) {
+    engine::Button* b = Button(w, name, parent, word, anchor, position, size);
+    Style(b, ButtonKind::Secondary);
+    if (word.empty()) {
+        b->entity()->GetComponent<engine::Image>()->sprite = sprite;
+        return b;
+    }
+    auto* label = b->entity()->Find("Label")->GetComponent<engine::Text>();
+    label->fontSize = palette::kSmall;
+    const float wordHeight = 26;
+    Place(label->entity(), {0.5f, 0}, {0, wordHeight / 2 + 4}, {size.x - 8, wordHeight});
+    const float side = std::min(size.x, size.y - wordHeight) * 0.62f;
+    Icon(w, "Icon", b->entity(), sprite, {0.5f, 0.5f}, {0, wordHeight / 2}, side, label->color);
     return b;
+}
+
+Entity* CoinPill(engine::World& w, const std::string& name, Entity* parent, Vector2 anchor, Vector2 position,
+                 Vector2 size) {
+    Entity* e = w.CreateEntity(name, parent);
+    Place(e, anchor, position, size);
+    auto* pill = e->AddComponent<engine::Image>();
+    pill->color = palette::kPanel;
+    pill->look = engine::ImageLook::Pill;
+    pill->raycastTarget = false;
+    const float coin = size.y - 16;
+    Icon(w, "coin", e, "coin", {0, 0.5f}, {8 + coin / 2, 0}, coin);
+    return e;
 }
 
 engine::Button* Toggle(engine::World& w, const std::string& name, Entity* parent, Vector2 anchor,
@@ -117,10 +188,10 @@ engine::Button* Toggle(engine::World& w, const std::string& name, Entity* parent
     auto* b = e->AddComponent<engine::Button>();
     Entity* on = w.CreateEntity("On", e);
     Fill(on);
-    on->AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.75f, 0.3f, 1);
+    on->AddComponent<engine::Image>()->color = palette::kSuccess;
     Entity* off = w.CreateEntity("Off", e);
     Fill(off);
-    off->AddComponent<engine::Image>()->color = engine::Color(0.5f, 0.5f, 0.5f, 1);
+    off->AddComponent<engine::Image>()->color = palette::kPanelRim;
     return b;
 }
 
@@ -128,11 +199,12 @@ engine::Button* Choice(engine::World& w, const std::string& name, const std::str
                        ButtonHandler* group, Vector2 position) {
     Entity* e = w.CreateEntity(name, group->entity());
     Place(e, {0.5f, 0.5f}, position, {180, 60});
-    e->AddComponent<engine::Image>()->color = engine::Color(0.3f, 0.35f, 0.45f, 1);
+    e->AddComponent<engine::Image>()->color = palette::kPanelRim;
     auto* b = e->AddComponent<engine::Button>();
     Entity* mark = w.CreateEntity("Mark", e);
     Fill(mark);
-    mark->AddComponent<engine::Image>()->color = engine::Color(0.2f, 0.75f, 0.3f, 0.6f);
+    mark->AddComponent<engine::Image>()->color =
+        engine::Color(palette::kSuccess.r, palette::kSuccess.g, palette::kSuccess.b, 0.6f);
     mark->SetActive(false);
     Label(w, "Label", e, label, {0.5f, 0.5f}, {0, 0}, {180, 60}, 24)->raycastTarget = false;
     group->btns.push_back(b);
@@ -192,7 +264,7 @@ Entity* Ring(engine::World& w, const std::string& name, Entity* parent, engine::
 
 engine::Button* LampButton(engine::World& w, const std::string& name, Entity* parent,
                            const std::string& label, Vector2 anchor, Vector2 position, Vector2 size,
-                           engine::Color face, const std::string& onName) {
+                           engine::Color face, const std::string& onName, const std::string& iconSprite) {
     Entity* e = w.CreateEntity(name, parent);
     Place(e, anchor, position, size);
     e->AddComponent<engine::Image>()->color = face;
@@ -204,9 +276,22 @@ engine::Button* LampButton(engine::World& w, const std::string& name, Entity* pa
     Entity* icon = Group(w, "Icon", e);
     const float pad = kRingWidth + 3;
     const float lampSpace = kRingWidth + 4 + kLampHeight + 3;
-    engine::Text* text = Label(w, "Label", icon, label, {0.5f, 0.5f}, {0, (lampSpace - pad) / 2},
-                               {size.x - 2 * pad, size.y - pad - lampSpace}, 20);
-    text->raycastTarget = false;
+    const float inner = size.y - pad - lampSpace;
+    const float middle = (lampSpace - pad) / 2;
+    if (iconSprite.empty()) {
+        engine::Text* text =
+            Label(w, "Label", icon, label, {0.5f, 0.5f}, {0, middle}, {size.x - 2 * pad, inner}, 20);
+        text->raycastTarget = false;
+    } else {
+        // The icon over a small word; alone in the middle when there is no word.
+        const float word = label.empty() ? 0 : static_cast<float>(palette::kSmall) + 4;
+        const float side = std::min(inner - word, size.x - 2 * pad);
+        Icon(w, "Glyph", icon, iconSprite, {0.5f, 0.5f}, {0, middle + word / 2}, side, engine::InkOn(face));
+        engine::Text* text = Label(w, "Label", icon, label, {0.5f, 0.5f}, {0, middle - (inner - word) / 2},
+                                   {size.x - 2 * pad, word}, palette::kSmall);
+        text->raycastTarget = false;
+        text->color = engine::InkOn(face);
+    }
 
     Entity* on = Ring(w, onName, e, palette::kSuccess, kRingWidth, false);
     Entity* lamp = w.CreateEntity("lamp", on);

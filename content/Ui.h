@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/Math.h"
+#include "engine/ui/Palette.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ inline constexpr engine::Vector2 kBottomRight{1, 0};
 
 namespace content::ui {
 
+// The interface palette and sizes (engine/ui/Palette.h, which the window draws with too).
+namespace palette = engine::palette;
+
 // The reference canvas every layout is made for (16:9 landscape).
 constexpr float kCanvasWidth = 1280;
 constexpr float kCanvasHeight = 720;
@@ -60,10 +64,25 @@ engine::Text* Label(engine::World& w, const std::string& name, engine::Entity* p
 engine::Image* Picture(engine::World& w, const std::string& name, engine::Entity* parent,
                        const std::string& sprite, engine::Vector2 anchor, engine::Vector2 position,
                        engine::Vector2 size);
-// A button with an image and a "Label" text child.
+// An icon alone (an icon word of the sprite's name, or one of our glyphs), in `ink`; it lets the
+// pointer through to what it sits on.
+engine::Image* Icon(engine::World& w, const std::string& name, engine::Entity* parent,
+                    const std::string& sprite, engine::Vector2 anchor, engine::Vector2 position, float size,
+                    engine::Color ink = palette::kText);
+// A button with an image and a "Label" text child, in the colour of the kind its label reads as.
 engine::Button* Button(engine::World& w, const std::string& name, engine::Entity* parent,
                        const std::string& label, engine::Vector2 anchor, engine::Vector2 position,
                        engine::Vector2 size = {220, 70});
+// A button that shows an icon (a sprite whose name has an icon word) on a secondary face: alone, or
+// over a small word along the bottom ("Label"), with the icon as child "Icon".
+engine::Button* IconButton(engine::World& w, const std::string& name, engine::Entity* parent,
+                           const std::string& sprite, engine::Vector2 anchor, engine::Vector2 position,
+                           engine::Vector2 size = {palette::kIconButton, palette::kIconButton},
+                           const std::string& word = {});
+// The coin counter's pill: a rimmed pill with a gold coin at its left end; the amount's text goes
+// on it, right of the coin (`size` high: the coin takes size.y - 16 of its width).
+engine::Entity* CoinPill(engine::World& w, const std::string& name, engine::Entity* parent,
+                         engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);
 // A toggle button: child 0 "On" is the on look, child 1 "Off" the off look.
 engine::Button* Toggle(engine::World& w, const std::string& name, engine::Entity* parent,
                        engine::Vector2 anchor, engine::Vector2 position);
@@ -71,14 +90,13 @@ engine::Button* Toggle(engine::World& w, const std::string& name, engine::Entity
 engine::Button* Choice(engine::World& w, const std::string& name, const std::string& label,
                        ButtonHandler* group, engine::Vector2 position);
 
-// The interface palette.
-namespace palette {
-inline const engine::Color kPrimary(1.0f, 0.702f, 0.0f, 1);        // #FFB300: a screen's main action
-inline const engine::Color kSuccess(0.153f, 0.682f, 0.376f, 1);    // #27AE60: kept, owned, on
-inline const engine::Color kPanel(0.082f, 0.137f, 0.227f, 0.94f);  // #15233A at 94 %: panels, cards
-inline const engine::Color kGold(0.949f, 0.788f, 0.298f, 1);       // #F2C94C: coins, stars
-inline const engine::Color kInkOnLight(0.102f, 0.102f, 0.102f, 1); // #1A1A1A: text on light faces
-} // namespace palette
+// What a button does, which gives it its colour: the screen's main action (amber), other actions
+// (blue), closing or refusing (red), confirming what is kept or owned (green).
+enum class ButtonKind { Primary, Secondary, Danger, Success };
+// The kind a label reads as: "Play", "Claim", "OK"... are main actions, "Close", "Exit", "No" close.
+ButtonKind KindOfLabel(const std::string& label);
+// Gives a button the face of its kind and its label the ink that reads on that face.
+engine::Button* Style(engine::Button* button, ButtonKind kind);
 
 // Four bars just inside the parent's edge, `thickness` wide: a ring that leaves the middle free for
 // whatever the parent shows there. The bars let the pointer through.
@@ -89,7 +107,8 @@ engine::Entity* Ring(engine::World& w, const std::string& name, engine::Entity* 
 // label). Neither look lies over the label: it keeps clear of the edge and of the lamp.
 engine::Button* LampButton(engine::World& w, const std::string& name, engine::Entity* parent,
                            const std::string& label, engine::Vector2 anchor, engine::Vector2 position,
-                           engine::Vector2 size, engine::Color face, const std::string& onName = "On");
+                           engine::Vector2 size, engine::Color face, const std::string& onName = "On",
+                           const std::string& icon = {});
 
 // Marks for the screen audit, which cannot tell from a button what its press does, by paths below
 // `root` (hidden widgets too). A path that leads nowhere is an error, so a renamed widget cannot

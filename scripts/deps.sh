@@ -4,7 +4,8 @@
 set -euo pipefail
 
 run_pkgs=(cmake ninja-build g++ pkg-config ccache nlohmann-json3-dev libssl-dev libbox2d-dev libglm-dev
-    libsdl2-dev libsdl2-ttf-dev libglew-dev libpng-dev libtinygltf-dev fonts-dejavu-core)
+    libsdl2-dev libsdl2-ttf-dev libglew-dev libpng-dev libtinygltf-dev fonts-dejavu-core
+    fonts-materialdesignicons-webfont)
 test_pkgs=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth libgl1-mesa-dri
     libxtst-dev)
 

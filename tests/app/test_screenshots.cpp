@@ -21,6 +21,7 @@
 #include "engine/World.h"
 #include "engine/headless/Runner.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameservices/ServiceWorker.h"
@@ -80,9 +81,16 @@ protected:
     static int WhiteTextPixels(const sdl_gl::Pixels& p, const engine::Rect& r) {
         return CountNear(p, r, Color(1, 1, 1, 1), 0.15f);
     }
-    // An amber button's label is dark ink (#1A1A1A), which reads on the amber face.
-    static int ButtonLabelPixels(const sdl_gl::Pixels& p, const engine::Rect& r) {
-        return CountNear(p, r, Color(0.1f, 0.1f, 0.1f, 1), 0.15f);
+    // Pixels of a button's label or icon: in either of the kit's two inks.
+    static int InkPixels(const sdl_gl::Pixels& p, const engine::Rect& r) {
+        return WhiteTextPixels(p, r) + CountNear(p, r, engine::palette::kInkOnLight, 0.15f);
+    }
+    // Whether a colour is one of the kit's button faces.
+    static bool IsKitFace(const Color& c) {
+        for (const Color& face : {engine::palette::kPrimary, engine::palette::kSecondaryFace,
+                                  engine::palette::kDanger, engine::palette::kSuccess})
+            if (Near(c, face, 0.06f)) return true;
+        return false;
     }
 
     // How far from grey a rectangle is on average: the spread between a pixel's strongest and
@@ -116,9 +124,10 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
     EXPECT_GT(Variety(consent), 0.2f) << "not blank";
     engine::Entity* accept = Get("Canvas/privacyPanel/consentBox/acceptBtn");
     Color face = ButtonFace(consent, accept);
-    EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
-    EXPECT_LT(face.b, 0.3f) << "the orange Accept button where the layout puts it";
-    EXPECT_GT(ButtonLabelPixels(consent, RectOf(accept)), 40) << "its label";
+    EXPECT_TRUE(IsKitFace(face)) << testing::PrintToString(face);
+    EXPECT_TRUE(Near(face, engine::palette::kPrimary, 0.06f))
+        << "the amber Accept button where the layout puts it";
+    EXPECT_GT(InkPixels(consent, RectOf(accept)), 40) << "its label";
 
     Click("Canvas/privacyPanel/consentBox/acceptBtn");
     Tick(7);
@@ -127,9 +136,9 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
     EXPECT_GT(Variety(menu), 0.2f);
     engine::Entity* play = Get("Canvas/otherBtns/startBtn");
     face = ButtonFace(menu, play);
-    EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
-    EXPECT_LT(face.b, 0.3f) << "the Play button";
-    EXPECT_GT(ButtonLabelPixels(menu, RectOf(play)), 80) << "its label";
+    EXPECT_TRUE(IsKitFace(face)) << testing::PrintToString(face);
+    EXPECT_TRUE(Near(face, engine::palette::kPrimary, 0.06f)) << "the amber Play button";
+    EXPECT_GT(InkPixels(menu, RectOf(play)), 80) << "its label";
     engine::Entity* title = Get("Canvas/titleText");
     EXPECT_GT(WhiteTextPixels(menu, RectOf(title)), 300) << "the title";
 
@@ -141,7 +150,7 @@ TEST_F(Screenshots, ConsentScreenThenMainMenuThenQuizAnswers) {
         auto* label = option->GetChild(1)->GetComponent<engine::Text>();
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->text.empty()) << "option " << i;
-        EXPECT_GT(ButtonLabelPixels(quiz, RectOf(option->GetChild(1))), 60) << "option " << i << " text";
+        EXPECT_GT(InkPixels(quiz, RectOf(option->GetChild(1))), 60) << "option " << i << " text";
     }
 }
 
@@ -225,7 +234,7 @@ TEST_F(Screenshots, TheWheelsExtraSpinPrizeShowsClaimBesideSpinNow) {
                              "Canvas/spinWheelPanel/congratulationsPanel/closeCongoPopUp(Clone)"}) {
         engine::Entity* b = Get(path);
         EXPECT_GT(ButtonFace(p, b).r, 0.8f) << path;
-        EXPECT_GT(ButtonLabelPixels(p, RectOf(b)), 60) << path << " label";
+        EXPECT_GT(InkPixels(p, RectOf(b)), 60) << path << " label";
     }
 }
 
@@ -262,7 +271,7 @@ TEST_F(Screenshots, TheStoreAndTheQuizRewardEachShowAWayOut) {
     sdl_gl::Pixels store = Shot("screen_store");
     for (const char* path : {"Canvas/storePanel/backBtnStore", "Canvas/storePanel/get1000Coins"}) {
         EXPECT_GT(ButtonFace(store, Get(path)).r, 0.8f) << path;
-        EXPECT_GT(ButtonLabelPixels(store, RectOf(Get(path))), 40) << path << " label";
+        EXPECT_GT(InkPixels(store, RectOf(Get(path))), 40) << path << " label";
     }
     Click("Canvas/storePanel/backBtnStore");
 
@@ -296,7 +305,7 @@ TEST_F(Screenshots, TheStoreAndTheQuizRewardEachShowAWayOut) {
     sdl_gl::Pixels reward = Shot("screen_quiz_reward");
     engine::Entity* cont = Get("Canvas/congratulationPanel/continueBtn");
     EXPECT_GT(ButtonFace(reward, cont).r, 0.8f);
-    EXPECT_GT(ButtonLabelPixels(reward, RectOf(cont)), 40) << "its label";
+    EXPECT_GT(InkPixels(reward, RectOf(cont)), 40) << "its label";
     EXPECT_GT(WhiteTextPixels(reward, RectOf(Get("Canvas/congratulationPanel/congoDescript"))), 200);
 }
 
@@ -389,13 +398,12 @@ TEST_F(ScriptedScreenshots, ALessonWhileDrivingShowsTheCityTheSpeedAndTheDriving
     const Color edge = p.AtScreen(int(box.x + 4), int(box.y + 4));
     EXPECT_LT(std::max({edge.r, edge.g, edge.b}), 0.25f) << "the read-out's dark box";
 
-    // The pause button, top left, and the gas pedal, bottom right: orange faces with dark labels.
+    // The pause button, top left, and the gas pedal, bottom right: kit faces with their icons and words.
     for (const char* path : {"HUD/extraPauseBtn/pauseBtn", "HUD/MobileControls/Pedals/accelrator"}) {
         engine::Entity* b = Get(path);
         const Color face = ButtonFace(p, b);
-        EXPECT_GT(face.r, 0.8f) << path << " " << testing::PrintToString(face);
-        EXPECT_LT(face.b, 0.3f) << path;
-        EXPECT_GT(ButtonLabelPixels(p, RectOf(b)), 40) << path << " label";
+        EXPECT_TRUE(IsKitFace(face)) << path << " " << testing::PrintToString(face);
+        EXPECT_GT(InkPixels(p, RectOf(b)), 40) << path << " label";
     }
 
     // The city between the buttons: the 3D picture, lit and coloured, not one flat colour.
@@ -436,9 +444,8 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
     EXPECT_GT(WhiteTextPixels(driving, RectOf(Get("HUD/speedTxt"))), 60) << "the speed, bottom centre";
     engine::Entity* pause = Get("HUD/carAllButtons/pauseBtn");
     const Color face = ButtonFace(driving, pause);
-    EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
-    EXPECT_LT(face.b, 0.3f) << "the orange pause button, top left";
-    EXPECT_GT(ButtonLabelPixels(driving, RectOf(pause)), 20) << "its label";
+    EXPECT_TRUE(IsKitFace(face)) << testing::PrintToString(face);
+    EXPECT_GT(InkPixels(driving, RectOf(pause)), 20) << "its label";
     // The lot between the side buttons: grey tarmac with the red car and orange cones on it.
     const engine::Rect lot(340, 200, 600, 420);
     const float before = Saturation(driving, lot);
@@ -462,7 +469,7 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
     ASSERT_TRUE(Get("HUD/levelFailPanel")->activeInHierarchy());
     sdl_gl::Pixels panel = Shot("screen_parking_failed_panel");
     engine::Entity* skip = Get("HUD/levelFailPanel/lvlFailskipBtn");
-    EXPECT_GT(ButtonLabelPixels(panel, RectOf(skip)), 40) << "the skip button's label";
+    EXPECT_GT(InkPixels(panel, RectOf(skip)), 40) << "the skip button's label";
     const Color tint = panel.AtScreen(20, kHeight / 2);
     EXPECT_GT(tint.r, tint.g + 0.1f) << "the dark red panel over the grey picture "
                                      << testing::PrintToString(tint);
@@ -480,9 +487,9 @@ TEST_F(ScriptedScreenshots, TheGarageShowsTheCarOnItsStageWithThePaintsAndThePla
     EXPECT_GT(Variety(p), 0.3f) << "not blank";
     engine::Entity* play = Get("GarageUI/uiPanel/playBtn");
     const Color face = ButtonFace(p, play);
-    EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
+    EXPECT_TRUE(IsKitFace(face)) << testing::PrintToString(face);
     EXPECT_LT(face.b, 0.3f) << "the Play button, bottom right";
-    EXPECT_GT(ButtonLabelPixels(p, RectOf(play)), 80) << "its label";
+    EXPECT_GT(InkPixels(p, RectOf(play)), 80) << "its label";
     // The shown car in the middle of the picture wears the chosen paint (red on a first start).
     const engine::Rect stage(420, 220, 440, 260);
     EXPECT_GT(CountNear(p, stage, Color(0.9f, 0.13f, 0.1f, 1), 0.12f), 2000) << "the red car on its stage";
@@ -559,8 +566,8 @@ TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
         desktop().Detach(world());
         EXPECT_GT(WhiteTextPixels(p, RectOf(Get(panel + "/message"))), 200) << "the panel's message";
         const Color face = ButtonFace(p, Get(panel + "/" + g.button));
-        EXPECT_GT(face.r, 0.8f) << testing::PrintToString(face);
-        EXPECT_GT(ButtonLabelPixels(p, RectOf(Get(panel + "/" + g.button))), 60) << "its button's label";
+        EXPECT_TRUE(IsKitFace(face)) << testing::PrintToString(face);
+        EXPECT_GT(InkPixels(p, RectOf(Get(panel + "/" + g.button))), 60) << "its button's label";
     }
 }
 
@@ -678,7 +685,10 @@ TEST_F(ScriptedScreenshots, TheMultipliersRewardIsInSightAndTheSuccessPanelSaysW
     EXPECT_GT(WhiteTextPixels(reward, RectOf(Get("HUD/rewardMultiplerPanel/levelCash"))), 150)
         << "the base reward, white, with no star over it";
     const engine::Rect star = RectOf(Get("completionCanvas/starsOnCompletion/star1"));
-    EXPECT_GT(CountNear(reward, star, Color(0.949f, 0.788f, 0.298f, 1), 0.08f), 1000) << "a gold star";
+    // Gold inside a darker rim: a five-pointed star, not a square filling its box.
+    const int gold = CountNear(reward, star, Color(0.949f, 0.788f, 0.298f, 1), 0.08f);
+    EXPECT_GT(gold, int(star.width * star.height * 0.06f)) << "a gold star";
+    EXPECT_LT(gold, int(star.width * star.height * 0.6f)) << "shaped as a star";
 
     Play(R"(
         click HUD/rewardMultiplerPanel/stopSliderBtn

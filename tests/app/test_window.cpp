@@ -7,6 +7,8 @@
 
 #include "sdl_gl/PngFile.h"
 
+#include "engine/ui/Palette.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -300,7 +302,10 @@ TEST_F(Window, ARealPointerClickOnAButtonUnderAnOpenPanelPressesNothing) {
     // labels and pictures, where their colour shows.
     const int playX = 640, playY = 580, closeX = 100, closeY = 50;
     const int playSpotX = 495, playSpotY = 540, closeSpotX = 28, closeSpotY = 28, cardX = 130, cardY = 350;
-    const engine::Color kOrange{0.95f, 0.65f, 0.1f, 1};
+    // Their faces: an answer card is a secondary (blue) face, the close button a danger (red) one,
+    // Play the primary (amber) one.
+    const engine::Color kCard = engine::palette::kSecondaryFace, kClose = engine::palette::kDanger,
+                        kPlay = engine::palette::kPrimary;
     auto shot = [&](const char* name) {
         sdl_gl::Pixels p;
         EXPECT_TRUE(pointer.Grab(&p));
@@ -308,9 +313,9 @@ TEST_F(Window, ARealPointerClickOnAButtonUnderAnOpenPanelPressesNothing) {
         sdl_gl::PngFile::Write(std::string(DRIVESCHOOL_TEST_ARTEFACTS) + "/" + name + ".png", p, &ignored);
         return p;
     };
-    auto orange = [&](const sdl_gl::Pixels& p, int x, int y) {
-        return Near(p.At(x, y), static_cast<int>(kOrange.r * 255), static_cast<int>(kOrange.g * 255),
-                    static_cast<int>(kOrange.b * 255));
+    auto shows = [&](const sdl_gl::Pixels& p, int x, int y, const engine::Color& c) {
+        return Near(p.At(x, y), static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                    static_cast<int>(c.b * 255));
     };
 
     // The screen once `shows` holds of it, within 15 s (a busy machine draws slowly), or as it is then.
@@ -324,8 +329,8 @@ TEST_F(Window, ARealPointerClickOnAButtonUnderAnOpenPanelPressesNothing) {
         return p;
     };
     auto quizOpen = [&](const sdl_gl::Pixels& p) {
-        return orange(p, cardX, cardY) && orange(p, closeSpotX, closeSpotY) &&
-               !orange(p, playSpotX, playSpotY);
+        return shows(p, cardX, cardY, kCard) && shows(p, closeSpotX, closeSpotY, kClose) &&
+               !shows(p, playSpotX, playSpotY, kPlay);
     };
 
     ASSERT_TRUE(quizOpen(once("pointer_quiz_open", quizOpen))) << "the quiz is open over the menu";
@@ -338,14 +343,15 @@ TEST_F(Window, ARealPointerClickOnAButtonUnderAnOpenPanelPressesNothing) {
     // was handled too, and the menu being there says it did not play.
     pointer.Click(closeX, closeY);
     sdl_gl::Pixels closed =
-        once("pointer_quiz_closed", [&](const sdl_gl::Pixels& p) { return !orange(p, cardX, cardY); });
-    EXPECT_FALSE(orange(closed, cardX, cardY)) << "the close button on top closed the quiz";
-    EXPECT_TRUE(orange(closed, playSpotX, playSpotY)) << "and the menu shows, Play unpressed";
+        once("pointer_quiz_closed", [&](const sdl_gl::Pixels& p) { return !shows(p, cardX, cardY, kCard); });
+    EXPECT_FALSE(shows(closed, cardX, cardY, kCard)) << "the close button on top closed the quiz";
+    EXPECT_TRUE(shows(closed, playSpotX, playSpotY, kPlay)) << "and the menu shows, Play unpressed";
 
     pointer.Click(playX, playY);
-    sdl_gl::Pixels played = once("pointer_play_pressed",
-                                 [&](const sdl_gl::Pixels& p) { return !orange(p, playSpotX, playSpotY); });
-    EXPECT_FALSE(orange(played, playSpotX, playSpotY))
+    sdl_gl::Pixels played = once("pointer_play_pressed", [&](const sdl_gl::Pixels& p) {
+        return !shows(p, playSpotX, playSpotY, kPlay);
+    });
+    EXPECT_FALSE(shows(played, playSpotX, playSpotY, kPlay))
         << "the same click on Play, now in reach, left the menu";
 
     game.Stop();

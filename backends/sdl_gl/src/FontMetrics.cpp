@@ -10,6 +10,10 @@ std::string UiFontPath() {
     return std::string(DRIVESCHOOL_FONT_DIR) + "/DejaVuSans-Bold.ttf";
 }
 
+std::string UiIconFontPath() {
+    return DRIVESCHOOL_ICON_FONT;
+}
+
 bool MeasureUiText(const std::string& text, int pixelSize, int wrapWidth, MeasuredText* out,
                    std::string* why) {
     if (TTF_Init() != 0) {

@@ -175,6 +175,9 @@ bool GlRenderBackend::Init(std::string* error) {
     std::string fontError;
     if (!m.text.Init(UiFontPath(), &fontError))
         engine::Log::Warning("UI text is not drawn: " + fontError + " (install fonts-dejavu-core)");
+    else if (!m.text.InitIcons(UiIconFontPath(), &fontError))
+        engine::Log::Warning("UI icons are not drawn: " + fontError +
+                             " (install fonts-materialdesignicons-webfont)");
     m.ui = std::make_unique<UiRenderer>(m.text);
     if (!m.ui->Init(error)) return false;
     if (!m.blit.Init(error)) return false;

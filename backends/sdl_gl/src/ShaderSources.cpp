@@ -425,14 +425,19 @@ void main() {
 }
 )";
 
-// Built per quad kind: SHAPE (0 rectangle, 1 rounded rectangle, 2 ellipse, 3 texture alpha: text
-// and icons) and FILLED (the fill mask of bars and timers) are defined in front.
+// Built per quad kind: SHAPE (0 rectangle, 1 rounded rectangle with an optional rim and a soft edge
+// for shadows, 2 ellipse, 3 texture alpha: text and icons, 4 one of our vector glyphs) and FILLED
+// (the fill mask of bars and timers) are defined in front.
 const char* const kUiFragment = R"(
 in vec2 vLocal;
 in vec2 vTex;
 uniform vec4 uColor;
 uniform vec2 uSizePx;      // the quad's size in pixels, for smooth shape edges
 uniform float uRadiusPx;
+uniform float uRimPx;      // a band of uRimColor just inside the edge (0: none)
+uniform vec4 uRimColor;
+uniform float uSoftPx;     // how far the edge fades out (1: a crisp edge; more for shadows)
+uniform int uGlyph;        // SHAPE 4: which glyph
 uniform int uFillMethod;   // 0 horizontal, 1 vertical, 2 radial 90, 3 radial 180, 4 radial 360
 uniform float uFillAmount;
 uniform int uFillOrigin;
@@ -477,24 +482,109 @@ bool Filled(vec2 uv) {
 }
 #endif
 
+#if SHAPE == 4
+// Signed distances in the glyph's own square, -1..1 across, y up; below 0 is inside.
+float Seg(vec2 p, vec2 a, vec2 b, float t) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h) - t;
+}
+float Box(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float Ring(vec2 p, float r, float t) {
+    return abs(length(p) - r) - t;
+}
+float Star(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+// The glyph's outline (x) and the part of it drawn in the rim colour (y, below 0 inside).
+vec2 Glyph(vec2 p) {
+    if (uGlyph == 0) { // coin: a gold disc, its rim and a struck ring
+        float r = length(p);
+        bool rim = r > 0.80 || abs(r - 0.55) < 0.06;
+        return vec2(r - 0.96, rim ? -1.0 : 1.0);
+    }
+    if (uGlyph == 1) { // star: gold with a rim
+        p.y += 0.08;
+        float d = Star(p, 0.98, 0.42);
+        return vec2(d, d + 0.16 > 0.0 ? -1.0 : 1.0);
+    }
+    if (uGlyph == 2) { // steering wheel: rim, hub and three spokes
+        float d = Ring(p, 0.80, 0.14);
+        d = min(d, length(p) - 0.24);
+        d = min(d, Seg(p, vec2(-0.7, 0.05), vec2(0.7, 0.05), 0.09));
+        d = min(d, Seg(p, vec2(0.0, 0.0), vec2(0.0, -0.72), 0.09));
+        return vec2(d, 1.0);
+    }
+    if (uGlyph == 3) { // seat belt: a sitting person with the strap across the chest
+        float body = min(length(p - vec2(0.0, 0.58)) - 0.26, Box(p - vec2(0.0, -0.38), vec2(0.52, 0.5), 0.28));
+        float strap = Seg(p, vec2(-0.42, 0.12), vec2(0.38, -0.78), 0.09);
+        float gap = Seg(p, vec2(-0.42, 0.12), vec2(0.38, -0.78), 0.2);
+        return vec2(min(max(body, -gap), strap), 1.0);
+    }
+    if (uGlyph == 4) { // wiper: the screen's arc, the blade and its pivot
+        float arc = max(Ring(p - vec2(0.0, -0.75), 1.45, 0.07), -(p.y + 0.7));
+        arc = max(arc, abs(p.x) - 0.95);
+        float blade = Seg(p, vec2(0.0, -0.62), vec2(-0.62, 0.52), 0.08);
+        float pivot = length(p - vec2(0.0, -0.62)) - 0.16;
+        return vec2(min(min(arc, blade), pivot), 1.0);
+    }
+    if (uGlyph == 5) { // pedal: a pad with grooves on its arm
+        float pad = Box(p - vec2(0.0, -0.12), vec2(0.56, 0.78), 0.2);
+        float grooves = 1e3;
+        for (int i = 0; i < 3; ++i)
+            grooves = min(grooves, Box(p - vec2(0.0, 0.28 - 0.4 * float(i)), vec2(0.36, 0.06), 0.05));
+        float arm = Box(p - vec2(0.0, 0.82), vec2(0.12, 0.16), 0.05);
+        return vec2(min(max(pad, -grooves), arm), 1.0);
+    }
+    if (uGlyph == 6 || uGlyph == 7) { // indicator: a bold arrow, left or right
+        if (uGlyph == 7) p.x = -p.x;
+        float head = max(dot(vec2(p.x + 0.92, abs(p.y)), normalize(vec2(-0.75, 0.97))), p.x - 0.05);
+        float shaft = Box(p - vec2(0.42, 0.0), vec2(0.5, 0.24), 0.04);
+        return vec2(min(head, shaft), 1.0);
+    }
+    // 8, a ring: the lit ring of a toggle that is on
+    return vec2(Ring(p, 0.92, 0.07), 1.0);
+}
+#endif
+
 void main() {
 #if FILLED
     if (!Filled(vLocal)) discard;
 #endif
     float alpha = 1.0;
+    vec3 rgb = uColor.rgb;
 #if SHAPE == 1
     vec2 p = (vLocal - 0.5) * uSizePx;
     vec2 q = abs(p) - (uSizePx * 0.5 - vec2(uRadiusPx));
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadiusPx;
-    alpha = clamp(0.5 - d, 0.0, 1.0);
+    alpha = clamp(0.5 - d / max(uSoftPx, 1.0), 0.0, 1.0);
+    if (uRimPx > 0.0) rgb = mix(rgb, uRimColor.rgb, clamp(d + uRimPx + 0.5, 0.0, 1.0));
 #elif SHAPE == 2
     vec2 p = (vLocal - 0.5) * 2.0;
     float px = 2.0 / max(min(uSizePx.x, uSizePx.y), 1.0);
     alpha = clamp((1.0 - length(p)) / px + 0.5, 0.0, 1.0);
 #elif SHAPE == 3
     alpha = texture(uTex, vTex).r;
+#elif SHAPE == 4
+    vec2 p = (vLocal - 0.5) * 2.0;
+    float px = 2.0 / max(min(uSizePx.x, uSizePx.y), 1.0);
+    vec2 g = Glyph(p);
+    alpha = clamp(0.5 - g.x / px, 0.0, 1.0);
+    if (g.y < 0.0) rgb = uRimColor.rgb;
 #endif
-    fragColor = vec4(uColor.rgb, uColor.a * alpha);
+    fragColor = vec4(rgb, uColor.a * alpha);
 #if SHAPE != 0
     if (fragColor.a <= 0.0) discard;
 #endif

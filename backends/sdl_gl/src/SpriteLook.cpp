@@ -13,18 +13,45 @@ struct IconWord {
     uint32_t glyph;
 };
 
-// Whole words of the name; the first word of the table that the name has wins.
+// Whole words of the name; the first word of the table that the name has wins. The code points are
+// Material Design Icons' (the Debian font's CSS names them: close, replay, cog...).
 const IconWord kIcons[] = {
-    {"close", 0x2715},   {"cross", 0x2715},  {"exit", 0x2715},    {"cancel", 0x2715},   {"replay", 0x21BB},
-    {"restart", 0x21BB}, {"retry", 0x21BB},  {"reload", 0x21BB},  {"settings", 0x2699}, {"setting", 0x2699},
-    {"gear", 0x2699},    {"option", 0x2699}, {"pause", 0x2016},   {"home", 0x2302},     {"music", 0x266B},
-    {"sound", 0x266A},   {"sfx", 0x266A},    {"audio", 0x266A},   {"volume", 0x266A},   {"star", 0x2605},
-    {"coin", 0x25CF},    {"cash", 0x25CF},   {"money", 0x25CF},   {"lock", 0x26BF},     {"check", 0x2713},
-    {"tick", 0x2713},    {"done", 0x2713},   {"warning", 0x26A0}, {"alert", 0x26A0},    {"menu", 0x2630},
-    {"info", 0x2139},    {"help", 0x2139},   {"camera", 0x25C9},  {"video", 0x25B6},    {"back", 0x25C0},
-    {"prev", 0x25C0},    {"next", 0x25B6},   {"play", 0x25B6},    {"start", 0x25B6},    {"left", 0x25C0},
-    {"right", 0x25B6},   {"accel", 0x25B2},  {"gas", 0x25B2},     {"brake", 0x25BC},    {"up", 0x25B2},
-    {"down", 0x25BC},    {"arrow", 0x27A4},
+    {"close", 0xF156},   {"cross", 0xF156},  {"exit", 0xF156},   {"cancel", 0xF156},   {"replay", 0xF459},
+    {"restart", 0xF459}, {"retry", 0xF459},  {"reload", 0xF450}, {"settings", 0xF493}, {"setting", 0xF493},
+    {"gear", 0xF493},    {"option", 0xF493}, {"pause", 0xF3E4},  {"home", 0xF2DC},     {"music", 0xF387},
+    {"sound", 0xF57E},   {"sfx", 0xF57E},    {"audio", 0xF57E},  {"volume", 0xF57E},   {"lock", 0xF33E},
+    {"check", 0xF12C},   {"tick", 0xF12C},   {"done", 0xF12C},   {"warning", 0xF026},  {"alert", 0xF026},
+    {"menu", 0xF35C},    {"info", 0xF2FC},   {"help", 0xF2D7},   {"quiz", 0xF2D7},     {"camera", 0xF100},
+    {"view", 0xF100},    {"video", 0xF567},  {"back", 0xF04D},   {"prev", 0xF04D},     {"next", 0xF054},
+    {"play", 0xF40A},    {"start", 0xF40A},  {"left", 0xF04E},   {"right", 0xF055},    {"gift", 0xF2A1},
+    {"daily", 0xF0EF},   {"reward", 0xF2A1}, {"spin", 0xF465},   {"trophy", 0xF538},   {"car", 0xF10B},
+    {"garage", 0xF10B},  {"light", 0xF335},  {"lights", 0xF335}, {"lamp", 0xF335},     {"store", 0xF110},
+    {"shop", 0xF110},    {"map", 0xF34D},    {"timer", 0xF51B},  {"privacy", 0xF498},  {"rate", 0xF513},
+    {"paint", 0xF3D8},   {"cruise", 0xF29A}, {"speed", 0xF29A},  {"flag", 0xF23C},     {"finish", 0xF23C},
+    {"up", 0xF05E},      {"down", 0xF046},   {"arrow", 0xF054},  {"parking", 0xF3E3},
+};
+
+// Words drawn by our own vector glyphs, looked at before the font's icons.
+struct VectorWord {
+    const char* word;
+    SpriteLook::Vector vector;
+};
+const VectorWord kVectors[] = {
+    {"coin", SpriteLook::Vector::Coin},
+    {"cash", SpriteLook::Vector::Coin},
+    {"money", SpriteLook::Vector::Coin},
+    {"star", SpriteLook::Vector::Star},
+    {"steering", SpriteLook::Vector::SteeringWheel},
+    {"steer", SpriteLook::Vector::SteeringWheel},
+    {"belt", SpriteLook::Vector::SeatBelt},
+    {"seatbelt", SpriteLook::Vector::SeatBelt},
+    {"wiper", SpriteLook::Vector::Wiper},
+    {"wipers", SpriteLook::Vector::Wiper},
+    {"pedal", SpriteLook::Vector::Pedal},
+    {"accel", SpriteLook::Vector::Pedal},
+    {"gas", SpriteLook::Vector::Pedal},
+    {"brake", SpriteLook::Vector::Pedal},
+    {"throttle", SpriteLook::Vector::Pedal},
 };
 
 // Words of a name: split at anything but letters and digits and where lower case meets upper case
@@ -64,6 +91,16 @@ SpriteLook SpriteLook::ForName(const std::string& spriteName) {
     look.shape = Shape::Rounded;
     for (const char* w : kRoundWords)
         if (HasWord(words, w)) look.shape = Shape::Round;
+    for (const VectorWord& v : kVectors) {
+        if (HasWord(words, v.word)) {
+            look.vector = v.vector;
+            break;
+        }
+    }
+    // An indicator points the way of its side.
+    if (HasWord(words, "indicator") || HasWord(words, "blinker"))
+        look.vector = HasWord(words, "right") ? Vector::IndicatorRight : Vector::IndicatorLeft;
+    if (look.vector != Vector::None) return look;
     for (const IconWord& i : kIcons) {
         if (HasWord(words, i.word)) {
             look.glyph = i.glyph;

@@ -1,5 +1,6 @@
-// SpriteLook: how a sprite name is drawn without picture files — a shape and an optional icon glyph
-// from the UI font, picked from words in the name ("btn_home" is a rounded button with a house).
+// SpriteLook: how a sprite name is drawn without picture files — a shape and an optional icon, picked
+// from words in the name ("btn_home" is a rounded button with a house): an icon font glyph, or one
+// of our own vector glyphs for what the font lacks and for coins and stars, which are drawn gold.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,27 @@ namespace sdl_gl {
 
 struct SpriteLook {
     enum class Shape { Rectangle, Rounded, Round };
+    // Our own glyphs, in the order the quad program numbers them.
+    enum class Vector {
+        None = -1,
+        Coin,
+        Star,
+        SteeringWheel,
+        SeatBelt,
+        Wiper,
+        Pedal,
+        IndicatorLeft,
+        IndicatorRight
+    };
     Shape shape = Shape::Rectangle;
-    uint32_t glyph = 0; // 0: none
+    uint32_t glyph = 0; // an icon font code point; 0: none
+    Vector vector = Vector::None;
 
     // An empty name is a plain rectangle; any other name is a rounded panel, round when one of its
-    // words says so, with the glyph of the first icon word it has.
+    // words says so, with the icon of the first icon word it has.
     static SpriteLook ForName(const std::string& spriteName);
+    // Whether a vector glyph is drawn in its own gold rather than the ink of what it sits on.
+    bool gold() const { return vector == Vector::Coin || vector == Vector::Star; }
 };
 
 } // namespace sdl_gl

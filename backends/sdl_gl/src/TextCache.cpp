@@ -20,6 +20,8 @@ TextCache::~TextCache() {
         glDeleteTextures(1, &e.texture);
     for (auto& [size, f] : fonts_)
         TTF_CloseFont(f);
+    for (auto& [size, f] : iconFonts_)
+        TTF_CloseFont(f);
     if (!fontPath_.empty()) TTF_Quit();
 }
 
@@ -37,6 +39,37 @@ bool TextCache::Init(const std::string& fontPath, std::string* error) {
     fontPath_ = fontPath;
     fonts_[16] = probe;
     return true;
+}
+
+bool TextCache::InitIcons(const std::string& fontPath, std::string* error) {
+    if (fontPath_.empty()) {
+        if (error) *error = "no text font";
+        return false;
+    }
+    TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
+    if (!probe) {
+        if (error) *error = "cannot open icon font '" + fontPath + "': " + TTF_GetError();
+        return false;
+    }
+    iconPath_ = fontPath;
+    iconFonts_[16] = probe;
+    return true;
+}
+
+TTF_Font* TextCache::IconFont(int pixelSize) {
+    if (iconPath_.empty()) return nullptr;
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    auto it = iconFonts_.find(pixelSize);
+    if (it != iconFonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(iconPath_.c_str(), pixelSize);
+    iconFonts_[pixelSize] = f;
+    return f;
+}
+
+TTF_Font* TextCache::FontFor(uint32_t codepoint, int pixelSize) {
+    constexpr uint32_t kPrivateUseFirst = 0xE000, kPrivateUseLast = 0xF8FF;
+    if (codepoint >= kPrivateUseFirst && codepoint <= kPrivateUseLast) return IconFont(pixelSize);
+    return Font(pixelSize);
 }
 
 TTF_Font* TextCache::Font(int pixelSize) {
@@ -105,7 +138,7 @@ const TextCache::Entry* TextCache::Text(const std::string& text, int pixelSize, 
 }
 
 bool TextCache::HasGlyph(uint32_t codepoint) {
-    TTF_Font* f = Font(16);
+    TTF_Font* f = FontFor(codepoint, 16);
     return f && TTF_GlyphIsProvided32(f, codepoint);
 }
 
@@ -116,7 +149,7 @@ const TextCache::Entry* TextCache::Glyph(uint32_t codepoint, int pixelSize) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* f = Font(pixelSize);
+    TTF_Font* f = FontFor(codepoint, pixelSize);
     if (!f || !TTF_GlyphIsProvided32(f, codepoint)) return nullptr;
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;

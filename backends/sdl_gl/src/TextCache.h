@@ -33,6 +33,9 @@ public:
     // Opens the font file; false with a reason (text then draws nothing).
     bool Init(const std::string& fontPath, std::string* error);
     bool ready() const { return !fontPath_.empty(); }
+    // Opens the icon font, whose glyphs sit in the private-use area; false with a reason (icons then
+    // fall back to nothing, the shapes still draw).
+    bool InitIcons(const std::string& fontPath, std::string* error);
 
     // The text at a pixel size, wrapped at wrapWidth pixels (0: one line per line break).
     // nullptr for empty text or when the font is missing.
@@ -47,10 +50,15 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize);
+    TTF_Font* IconFont(int pixelSize);
+    // The font that draws a code point: the icon font's private-use area, else the text font.
+    TTF_Font* FontFor(uint32_t codepoint, int pixelSize);
     GLuint Upload(void* surface, int* w, int* h);
 
     std::string fontPath_;
     std::unordered_map<int, TTF_Font*> fonts_;
+    std::string iconPath_;
+    std::unordered_map<int, TTF_Font*> iconFonts_;
     std::map<std::tuple<std::string, int, int, int>, Entry> texts_;
     std::map<std::pair<uint32_t, int>, Entry> glyphs_;
     int64_t frame_ = 0;

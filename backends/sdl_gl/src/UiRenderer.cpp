@@ -9,10 +9,12 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetLook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +22,15 @@
 namespace sdl_gl {
 namespace {
 
-constexpr engine::Color kTrack{0.15f, 0.15f, 0.18f, 0.85f};
-constexpr engine::Color kFill{0.25f, 0.62f, 1.0f, 1.0f};
+namespace pal = engine::palette;
+
+constexpr engine::Color kTrack{0.04f, 0.07f, 0.12f, 0.9f};
 constexpr engine::Color kHandle{0.97f, 0.97f, 0.97f, 1.0f};
+// How much darker a button's bottom edge is than its face.
+constexpr float kEdgeShade = 0.68f;
 
 engine::Color Scaled(engine::Color c, float rgb, float a = 1) {
     return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a};
-}
-
-float Luma(const engine::Color& c) {
-    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
 }
 
 // The z turn of a rotation, radians.
@@ -78,9 +79,9 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::Init(std::string* error) {
-    for (int i = 0; i < 8; ++i) {
-        const std::string defines = "#version 330 core\n#define SHAPE " + std::to_string(i % 4) +
-                                    "\n#define FILLED " + std::to_string(i / 4) + "\n";
+    for (int i = 0; i < 2 * kShapes; ++i) {
+        const std::string defines = "#version 330 core\n#define SHAPE " + std::to_string(i % kShapes) +
+                                    "\n#define FILLED " + std::to_string(i / kShapes) + "\n";
         Program& p = programs_[i];
         if (!p.program.Build(glsl::kUiVertex, defines + glsl::kUiFragment, error)) return false;
         auto L = [&](const char* n) { return p.program.Location(n); };
@@ -92,6 +93,10 @@ bool UiRenderer::Init(std::string* error) {
         p.color = L("uColor");
         p.sizePx = L("uSizePx");
         p.radiusPx = L("uRadiusPx");
+        p.rimPx = L("uRimPx");
+        p.rimColor = L("uRimColor");
+        p.softPx = L("uSoftPx");
+        p.glyph = L("uGlyph");
         p.fillMethod = L("uFillMethod");
         p.fillAmount = L("uFillAmount");
         p.fillOrigin = L("uFillOrigin");
@@ -106,7 +111,7 @@ bool UiRenderer::Init(std::string* error) {
 }
 
 UiRenderer::Program* UiRenderer::Use(int shape, bool filled) {
-    Program* p = &programs_[(filled ? 4 : 0) + shape];
+    Program* p = &programs_[(filled ? kShapes : 0) + shape];
     if (p != current_) {
         current_ = p;
         p->program.Use();
@@ -115,13 +120,8 @@ UiRenderer::Program* UiRenderer::Use(int shape, bool filled) {
     return p;
 }
 
-engine::Color UiRenderer::TintFor(const engine::Entity& e, const engine::Color& c) {
-    const auto* s = e.GetComponent<engine::Selectable>();
-    if (!s) return c;
-    if (!s->IsInteractable()) return Scaled(c, 0.6f, 0.5f);
-    if (s->isPointerDown()) return Scaled(c, 0.72f);
-    if (s->isPointerInside()) return Scaled(c, 0.92f);
-    return c;
+engine::Color UiRenderer::TintFor(const engine::Graphic& g) {
+    return engine::DrawnColour(g);
 }
 
 const SpriteLook& UiRenderer::LookOf(const std::string& sprite) {
@@ -181,13 +181,16 @@ void UiRenderer::Walk(const engine::Entity* e, const Placement& parent, const Cl
     }
 
     SetClip(clip);
+    float lift = 0;
     for (const engine::Graphic* g : e->GetComponents<engine::Graphic>()) {
         if (!g->isActiveAndEnabled()) continue;
         if (auto* img = dynamic_cast<const engine::Image*>(g))
-            DrawImage(*img, p);
+            lift += DrawImage(*img, p);
         else if (auto* txt = dynamic_cast<const engine::Text*>(g))
             DrawText(*txt, p);
     }
+    // What sits on a button rides on its face: up over the edge, down with a press.
+    if (lift != 0) p.origin += p.axes * glm::vec2(0, lift);
     if (auto* slider = e->GetComponent<engine::Slider>(); slider && slider->isActiveAndEnabled())
         DrawSlider(*slider, p);
 
@@ -217,9 +220,57 @@ UiRenderer::Quad UiRenderer::LocalQuad(const Placement& p, const engine::Rect& r
     return q;
 }
 
-void UiRenderer::DrawImage(const engine::Image& image, const Placement& p) {
-    engine::Color c = TintFor(*image.entity(), image.color);
-    if (c.a <= 0) return;
+void UiRenderer::DrawShadow(const Placement& p, const engine::Rect& r, float radius) {
+    const float blur = pal::kShadowBlur;
+    engine::Rect sr(r.x - blur * 0.5f, r.y - pal::kShadowDrop - blur * 0.5f, r.width + blur, r.height + blur);
+    Quad q = LocalQuad(p, sr, pal::kShadow);
+    const float unit = glm::length(p.axes * glm::vec2(1, 0));
+    q.shape = 1;
+    q.radiusPx = (radius + blur * 0.5f) * unit;
+    q.softPx = blur * unit;
+    Emit(q);
+}
+
+void UiRenderer::DrawIcon(const SpriteLook& look, const Placement& p, const engine::Rect& r,
+                          const engine::Color& face, bool inkIsFace) {
+    const float unit = glm::length(p.axes * glm::vec2(1, 0));
+    const float side = std::min(r.width, r.height);
+    if (look.vector != SpriteLook::Vector::None) {
+        // Our own glyph, square in the middle; coins and stars in gold, the rest in the face's ink.
+        const float g = side * (look.gold() || inkIsFace ? 1.0f : 0.66f);
+        engine::Rect gr(r.x + (r.width - g) * 0.5f, r.y + (r.height - g) * 0.5f, g, g);
+        engine::Color fill = inkIsFace ? face : engine::InkOn(face), rim = fill;
+        if (look.gold()) {
+            const bool tinted = !(face.r > 0.99f && face.g > 0.99f && face.b > 0.99f);
+            fill = tinted ? face : pal::kGold;
+            rim = tinted ? Scaled(face, 0.65f) : pal::kGoldRim;
+        }
+        fill.a = rim.a = face.a;
+        Quad q = LocalQuad(p, gr, fill);
+        q.shape = 4;
+        q.glyph = static_cast<int>(look.vector);
+        q.rimColor = rim;
+        Emit(q);
+        return;
+    }
+    if (!look.glyph) return;
+    const int px = static_cast<int>(std::lround(side * unit * (inkIsFace ? 1.0f : 0.62f)));
+    if (px < 4 || !text_.HasGlyph(look.glyph)) return;
+    const TextCache::Entry* g = text_.Glyph(look.glyph, px);
+    if (!g) return;
+    const float gw = static_cast<float>(g->width) / unit, gh = static_cast<float>(g->height) / unit;
+    engine::Rect gr(r.x + (r.width - gw) * 0.5f, r.y + (r.height - gh) * 0.5f, gw, gh);
+    engine::Color ink = inkIsFace ? face : engine::InkOn(face);
+    ink.a = face.a;
+    Quad gq = LocalQuad(p, gr, ink);
+    gq.shape = 3;
+    gq.texture = g->texture;
+    Emit(gq);
+}
+
+float UiRenderer::DrawImage(const engine::Image& image, const Placement& p) {
+    engine::Color c = TintFor(image);
+    if (c.a <= 0) return 0;
     engine::Rect r = p.local;
     const SpriteLook& look = LookOf(image.sprite);
     if (image.preserveAspect && !image.sprite.empty()) {
@@ -235,35 +286,64 @@ void UiRenderer::DrawImage(const engine::Image& image, const Placement& p) {
             }
         }
     }
+    const float unit = glm::length(p.axes * glm::vec2(1, 0));
+    const bool filled = image.type == engine::ImageType::Filled;
+    const bool round = look.shape == SpriteLook::Shape::Round;
+    const float radius = round ? std::min(r.width, r.height) * 0.5f
+                               : std::min(pal::kRadius, std::min(r.width, r.height) * 0.5f);
+
+    if (engine::DrawsAsButton(image)) {
+        // Shadow, the darker edge along the bottom and the face over it; a press sinks the face
+        // onto the edge.
+        const auto* widget = engine::WidgetOf(image);
+        const bool down = widget && widget->isPointerDown() && widget->IsInteractable();
+        const float edge = std::min(pal::kEdge, r.height * 0.1f);
+        if (!down) DrawShadow(p, r, radius);
+        Quad base = LocalQuad(p, r, Scaled(c, kEdgeShade));
+        base.shape = round ? 2 : 1;
+        base.radiusPx = radius * unit;
+        if (!down) Emit(base);
+        const engine::Rect face(r.x, down ? r.y : r.y + edge, r.width, r.height - edge);
+        Quad q = LocalQuad(p, face, c);
+        q.shape = round ? 2 : 1;
+        q.radiusPx = radius * unit;
+        Emit(q);
+        DrawIcon(look, p, face, c);
+        return down ? -edge * 0.5f : edge * 0.5f;
+    }
+    if (!filled && (image.look == engine::ImageLook::Panel || image.look == engine::ImageLook::Pill)) {
+        const float rr = image.look == engine::ImageLook::Pill ? std::min(r.width, r.height) * 0.5f : radius;
+        if (c.a > 0.5f) DrawShadow(p, r, rr);
+        Quad q = LocalQuad(p, r, c);
+        q.shape = 1;
+        q.radiusPx = rr * unit;
+        q.rimPx = pal::kRim * unit;
+        q.rimColor = pal::kPanelRim;
+        Emit(q);
+        DrawIcon(look, p, r, c);
+        return 0;
+    }
+    if (image.look == engine::ImageLook::Icon) {
+        DrawIcon(look, p, r, c, true);
+        return 0;
+    }
+    // A coin or a star is its glyph alone, in gold.
+    if (look.gold() && !filled) {
+        DrawIcon(look, p, r, c);
+        return 0;
+    }
     Quad q = LocalQuad(p, r, c);
-    const float wPx = glm::length(q.axisX), hPx = glm::length(q.axisY);
-    q.shape = look.shape == SpriteLook::Shape::Rounded ? 1 : look.shape == SpriteLook::Shape::Round ? 2 : 0;
-    q.radiusPx = std::min(wPx, hPx) * 0.18f;
-    if (image.type == engine::ImageType::Filled) {
+    q.shape = look.shape == SpriteLook::Shape::Rounded ? 1 : round ? 2 : 0;
+    q.radiusPx = radius * unit;
+    if (filled) {
         q.fillMethod = static_cast<int>(image.fillMethod);
         q.fillAmount = image.fillAmount;
         q.fillOrigin = image.fillOrigin;
         q.fillClockwise = image.fillClockwise;
     }
     Emit(q);
-    if (look.glyph && image.type != engine::ImageType::Filled) {
-        const int px = static_cast<int>(std::lround(std::min(wPx, hPx) * 0.62f));
-        if (px >= 4 && text_.HasGlyph(look.glyph)) {
-            if (const TextCache::Entry* g = text_.Glyph(look.glyph, px)) {
-                // The glyph in the middle of the image, in a colour that stands out from it.
-                const float unit = glm::length(p.axes * glm::vec2(1, 0));
-                const float gw = static_cast<float>(g->width) / unit,
-                            gh = static_cast<float>(g->height) / unit;
-                engine::Rect gr(r.x + (r.width - gw) * 0.5f, r.y + (r.height - gh) * 0.5f, gw, gh);
-                engine::Color ink =
-                    Luma(c) > 0.6f ? engine::Color(0.12f, 0.12f, 0.14f, c.a) : engine::Color(1, 1, 1, c.a);
-                Quad gq = LocalQuad(p, gr, ink);
-                gq.shape = 3;
-                gq.texture = g->texture;
-                Emit(gq);
-            }
-        }
-    }
+    if (!filled) DrawIcon(look, p, r, c);
+    return 0;
 }
 
 void UiRenderer::DrawText(const engine::Text& text, const Placement& p) {
@@ -283,7 +363,7 @@ void UiRenderer::DrawText(const engine::Text& text, const Placement& p) {
                                              : r.x + (r.width - tw) * 0.5f;
     const int v = VerticalOf(text.alignment);
     float y = v == 2 ? r.yMax() - th : v == 0 ? r.y : r.y + (r.height - th) * 0.5f;
-    Quad q = LocalQuad(p, engine::Rect(x, y, tw, th), TintFor(*text.entity(), text.color));
+    Quad q = LocalQuad(p, engine::Rect(x, y, tw, th), TintFor(text));
     // Unturned text sits on whole pixels, so it stays sharp.
     if (std::fabs(q.axisX.y) < 1e-4f && std::fabs(q.axisY.x) < 1e-4f) q.origin = glm::round(q.origin);
     q.shape = 3;
@@ -314,7 +394,7 @@ void UiRenderer::DrawSlider(const engine::Slider& slider, const Placement& p) {
     Emit(track);
     const float a = reversed ? 1 - t : 0, b = reversed ? 1 : t;
     if (b > a) {
-        Quad fill = LocalQuad(p, band(a, b), Scaled(kFill, 1, alpha));
+        Quad fill = LocalQuad(p, band(a, b), Scaled(pal::kSecondary, 1, alpha));
         fill.shape = 1;
         fill.radiusPx = track.radiusPx;
         Emit(fill);
@@ -349,8 +429,18 @@ void UiRenderer::Emit(const Quad& q) {
     glUniform2f(p->axisX, q.axisX.x, q.axisX.y);
     glUniform2f(p->axisY, q.axisY.x, q.axisY.y);
     glUniform4f(p->color, q.color.r, q.color.g, q.color.b, q.color.a);
-    if (q.shape == 1 || q.shape == 2) glUniform2f(p->sizePx, glm::length(q.axisX), glm::length(q.axisY));
-    if (q.shape == 1) glUniform1f(p->radiusPx, q.radiusPx);
+    if (q.shape == 1 || q.shape == 2 || q.shape == 4)
+        glUniform2f(p->sizePx, glm::length(q.axisX), glm::length(q.axisY));
+    if (q.shape == 1) {
+        glUniform1f(p->radiusPx, q.radiusPx);
+        glUniform1f(p->rimPx, q.rimPx);
+        glUniform1f(p->softPx, q.softPx);
+        if (q.rimPx > 0) glUniform4f(p->rimColor, q.rimColor.r, q.rimColor.g, q.rimColor.b, q.rimColor.a);
+    }
+    if (q.shape == 4) {
+        glUniform1i(p->glyph, q.glyph);
+        glUniform4f(p->rimColor, q.rimColor.r, q.rimColor.g, q.rimColor.b, q.rimColor.a);
+    }
     if (filled) {
         glUniform1i(p->fillMethod, q.fillMethod);
         glUniform1f(p->fillAmount, q.fillAmount);

@@ -1,5 +1,6 @@
 // UiRenderer: draws the world's canvases over the picture — images, fill bars, texts, widget looks
-// (buttons normal, hovered, pressed, disabled; sliders), scroll views clipped to their viewport.
+// (buttons with an edge and a shadow, normal, hovered, pressed and sunk, disabled and faded; panels
+// with a rim; icons; sliders), scroll views clipped to their viewport.
 #pragma once
 
 #include "GlProgram.h"
@@ -37,9 +38,8 @@ public:
     void Draw(engine::World& world, int screenWidth, int screenHeight);
     int lastQuadCount() const { return quads_; }
 
-    // The colour a widget's own graphic is drawn in, from the widget's state: hovered slightly
-    // darker, pressed darker, not interactable darker and half see-through.
-    static engine::Color TintFor(const engine::Entity& e, const engine::Color& c);
+    // The colour a graphic is drawn in, from its widget's state (engine::DrawnColour).
+    static engine::Color TintFor(const engine::Graphic& g);
 
 private:
     // Local units of an element to screen pixels: screen = origin + axes * local.
@@ -58,6 +58,10 @@ private:
         engine::Color color;
         int shape = 0;
         float radiusPx = 0;
+        float rimPx = 0;
+        engine::Color rimColor;
+        float softPx = 1;
+        int glyph = 0;
         int fillMethod = -1;
         float fillAmount = 1;
         int fillOrigin = 0;
@@ -66,7 +70,14 @@ private:
     };
 
     void Walk(const engine::Entity* e, const Placement& parent, const Clip& clip, engine::Vector2 screen);
-    void DrawImage(const engine::Image& image, const Placement& p);
+    // Draws an image; returns how far its children move up (a raised button) or down (a sunk one).
+    float DrawImage(const engine::Image& image, const Placement& p);
+    // A kit shape: its shadow, then its face; the rim and the bottom edge as the look asks.
+    void DrawShadow(const Placement& p, const engine::Rect& r, float radius);
+    // The sprite's icon in the middle of r: in the ink that reads on `face`, or in `face` itself
+    // when `inkIsFace` (an icon standing alone).
+    void DrawIcon(const SpriteLook& look, const Placement& p, const engine::Rect& r,
+                  const engine::Color& face, bool inkIsFace = false);
     void DrawText(const engine::Text& text, const Placement& p);
     void DrawSlider(const engine::Slider& slider, const Placement& p);
     // A quad covering a rectangle of local units.
@@ -75,16 +86,17 @@ private:
     void SetClip(const Clip& c);
     const SpriteLook& LookOf(const std::string& sprite);
 
-    // One program per quad kind: shape 0..3 times filled or not.
+    // One program per quad kind: shape 0..4 times filled or not.
+    static constexpr int kShapes = 5;
     struct Program {
         GlProgram program;
-        GLint screen, origin, axisX, axisY, uvRect, color, sizePx, radiusPx, fillMethod, fillAmount,
-            fillOrigin, fillClockwise, tex;
+        GLint screen, origin, axisX, axisY, uvRect, color, sizePx, radiusPx, rimPx, rimColor, softPx, glyph,
+            fillMethod, fillAmount, fillOrigin, fillClockwise, tex;
     };
     Program* Use(int shape, bool filled);
 
     TextCache& text_;
-    Program programs_[8];
+    Program programs_[2 * kShapes];
     Program* current_ = nullptr;
     bool blending_ = true;
     engine::Vector2 screen_{0, 0};

@@ -61,6 +61,7 @@ void Image::Inspect(Inspector& in) const {
     in.Field("type", ImageTypeName(type));
     in.Field("fillMethod", FillMethodName(fillMethod));
     in.Field("raycastTarget", raycastTarget);
+    if (look != ImageLook::Auto) in.Field("look", ImageLookName(look));
 }
 
 } // namespace engine

@@ -235,15 +235,6 @@ Color Over(const Color& top, const Color& under) {
     return {top.r * a + under.r * (1 - a), top.g * a + under.g * (1 - a), top.b * a + under.b * (1 - a), 1};
 }
 
-// A graphic as the window tints it: a switched-off widget is drawn faded.
-Color DrawnColour(const Graphic& g) {
-    Color c = g.color;
-    if (const auto* sel = g.GetComponent<Selectable>();
-        sel && sel->isActiveAndEnabled() && !sel->interactable)
-        c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.5f};
-    return c;
-}
-
 // Whether a text belongs to a control that is switched off for now: WCAG asks no contrast of the
 // text of an inactive control (the faded seat-belt button before the engine runs).
 bool OnSwitchedOffControl(const Text& text) {

@@ -15,6 +15,8 @@ struct MeasuredText {
 
 // The font the window draws its UI text with.
 std::string UiFontPath();
+// The icon font's file (Material Design Icons).
+std::string UiIconFontPath();
 
 // Text at pixelSize wrapped at wrapWidth pixels (0: only at line breaks), left-aligned; false with the
 // reason when the font cannot be used.

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Clamped01.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/WidgetLook.h"
 
 #include <string>
 
@@ -20,6 +21,7 @@ public:
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    ImageLook look = ImageLook::Auto; // the shape the window draws it as
 
     // Sizes the element to its sprite's pixel size (anchors collapse to anchorMin). Logs a warning
     // and changes nothing when the sprite is not registered.

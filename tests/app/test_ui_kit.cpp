@@ -1,0 +1,179 @@
+// The UI kit as the window draws it: each kind of button in its normal, pressed and switched-off
+// looks, panels with their rim, toggles lit when on, coins and stars in gold; every label measured
+// from the pixels for contrast against the face it sits on.
+#include "backends/sdl_gl/DesktopFixture.h"
+
+#include "content/Ui.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenAudit.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using engine::Color;
+using engine::Entity;
+using engine::Rect;
+using engine::Vector2;
+using testsupport::Near;
+namespace ui = content::ui;
+namespace palette = engine::palette;
+
+namespace {
+
+class UiKit : public testsupport::DesktopFixture {
+protected:
+    static Rect RectOf(Entity* e) {
+        return engine::RectTransform::ScreenRectOf(e, {float(kWidth), float(kHeight)});
+    }
+
+    // The colour most pixels of r show (quantised), which is the face a label sits on.
+    static Color Dominant(const sdl_gl::Pixels& p, const Rect& r) {
+        std::map<int, int> votes;
+        std::map<int, Color> colour;
+        for (int y = int(r.y); y < int(r.yMax()); ++y)
+            for (int x = int(r.x); x < int(r.xMax()); ++x) {
+                const Color c = p.AtScreen(x, y);
+                const int key = int(c.r * 31) * 1024 + int(c.g * 31) * 32 + int(c.b * 31);
+                ++votes[key];
+                colour[key] = c;
+            }
+        auto best = std::max_element(votes.begin(), votes.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        return colour[best->first];
+    }
+
+    // The contrast of a label as drawn: its face's colour against the pixel of the label's box that
+    // stands out most from it (a stroke's core, fully inked).
+    static float MeasuredContrast(const sdl_gl::Pixels& p, const Rect& r) {
+        const Color face = Dominant(p, r);
+        float best = 1;
+        for (int y = int(r.y); y < int(r.yMax()); ++y)
+            for (int x = int(r.x); x < int(r.xMax()); ++x)
+                best = std::max(best, engine::ContrastRatio(p.AtScreen(x, y), face));
+        return best;
+    }
+
+    // The middle part of a label's box, where its words are.
+    static Rect Words(Entity* button) {
+        Rect r = RectOf(button);
+        return Rect(r.x + r.width * 0.15f, r.y + r.height * 0.25f, r.width * 0.7f, r.height * 0.55f);
+    }
+
+    // A spot of a button's face clear of its label.
+    static Vector2 FaceSpot(Entity* button) {
+        const Rect r = RectOf(button);
+        return {r.x + 18, r.center().y};
+    }
+
+    void BuildKit() {
+        Build([](engine::World& w) {
+            Entity* canvas = ui::MakeCanvas(w);
+            ui::Panel(w, "backdrop", canvas, true, palette::kBackdrop);
+            Entity* box = ui::Box(w, "box", canvas, true, {1180, 620});
+            const char* labels[] = {"Play", "Settings", "Close", "Owned"};
+            for (int i = 0; i < 4; ++i) {
+                const float x = -420.0f + 280.0f * float(i);
+                engine::Button* normal = ui::Button(w, std::string("normal") + labels[i], box, labels[i],
+                                                    content::kCentre, {x, 180});
+                engine::Button* pressed = ui::Button(w, std::string("pressed") + labels[i], box, labels[i],
+                                                     content::kCentre, {x, 60});
+                engine::Button* off =
+                    ui::Button(w, std::string("off") + labels[i], box, labels[i], content::kCentre, {x, -60});
+                if (i == 3)
+                    for (engine::Button* b : {normal, pressed, off})
+                        ui::Style(b, ui::ButtonKind::Success);
+                off->interactable = false;
+            }
+            ui::Picture(w, "coin", box, "UI/coin", content::kCentre, {-420, -200}, {64, 64});
+            ui::Picture(w, "star", box, "star", content::kCentre, {-320, -200}, {64, 64});
+            engine::Button* on = ui::LampButton(w, "lampOn", box, "Belt", content::kCentre, {-120, -200},
+                                                {120, 90}, palette::kSecondaryFace);
+            on->entity()->GetChild(2)->SetActive(true);
+            ui::LampButton(w, "lampOff", box, "Belt", content::kCentre, {40, -200}, {120, 90},
+                           palette::kSecondaryFace);
+        });
+    }
+};
+
+TEST_F(UiKit, ButtonsOfEachKindLookPressedAndSwitchedOffAndTheirLabelsRead) {
+    BuildKit();
+    const char* labels[] = {"Play", "Settings", "Close", "Owned"};
+    const Color faces[] = {palette::kPrimary, palette::kSecondaryFace, palette::kDanger, palette::kSuccess};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(labels[i]);
+        const std::string pressedPath = std::string("Canvas/box/pressed") + labels[i];
+        ASSERT_TRUE(Press(pressedPath));
+        sdl_gl::Pixels p = Shot(std::string("kit_buttons_") + labels[i]);
+        Entity* normal = Get(std::string("Canvas/box/normal") + labels[i]);
+        Entity* pressed = Get(pressedPath);
+        Entity* off = Get(std::string("Canvas/box/off") + labels[i]);
+
+        const Vector2 n = FaceSpot(normal), d = FaceSpot(pressed), o = FaceSpot(off);
+        const Color normalFace = p.AtScreen(int(n.x), int(n.y));
+        const Color pressedFace = p.AtScreen(int(d.x), int(d.y));
+        const Color offFace = p.AtScreen(int(o.x), int(o.y));
+        EXPECT_TRUE(Near(normalFace, faces[i], 0.05f)) << testing::PrintToString(normalFace);
+        EXPECT_LT(pressedFace.r + pressedFace.g + pressedFace.b,
+                  0.9f * (normalFace.r + normalFace.g + normalFace.b))
+            << "a press darkens the face";
+        EXPECT_FALSE(Near(offFace, normalFace, 0.1f)) << "switched off is faded";
+
+        // A raised button shows its darker edge along the bottom; a pressed one has sunk onto it.
+        const Rect nr = RectOf(normal), dr = RectOf(pressed);
+        const Color normalBottom = p.AtScreen(int(nr.center().x + 60), int(nr.y + 1));
+        const Color pressedBottom = p.AtScreen(int(dr.center().x + 60), int(dr.y + 1));
+        EXPECT_LT(normalBottom.r + normalBottom.g + normalBottom.b,
+                  0.8f * (normalFace.r + normalFace.g + normalFace.b))
+            << "the edge is darker than the face";
+        EXPECT_TRUE(Near(pressedBottom, pressedFace, 0.05f)) << "the pressed face reaches the bottom";
+        // Under the button the soft shadow darkens the panel a little.
+        const Color below = p.AtScreen(int(nr.center().x), int(nr.y - 3));
+        const Color panel = p.AtScreen(int(nr.center().x), int(nr.y - 40));
+        EXPECT_LT(below.r + below.g + below.b, panel.r + panel.g + panel.b - 0.02f) << "a shadow";
+
+        for (Entity* b : {normal, pressed, off})
+            EXPECT_GE(MeasuredContrast(p, Words(b)), 4.5f) << b->name;
+        Release(pressedPath);
+    }
+}
+
+TEST_F(UiKit, PanelsHaveARimCoinsAndStarsAreGoldAndALitToggleKeepsItsLabelClear) {
+    BuildKit();
+    sdl_gl::Pixels p = Shot("kit_panel_coin_star_toggle");
+    // The panel: its rim on the edge, its face inside.
+    const Rect box = RectOf(Get("Canvas/box"));
+    const Color rim = p.AtScreen(int(box.center().x), int(box.yMax() - 1));
+    const Color face = p.AtScreen(int(box.center().x), int(box.yMax() - 12));
+    EXPECT_TRUE(Near(rim, palette::kPanelRim, 0.05f)) << testing::PrintToString(rim);
+    EXPECT_FALSE(Near(face, palette::kPanelRim, 0.03f));
+
+    // A coin is a gold disc with a darker rim; a star is gold at its middle and empty at its corners.
+    const Rect coin = RectOf(Get("Canvas/box/coin"));
+    EXPECT_TRUE(Near(p.AtScreen(int(coin.center().x + 12), int(coin.center().y)), palette::kGold, 0.06f));
+    EXPECT_TRUE(Near(p.AtScreen(int(coin.center().x + 29), int(coin.center().y)), palette::kGoldRim, 0.08f));
+    EXPECT_FALSE(Near(p.AtScreen(int(coin.x + 2), int(coin.y + 2)), palette::kGold, 0.2f)) << "round";
+    const Rect star = RectOf(Get("Canvas/box/star"));
+    EXPECT_TRUE(Near(p.AtScreen(int(star.center().x), int(star.center().y)), palette::kGold, 0.06f));
+    EXPECT_FALSE(Near(p.AtScreen(int(star.x + 3), int(star.y + 3)), palette::kGold, 0.2f)) << "pointed";
+
+    // The toggle that is on shows a green ring and lamp; the one that is off shows neither; both
+    // labels read against their face.
+    Entity* on = Get("Canvas/box/lampOn");
+    Entity* off = Get("Canvas/box/lampOff");
+    const Rect onRect = RectOf(on), offRect = RectOf(off);
+    const int litX = int(onRect.center().x), litY = int(onRect.yMax() - 3);
+    EXPECT_TRUE(Near(p.AtScreen(litX, litY), palette::kSuccess, 0.06f)) << "a lit ring";
+    EXPECT_FALSE(Near(p.AtScreen(int(offRect.center().x), litY), palette::kSuccess, 0.2f));
+    for (Entity* t : {on, off}) {
+        const Rect label = RectOf(t->Find("Icon/Label"));
+        EXPECT_GE(MeasuredContrast(p, label), 4.5f) << t->name;
+    }
+}
+
+} // namespace
