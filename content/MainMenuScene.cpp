@@ -165,8 +165,39 @@ void BuildDailyReward(World& w, Entity* canvas, SplashScreenSetting* s, const Fr
 }
 
 // Beside the daily-reward button: the wait until the next reward, or that one is ready.
+// The menu's icon cards.
+constexpr engine::Vector2 kCard{190, 150};
+
+// A strip of colour across its parent's width, `height` high, its middle `y` above the parent's
+// bottom; it lets the pointer through.
+Entity* Strip(World& w, const std::string& name, Entity* parent, float y, float height, engine::Color c) {
+    Entity* e = w.CreateEntity(name, parent);
+    auto* rt = e->AddComponent<engine::RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 0};
+    rt->anchoredPosition = {0, y};
+    rt->sizeDelta = {0, height};
+    auto* image = e->AddComponent<engine::Image>();
+    image->color = c;
+    image->raycastTarget = false;
+    return e;
+}
+
+// A road along the bottom of the menu's backdrop: asphalt, a kerb and a dashed centre line.
+void BuildRoadMotif(World& w, Entity* canvas) {
+    Entity* road = Strip(w, "roadMotif", canvas, 75, 150, engine::Color(0.17f, 0.2f, 0.25f, 1));
+    Strip(w, "kerb", road, 147, 6, engine::Color(0.78f, 0.82f, 0.86f, 1));
+    for (int i = -8; i <= 8; ++i) {
+        engine::Image* dash =
+            ui::Picture(w, "dash", road, "", kCentre, {static_cast<float>(i) * 150, 0}, {80, 8});
+        dash->color = engine::Color(0.95f, 0.95f, 0.95f, 0.8f);
+        dash->raycastTarget = false;
+    }
+}
+
 void BuildDailyRewardTime(World& w, Entity* otherBtns, SplashScreenSetting* s) {
-    engine::Text* text = ui::Label(w, "dailyRewardTime", otherBtns, "", {0, 0.5f}, {400, -50}, {200, 40}, 20);
+    engine::Text* text =
+        ui::Label(w, "dailyRewardTime", otherBtns, "", kCentre, {110, -86}, {220, 36}, ui::palette::kBody);
     text->raycastTarget = false;
     text->entity()->AddComponent<dailyrewards::DailyRewardsInterface>()->countdownPrefix = "Next in ";
     text->entity()->SetActive(false); // shown by the menu's first frame
@@ -192,8 +223,14 @@ void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const Fron
     wheel->spinWheelPanel = spinWheelPanel;
     Entity* circle = w.CreateEntity("Circle", spinWheelPanel);
     ui::Place(circle, kCentre, {0, 20}, {520, 520});
-    circle->AddComponent<engine::Image>()->color = engine::Color(0.9f, 0.9f, 0.9f, 1);
+    // A disc of coloured slices, one under each prize, all deep enough for white words; the audit
+    // reads the disc as its blue, the lightest of them.
+    auto* disc = circle->AddComponent<engine::Image>();
+    disc->sprite = "spin_disc";
+    disc->color = ui::palette::kSecondaryFace;
     wheel->Circle = circle;
+    // The prize that stops at the pointer, on the disc's right, is the one paid.
+    ui::Icon(w, "pointer", spinWheelPanel, "pointer", kCentre, {280, 20}, 64, ui::palette::kPrimary);
     Entity* radial = w.CreateEntity("radialLayout", circle);
     ui::Fill(radial);
     wheel->radialLayout = radial->AddComponent<dailyrewards::RadialLayout>();
@@ -228,7 +265,7 @@ void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const Fron
     auto* shown = slice->AddComponent<spinItem>();
     shown->icon = ui::Picture(w, "icon", slice, "", kCentre, {0, 20}, {64, 64});
     engine::Text* itemname = ui::Label(w, "itemname", slice, "", kCentre, {0, -40}, {120, 40}, 24);
-    itemname->color = ui::palette::kInkOnLight; // the wheel's face is light
+    itemname->color = ui::palette::kText; // every slice of the disc is deep enough for white
     shown->itemname = itemname;
     wheel->sliceTemplate = slice;
 }
@@ -242,7 +279,8 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
     q->miniGameManager = m;
     if (data) q->remarksTxtLists = data->quizRemarks;
 
-    q->miniGameBtn = ui::Button(w, "miniGameBtn", menuButtons, "Quiz", {0, 0.5f}, {160, -150}, {240, 80});
+    q->miniGameBtn =
+        ui::IconButton(w, "miniGameBtn", menuButtons, "btn_help", kCentre, {330, 20}, kCard, "Quiz");
     Entity* panel = ui::Panel(w, "miniGamePanel", canvas, false, ui::palette::kPanel);
     q->miniGamePanel = panel;
     q->questionTxt = ui::Label(w, "questionTxt", panel, "", {0.5f, 1}, {0, -120}, {1150, 150}, 30);
@@ -316,8 +354,15 @@ void BuildMainMenu(World& w) {
     if (!data) engine::Log::Error("Content: no front-end data registered");
 
     Entity* canvas = ui::MakeCanvas(w);
-    ui::Panel(w, "background", canvas, true, engine::Color(0.15f, 0.3f, 0.45f, 1));
-    ui::Label(w, "titleText", canvas, "Driving School", {0.5f, 1}, {0, -130}, {900, 100}, 64);
+    ui::Panel(w, "background", canvas, true, ui::palette::kBackdrop);
+    BuildRoadMotif(w, canvas);
+    // The logo: a gold steering wheel beside the name, on an amber underline.
+    ui::Label(w, "titleText", canvas, "Driving School", {0.5f, 1}, {-20, -120}, {560, 90}, 64);
+    ui::Icon(w, "logoWheel", canvas, "steering", {0.5f, 1}, {-350, -120}, 76, ui::palette::kPrimary);
+    engine::Image* underline =
+        ui::Picture(w, "logoUnderline", canvas, "bar", {0.5f, 1}, {-50, -172}, {620, 8});
+    underline->color = ui::palette::kPrimary;
+    underline->raycastTarget = false;
     // The graphics quality follows the device's memory before anything is drawn.
     w.CreateEntity("QualitySettingScript")->AddComponent<QualitySettingScript>();
     auto* s = w.CreateEntity("SplashScreenSetting")->AddComponent<SplashScreenSetting>();
@@ -325,20 +370,26 @@ void BuildMainMenu(World& w) {
     Entity* otherBtns = ui::Group(w, "otherBtns", canvas);
     s->otherBtns = otherBtns;
     s->startBtn = ui::Button(w, "startBtn", otherBtns, "Play", kBottom, {0, 140}, {320, 110});
-    s->settingBtn = ui::Button(w, "settingBtn", otherBtns, "Settings", {0, 0.5f}, {160, 150}, {240, 80});
-    s->spinWheelBtn = ui::Button(w, "spinWheelBtn", otherBtns, "Spin Wheel", {0, 0.5f}, {160, 50}, {240, 80});
+    // Around Play: the daily things as icon cards in a row above it, the links along the bottom.
+    s->settingBtn =
+        ui::IconButton(w, "settingBtn", otherBtns, "btn_settings", kCentre, {-330, 20}, kCard, "Settings");
+    s->spinWheelBtn =
+        ui::IconButton(w, "spinWheelBtn", otherBtns, "spinner", kCentre, {-110, 20}, kCard, "Spin Wheel");
     s->dailyRewardBtn =
-        ui::Button(w, "dailyRewardBtn", otherBtns, "Daily Reward", {0, 0.5f}, {160, -50}, {240, 80});
-    s->moreGames = ui::Button(w, "moreGames", otherBtns, "More Games", {1, 0.5f}, {-160, 150}, {240, 80});
-    s->privacyBtn = ui::Button(w, "privacyBtn", otherBtns, "Privacy", {1, 0.5f}, {-160, 50}, {240, 80});
-    s->rateUsBtn = ui::Button(w, "rateUsBtn", otherBtns, "Rate Us", {1, 0.5f}, {-160, -50}, {240, 80});
-    s->addCashBtn = ui::Button(w, "addCashBtn", canvas, "+", kTopRight, {-50, -130}, {70, 70});
+        ui::IconButton(w, "dailyRewardBtn", otherBtns, "btn_gift", kCentre, {110, 20}, kCard, "Daily Reward");
+    s->privacyBtn = ui::Button(w, "privacyBtn", otherBtns, "Privacy", kBottomLeft, {125, 50}, {200, 60});
+    s->rateUsBtn = ui::Button(w, "rateUsBtn", otherBtns, "Rate Us", kBottomRight, {-345, 50}, {200, 60});
+    s->moreGames = ui::Button(w, "moreGames", otherBtns, "More Games", kBottomRight, {-125, 50}, {200, 60});
+    for (engine::Button* b : {s->privacyBtn.Get(), s->rateUsBtn.Get(), s->moreGames.Get()})
+        b->entity()->Find("Label")->GetComponent<engine::Text>()->fontSize = ui::palette::kBody;
+    s->addCashBtn = ui::Button(w, "addCashBtn", canvas, "+", kTopRight, {-60, -130}, {64, 64});
     s->exitAndBackBtn = ui::Button(w, "exitAndBackBtn", canvas, "Exit", kTopLeft, {90, -50}, {150, 70});
-    // Next to the spin-wheel button: the spins at hand and the free-spin countdown.
-    s->availableSpin = ui::Label(w, "availableSpin", canvas, "", {0, 0.5f}, {400, 60}, {200, 40}, 22);
-    s->timerTxt = ui::Label(w, "timerTxt", canvas, "", {0, 0.5f}, {400, 25}, {200, 30}, 18);
-    ui::CoinPill(w, "cashPill", canvas, kTopRight, {-210, -130}, {240, 64});
-    engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-180, -130}, {176, 60}, 32);
+    // Under the spin-wheel card: the spins at hand and the free-spin countdown.
+    s->availableSpin =
+        ui::Label(w, "availableSpin", canvas, "", kCentre, {-110, -86}, {220, 36}, ui::palette::kBody);
+    s->timerTxt = ui::Label(w, "timerTxt", canvas, "", kCentre, {-110, -122}, {220, 30}, ui::palette::kSmall);
+    ui::CoinPill(w, "cashPill", canvas, kTopRight, {-220, -130}, {240, 64});
+    engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-190, -130}, {176, 60}, 32);
     cashText->entity()->AddComponent<UpdateCash>();
     if (data) {
         s->moreGamesUrlPath = data->moreGamesLink;

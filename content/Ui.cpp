@@ -160,8 +160,10 @@ engine::Button* IconButton(engine::World& w, const std::string& name, Entity* pa
         return b;
     }
     auto* label = b->entity()->Find("Label")->GetComponent<engine::Text>();
-    label->fontSize = palette::kSmall;
-    const float wordHeight = 26;
+    // A card's word is body text; a small control's word is small.
+    const bool card = size.y >= 120;
+    label->fontSize = card ? palette::kBody : palette::kSmall;
+    const float wordHeight = card ? 34 : 26;
     Place(label->entity(), {0.5f, 0}, {0, wordHeight / 2 + 4}, {size.x - 8, wordHeight});
     const float side = std::min(size.x, size.y - wordHeight) * 0.62f;
     Icon(w, "Icon", b->entity(), sprite, {0.5f, 0.5f}, {0, wordHeight / 2}, side, label->color);

@@ -554,8 +554,31 @@ vec2 Glyph(vec2 p) {
         float shaft = Box(p - vec2(0.42, 0.0), vec2(0.5, 0.24), 0.04);
         return vec2(min(head, shaft), 1.0);
     }
+    if (uGlyph == 9) { // the spin wheel's disc: its rim, then slices shaded by DiscSlice below
+        float r = length(p);
+        return vec2(r - 1.0, r > 0.9 ? -1.0 : 1.0);
+    }
+    if (uGlyph == 10) { // the wheel's pointer: a wedge pointing left, onto the disc
+        float d = max(dot(vec2(p.x + 0.9, abs(p.y)), normalize(vec2(-0.6, 0.9))), p.x - 0.8);
+        return vec2(d, d > -0.14 ? -1.0 : 1.0);
+    }
     // 8, a ring: the lit ring of a toggle that is on
     return vec2(Ring(p, 0.92, 0.07), 1.0);
+}
+
+// The disc's slice colours, one per eighth of a turn with a slice centred on each eighth (the
+// prizes sit at 0, 45, 90... degrees): deep enough that white words read on each, thin light lines
+// between them and a white hub.
+vec3 DiscSlice(vec2 p) {
+    const vec3 colours[4] = vec3[4](vec3(0.110, 0.427, 0.816), vec3(0.118, 0.518, 0.286),
+                                    vec3(0.753, 0.224, 0.169), vec3(0.424, 0.204, 0.514));
+    float turn = mod(degrees(atan(p.y, p.x)) + 22.5, 360.0) / 45.0;
+    float edge = abs(fract(turn) - 0.5) * 2.0; // 1 on a slice line
+    vec3 c = colours[int(floor(turn)) % 4];
+    float r = length(p);
+    if (edge > 1.0 - 0.03 / max(r, 0.05)) c = vec3(0.95);
+    if (r < 0.13) c = vec3(0.97);
+    return c;
 }
 #endif
 
@@ -582,6 +605,7 @@ void main() {
     float px = 2.0 / max(min(uSizePx.x, uSizePx.y), 1.0);
     vec2 g = Glyph(p);
     alpha = clamp(0.5 - g.x / px, 0.0, 1.0);
+    if (uGlyph == 9 && g.y >= 0.0) rgb = DiscSlice(p);
     if (g.y < 0.0) rgb = uRimColor.rgb;
 #endif
     fragColor = vec4(rgb, uColor.a * alpha);

@@ -27,8 +27,8 @@ const IconWord kIcons[] = {
     {"daily", 0xF0EF},   {"reward", 0xF2A1}, {"spin", 0xF465},   {"trophy", 0xF538},   {"car", 0xF10B},
     {"garage", 0xF10B},  {"light", 0xF335},  {"lights", 0xF335}, {"lamp", 0xF335},     {"store", 0xF110},
     {"shop", 0xF110},    {"map", 0xF34D},    {"timer", 0xF51B},  {"privacy", 0xF498},  {"rate", 0xF513},
-    {"paint", 0xF3D8},   {"cruise", 0xF29A}, {"speed", 0xF29A},  {"flag", 0xF23C},     {"finish", 0xF23C},
-    {"up", 0xF05E},      {"down", 0xF046},   {"arrow", 0xF054},  {"parking", 0xF3E3},
+    {"paint", 0xF3D8},   {"none", 0xF159},   {"cruise", 0xF29A}, {"speed", 0xF29A},    {"flag", 0xF23C},
+    {"finish", 0xF23C},  {"up", 0xF05E},     {"down", 0xF046},   {"arrow", 0xF054},    {"parking", 0xF3E3},
 };
 
 // Words drawn by our own vector glyphs, looked at before the font's icons.
@@ -52,6 +52,9 @@ const VectorWord kVectors[] = {
     {"gas", SpriteLook::Vector::Pedal},
     {"brake", SpriteLook::Vector::Pedal},
     {"throttle", SpriteLook::Vector::Pedal},
+    {"spin", SpriteLook::Vector::SpinDisc},
+    {"spinner", SpriteLook::Vector::SpinDisc},
+    {"pointer", SpriteLook::Vector::Pointer},
 };
 
 // Words of a name: split at anything but letters and digits and where lower case meets upper case

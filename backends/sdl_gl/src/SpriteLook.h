@@ -20,7 +20,10 @@ struct SpriteLook {
         Wiper,
         Pedal,
         IndicatorLeft,
-        IndicatorRight
+        IndicatorRight,
+        Ring,
+        SpinDisc,
+        Pointer
     };
     Shape shape = Shape::Rectangle;
     uint32_t glyph = 0; // an icon font code point; 0: none
@@ -29,8 +32,11 @@ struct SpriteLook {
     // An empty name is a plain rectangle; any other name is a rounded panel, round when one of its
     // words says so, with the icon of the first icon word it has.
     static SpriteLook ForName(const std::string& spriteName);
-    // Whether a vector glyph is drawn in its own gold rather than the ink of what it sits on.
-    bool gold() const { return vector == Vector::Coin || vector == Vector::Star; }
+    // Whether a vector glyph is drawn in its own colours (gold coins and stars, the spin wheel's
+    // disc) rather than the ink of what it sits on, standing alone where its sprite is.
+    bool gold() const {
+        return vector == Vector::Coin || vector == Vector::Star || vector == Vector::SpinDisc;
+    }
 };
 
 } // namespace sdl_gl

@@ -240,10 +240,15 @@ void UiRenderer::DrawIcon(const SpriteLook& look, const Placement& p, const engi
         const float g = side * (look.gold() || inkIsFace ? 1.0f : 0.66f);
         engine::Rect gr(r.x + (r.width - g) * 0.5f, r.y + (r.height - g) * 0.5f, g, g);
         engine::Color fill = inkIsFace ? face : engine::InkOn(face), rim = fill;
-        if (look.gold()) {
+        if (look.vector == SpriteLook::Vector::SpinDisc) {
+            fill = engine::Color(1, 1, 1, 1);
+            rim = pal::kGoldRim;
+        } else if (look.gold()) {
             const bool tinted = !(face.r > 0.99f && face.g > 0.99f && face.b > 0.99f);
             fill = tinted ? face : pal::kGold;
             rim = tinted ? Scaled(face, 0.65f) : pal::kGoldRim;
+        } else if (look.vector == SpriteLook::Vector::Pointer) {
+            rim = Scaled(fill, 0.7f);
         }
         fill.a = rim.a = face.a;
         Quad q = LocalQuad(p, gr, fill);
