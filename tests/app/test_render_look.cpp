@@ -122,6 +122,9 @@ TEST_F(RenderLook, AtNightTheHeadlightsLightTheRoadAhead) {
     ASSERT_NE(car, nullptr);
     ASSERT_NE(car->headLights.Get(), nullptr);
     const engine::Transform& t = car->entity()->transform;
+    // The road is judged as the 3D view draws it: the HUD (the engine button stands in the middle
+    // of the road until the engine runs) is put away for these pictures.
+    Get("HUD")->SetActive(false);
     auto roadAhead = [&](const sdl_gl::Pixels& p) {
         float sum = 0;
         for (float d : {10.0f, 20.0f, 30.0f, 40.0f}) {

@@ -163,7 +163,7 @@ TEST_F(Window, TheGallerysMenusSaveAPictureOfEachScreenInOneRun) {
     const std::filesystem::path dir = std::filesystem::path(DRIVESCHOOL_TEST_ARTEFACTS) / "gallery";
     std::filesystem::remove_all(dir);
     Result r =
-        RunGame({"--data-dir", data_, "--seed", "2", "--script", script.string(), "--shots", dir.string()});
+        RunGame({"--data-dir", data_, "--seed", "84", "--script", script.string(), "--shots", dir.string()});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, testing::Not(HasSubstr("error:")));
     std::ifstream in(script);
