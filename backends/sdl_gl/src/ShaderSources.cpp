@@ -325,10 +325,10 @@ void main() {
     vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
     float reduce = max((lnw + lne + lsw + lse) * 0.03125, 0.0078125);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-4.0), vec2(4.0)) * uTexel;
-    vec3 a = 0.5 * (texture(_MainTex, vUv - dir * 0.1667).rgb + texture(_MainTex, vUv + dir * 0.1667).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(_MainTex, vUv - dir * 0.5).rgb + texture(_MainTex, vUv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    fragColor = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    // Two taps along the edge, not four: on a software renderer every fetch counts, and the
+    // picture is blown up afterwards anyway.
+    vec3 a = 0.5 * (texture(_MainTex, vUv - dir * 0.25).rgb + texture(_MainTex, vUv + dir * 0.25).rgb);
+    fragColor = vec4(mix(m, a, 0.85), 1.0);
 }
 )";
 
