@@ -37,7 +37,15 @@ Entity* Mark(World& w, const std::string& name, Entity* parent, bool active, Vec
              engine::Color c) {
     Entity* e = w.CreateEntity(name, parent);
     ui::Place(e, kCentre, position, {48, 48});
-    e->AddComponent<engine::Image>()->color = c;
+    // Each mark is its icon alone: a tick, a lock (open or shut) or the star of the chosen level.
+    auto* image = e->AddComponent<engine::Image>();
+    image->color = c;
+    image->look = engine::ImageLook::Icon;
+    image->raycastTarget = false;
+    image->sprite = name == "tick" || name == "completedMark"  ? "check"
+                    : name == "openMark"                       ? "unlocked"
+                    : name == "lockIcon" || name == "lockMark" ? "lock"
+                                                               : "star";
     e->SetActive(active);
     return e;
 }

@@ -56,6 +56,7 @@ Entity* Look(World& w, const std::string& name, Entity* parent, Color tint, bool
     Entity* e = ui::Group(w, name, parent, active);
     auto* image = e->AddComponent<engine::Image>();
     image->color = tint;
+    image->sprite = "face"; // rounded like the button it lies on
     image->raycastTarget = false;
     return e;
 }
@@ -129,7 +130,9 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     // down, down lifts it.
     Entity* height = w.CreateEntity("cameraHeight", car);
     ui::Place(height, {0, 0.5f}, {64, 90}, {80, 300});
-    height->AddComponent<engine::Image>()->color = ui::palette::kPanel;
+    auto* strip = height->AddComponent<engine::Image>();
+    strip->color = ui::palette::kPanel;
+    strip->look = engine::ImageLook::Panel;
     height->AddComponent<CameraControlScript>();
     engine::Text* up = ui::Label(w, "up", height, "\u25B2", kTop, {0, -30}, {60, 40}, 28);
     up->raycastTarget = false;
@@ -147,7 +150,9 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
                       const std::string& icon) {
         Entity* e = w.CreateEntity(name, parent);
         ui::Place(e, anchor, position, size);
-        e->AddComponent<engine::Image>()->color = ui::palette::kSecondaryFace;
+        auto* face = e->AddComponent<engine::Image>();
+        face->color = ui::palette::kSecondaryFace;
+        face->look = engine::ImageLook::Button; // a pedal takes the finger itself, not through a button
         e->AddComponent<vehicle::PedalInput>()->role = role;
         const float wordHeight = label.empty() ? 0 : 26;
         engine::Text* t = Caption(w, "Label", e, label, ui::palette::kSmall);
