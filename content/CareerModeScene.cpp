@@ -216,9 +216,13 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->speedTxt = ui::Label(w, "speedTxt", speedo, "0", kCentre, {0, 12}, {190, 60}, 48);
     ui::Label(w, "unit", speedo, "km/h", kCentre, {0, -30}, {190, 30}, 20);
     Entity* sign = w.CreateEntity("SpeedLimitSign", hud);
-    ui::Place(sign, {0, 1}, {320, -60}, {90, 90});
-    sign->AddComponent<engine::Image>()->color = Color(0.9f, 0.1f, 0.1f, 1);
-    u->levelSpeedTxt = ui::Label(w, "levelSpeedTxt", sign, "", kCentre, {0, 0}, {70, 70}, 30);
+    // The limit beside the speed, as the road sign shows it: dark digits in a red ring.
+    ui::Place(sign, {0.5f, 0}, {-160, 70}, {90, 90});
+    auto* disc = sign->AddComponent<engine::Image>();
+    disc->sprite = "speed_limit";
+    disc->color = Color::White();
+    u->levelSpeedTxt = ui::Label(w, "levelSpeedTxt", sign, "", kCentre, {0, 0}, {62, 50}, 28);
+    u->levelSpeedTxt->color = ui::palette::kInkOnLight;
     Entity* coins = w.CreateEntity("Coins", hud);
     ui::Place(coins, {0.5f, 1}, {0, -50}, {220, 60});
     auto* pill = coins->AddComponent<engine::Image>();

@@ -562,6 +562,10 @@ vec2 Glyph(vec2 p) {
         float d = max(dot(vec2(p.x + 0.9, abs(p.y)), normalize(vec2(-0.6, 0.9))), p.x - 0.8);
         return vec2(d, d > -0.14 ? -1.0 : 1.0);
     }
+    if (uGlyph == 11) { // a speed-limit sign: a white disc in a broad red ring
+        float r = length(p);
+        return vec2(r - 1.0, r > 0.76 ? -1.0 : 1.0);
+    }
     // 8, a ring: the lit ring of a toggle that is on
     return vec2(Ring(p, 0.92, 0.07), 1.0);
 }

@@ -56,6 +56,7 @@ const VectorWord kVectors[] = {
     {"spin", SpriteLook::Vector::SpinDisc},
     {"spinner", SpriteLook::Vector::SpinDisc},
     {"pointer", SpriteLook::Vector::Pointer},
+    {"limit", SpriteLook::Vector::LimitSign},
 };
 
 // Words of a name: split at anything but letters and digits and where lower case meets upper case

@@ -23,7 +23,8 @@ struct SpriteLook {
         IndicatorRight,
         Ring,
         SpinDisc,
-        Pointer
+        Pointer,
+        LimitSign
     };
     Shape shape = Shape::Rectangle;
     uint32_t glyph = 0; // an icon font code point; 0: none
@@ -35,7 +36,8 @@ struct SpriteLook {
     // Whether a vector glyph is drawn in its own colours (gold coins and stars, the spin wheel's
     // disc) rather than the ink of what it sits on, standing alone where its sprite is.
     bool gold() const {
-        return vector == Vector::Coin || vector == Vector::Star || vector == Vector::SpinDisc;
+        return vector == Vector::Coin || vector == Vector::Star || vector == Vector::SpinDisc ||
+               vector == Vector::LimitSign;
     }
 };
 

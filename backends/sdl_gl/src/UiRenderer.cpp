@@ -240,7 +240,10 @@ void UiRenderer::DrawIcon(const SpriteLook& look, const Placement& p, const engi
         const float g = side * (look.gold() || inkIsFace ? 1.0f : 0.66f);
         engine::Rect gr(r.x + (r.width - g) * 0.5f, r.y + (r.height - g) * 0.5f, g, g);
         engine::Color fill = inkIsFace ? face : engine::InkOn(face), rim = fill;
-        if (look.vector == SpriteLook::Vector::SpinDisc) {
+        if (look.vector == SpriteLook::Vector::LimitSign) {
+            fill = engine::Color(1, 1, 1, 1);
+            rim = engine::Color(0.83f, 0.18f, 0.18f, 1);
+        } else if (look.vector == SpriteLook::Vector::SpinDisc) {
             fill = engine::Color(1, 1, 1, 1);
             rim = pal::kGoldRim;
         } else if (look.gold()) {
