@@ -82,7 +82,7 @@ AdScreens* AdScreens::Create(engine::World& w) {
     Place(panel, {0.5f, 0.5f}, {0, 10}, {640, 300});
     auto* pic = panel->AddComponent<engine::Image>();
     pic->sprite = "ad_panel";
-    pic->color = engine::Color(0.1f, 0.55f, 0.6f, 1);
+    pic->color = engine::Color(0.06f, 0.42f, 0.47f, 1); // deep enough a teal for white words
     Label(w, panel, "Slogan", {0.5f, 0.5f}, {0, 0}, {600, 120}, 40)->text = "Drive safe. Park smart.";
     self->countdown = Label(w, full, "Countdown", {0.5f, 0}, {0, 80}, {900, 60}, 30);
     engine::Entity* close = w.CreateEntity("CloseAd", full);

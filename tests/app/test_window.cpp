@@ -154,8 +154,9 @@ TEST_F(Window, AScriptThatEndsTheGameLeavesNoScreenshotAndSaysSo) {
 
 // The gallery's menus (scripts/gallery-scripts/menus.script) in one window run: every screenshot
 // line of the script saves its picture, at the window's size, and each picture shows its screen (the
-// settings and the daily reward differ from the main menu under them); a name that is no plain word
-// is refused and saves nothing.
+// settings and the daily reward differ from the main menu under them); the rewarded video's screen,
+// which only the window has, passes the screen audit; a name that is no plain word is refused and
+// saves nothing.
 TEST_F(Window, TheGallerysMenusSaveAPictureOfEachScreenInOneRun) {
     const std::filesystem::path script =
         std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "scripts" /
@@ -166,15 +167,22 @@ TEST_F(Window, TheGallerysMenusSaveAPictureOfEachScreenInOneRun) {
         RunGame({"--data-dir", data_, "--seed", "84", "--script", script.string(), "--shots", dir.string()});
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, testing::Not(HasSubstr("error:")));
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("\"fault\":")));
     std::ifstream in(script);
-    int shots = 0;
+    int shots = 0, audits = 0;
     for (std::string line; std::getline(in, line);) {
+        audits += line == "audit";
         if (line.rfind("screenshot ", 0) != 0) continue;
         ++shots;
         const std::string png = (dir / (line.substr(11) + ".png")).string();
         EXPECT_THAT(r.out, HasSubstr("screenshot: " + png + " (1280x720)"));
     }
     EXPECT_GT(shots, 20);
+    size_t ok = 0;
+    for (size_t at = 0; (at = r.out.find("audit: ok", at)) != std::string::npos; ++at)
+        ++ok;
+    EXPECT_EQ(ok, static_cast<size_t>(audits)) << "the rewarded video screen's audit";
+    EXPECT_GE(audits, 1);
     auto read = [&](const char* name) {
         sdl_gl::Pixels p;
         std::string why;
