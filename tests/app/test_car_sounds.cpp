@@ -69,7 +69,7 @@ protected:
     static double Fundamental(const std::vector<float>& x, double lowHz, double highHz) {
         const int rate = 44100;
         const int minLag = static_cast<int>(rate / highHz), maxLag = static_cast<int>(rate / lowHz);
-        const size_t n = x.size() - static_cast<size_t>(maxLag);
+        const size_t n = x.size() - static_cast<size_t>(maxLag) - 1; // room for the lag one past the range
         std::vector<double> r(static_cast<size_t>(maxLag) + 2, 0);
         double best = 0;
         for (int lag = minLag; lag <= maxLag + 1; ++lag) {
