@@ -5,16 +5,25 @@
 
 #include "content/Cars.h"
 #include "content/GameData.h"
+#include "content/Scenes.h"
 
 #include "audio/CarSounds.h"
+#include "audio/SoundManager.h"
+#include "audio/ThunderSound.h"
+#include "career/CarBehavior.h"
+#include "career/GameManager.h"
+#include "core/SaveData.h"
 #include "engine/Assets.h"
+#include "engine/Device.h"
 #include "engine/Entity.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "gameservices/ServiceWorker.h"
 #include "sdl_gl/SdlAudioBackend.h"
+#include "sky/SkyController.h"
 #include "vehicle/CarController.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +215,74 @@ TEST_F(CarSoundsTest, ALessonWithEverythingPlayingNeverExceedsFullScale) {
         "everything playing: peak before the limiter %.3f, after %.3f, limited %.2f %% of %lld frames\n",
         m.peakIn, m.peakOut, 100.0 * static_cast<double>(m.limitedFrames) / static_cast<double>(m.frames),
         m.frames);
+}
+
+// The storm lesson itself, as the game builds it: the engine started and the belt fastened through
+// the controller, the indicator on, the driving music at the level's volume, the car thrown round
+// a bend on full throttle while the storm flashes and fines ring out; the mixer's output is
+// measured the whole time.
+TEST(LessonSound, TheStormLessonWithEverythingPlayingStaysWithinFullScale) {
+    testsupport::SceneHarness scene;
+    auto backend = std::make_shared<sdl_gl::SdlAudioBackend>();
+    scene.world().GetOrAddSystem<AudioSystem>().SetBackend(backend);
+    gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
+    content::RegisterScenes(scene.world());
+    scene.world().LoadSceneImmediate(0);
+    scene.Frames(1);
+    ASSERT_NE(SaveData::Instance, nullptr);
+    SaveData& save = *SaveData::Instance;
+    save.FirstStart = false;
+    save.Mode1_UnlockedLevel = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    save.selectedCar = 0;
+    save.Level = 9; // the lesson in the rain
+    Device::OverrideSystemMemory(4096);
+    scene.world().LoadSceneImmediate(scene.world().SceneIndexOf("CareerMode"));
+    scene.Frames(2);
+    GameManager* gm = GameManager::ins.Get();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_NE(gm->currentCar.Get(), nullptr);
+    auto* thunder = scene.world().FindObjectOfType<ThunderSound>();
+    ASSERT_NE(thunder, nullptr) << "the rain lesson has its storm";
+    SoundManager* sound = SoundManager::Instance.Get();
+    ASSERT_NE(sound, nullptr);
+
+    gm->EngineStartButton();
+    scene.Tick(1.5);
+    gm->SeatBeltMethod();
+    gm->currentCar->Indicators(0);
+    sound->PlayMusic(sound->CurrentGamePlayTrack());
+    auto* car = gm->currentCar->entity()->GetComponent<vehicle::CarController>();
+    auto* sounds = gm->currentCar->entity()->GetComponent<CarSounds>();
+    ASSERT_TRUE(car && sounds);
+    car->externalController = true;
+    car->rigidbody()->isKinematic = false;
+    backend->mixer().ResetMeter();
+    std::vector<float> out(735 * 2);
+    float squeal = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        car->throttleInput = 1;
+        car->steerInput = 0.8f;
+        if (frame % 150 == 0) {
+            if (auto* sky = sky::SkyController::Instance()) sky->Flash(1);
+            sound->PlaySFX(sound->soundHolder->sfxSounds.ruleViolationSound);
+        }
+        scene.Frames(1);
+        backend->mixer().Mix(out.data(), 735);
+        squeal = std::max(squeal, sounds->squeal());
+    }
+    EXPECT_EQ(sounds->engineLevel(), 1.0f);
+    EXPECT_GT(thunder->thunderCount(), 0);
+    EXPECT_TRUE(sound->MusicSource->isPlaying());
+    const sdl_gl::AudioMixer::Meter m = backend->mixer().meter();
+    EXPECT_GT(m.peakIn, 0.3f) << "everything was playing";
+    EXPECT_LE(m.peakOut, sdl_gl::AudioMixer::kCeiling + 1e-6f);
+    EXPECT_LT(static_cast<double>(m.limitedFrames) / static_cast<double>(m.frames), 0.01);
+    std::printf("storm lesson: peak before the limiter %.3f, after %.3f, limited %.2f %% of %lld frames, "
+                "loudest squeal %.2f, %d thunder rolls\n",
+                m.peakIn, m.peakOut,
+                100.0 * static_cast<double>(m.limitedFrames) / static_cast<double>(m.frames), m.frames,
+                squeal, thunder->thunderCount());
+    scene.world().GetOrAddSystem<AudioSystem>().SetBackend(nullptr);
 }
 
 } // namespace
