@@ -36,6 +36,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,8 +131,11 @@ bool ReadCar(const json& j, size_t index, CarModel& car) {
     if (car.cabin.x > 1 || car.cabin.y >= 1 || car.cabin.z > 1)
         return Fault(where + " has a cabin larger than the car");
     if (!ReadPositive(j, "mass", car.mass) || !ReadPositive(j, "maxspeed", car.maxspeed) ||
-        !ReadPositive(j, "torque", car.torque))
-        return Fault(where + " has a mass, maxspeed or torque that is not positive");
+        !ReadPositive(j, "torque", car.torque) || !ReadPositive(j, "grip", car.grip) ||
+        !ReadPositive(j, "steerLock", car.steerLock) || !ReadPositive(j, "steerSpeed", car.steerSpeed))
+        return Fault(where +
+                     " has a mass, maxspeed, torque, grip, steerLock or steerSpeed that is not positive");
+    if (car.steerLock >= 60) return Fault(where + " has a steerLock of 60 degrees or more");
     return true;
 }
 
@@ -362,6 +367,10 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     controller->maxEngineTorque = s.torque;
     controller->wheelRadius = kWheelRadius;
     controller->wheelbase = s.size.z - 1.5f;
+    controller->tyreGrip = s.grip;
+    controller->maxSteerAngle = s.steerLock;
+    controller->highSpeedSteerAngle = std::min(controller->highSpeedSteerAngle, s.steerLock);
+    controller->steerSpeed = s.steerSpeed;
     auto* finishMusic = car->AddComponent<engine::AudioSource>();
     finishMusic->playOnAwake = false;
     finishMusic->clip = engine::Assets::Load<engine::AudioClip>(kFinishMusic);
@@ -456,6 +465,41 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     Sensor(w, "PedestrianHit", car, "AiHumanDead", s.size.z / 2 - 0.25f, 0.4f, s, car->layer);
     AddCarSounds(w, car, s.torque); // the last child: the layout above is what the levels count on
     return car;
+}
+
+CarFigures FiguresOf(const CarModel& car) {
+    // The car's own driving model, as the drivable template sets it up.
+    vehicle::CarController c;
+    c.maxspeed = car.maxspeed;
+    c.maxEngineTorque = car.torque;
+    c.wheelRadius = kWheelRadius;
+    CarFigures f;
+    f.topSpeed = car.maxspeed;
+    const float target = 100 / 3.6f, dt = 0.02f;
+    float v = 0, t = 0;
+    while (v < target && t < 99) {
+        const float a = c.FullThrottleAcceleration(v, car.mass);
+        if (a <= 0) {
+            t = 99; // it never gets there
+            break;
+        }
+        v += a * dt;
+        t += dt;
+    }
+    f.zeroToHundred = std::min(t, 99.0f);
+    // 0.8 of the car's weight in grip is a skittish 1, 1.4 a glued-down 10.
+    f.handling = std::clamp(static_cast<int>(std::lround(1 + (car.grip - 0.8f) / 0.6f * 9)), 1, 10);
+    return f;
+}
+
+std::string FiguresText(const CarFigures& f) {
+    char zero[32];
+    if (f.zeroToHundred >= 99)
+        std::snprintf(zero, sizeof zero, "-");
+    else
+        std::snprintf(zero, sizeof zero, "%.1f s", static_cast<double>(f.zeroToHundred));
+    return "Top speed " + std::to_string(static_cast<int>(std::lround(f.topSpeed))) + " km/h\n0-100 km/h " +
+           zero + "\nHandling " + std::to_string(f.handling) + "/10";
 }
 
 Entity* BuildCarModel(World& w, const std::string& name, Entity* parent, const CarModel& s) {

@@ -25,7 +25,20 @@ struct CarModel {
     float mass = 1200;                       // kg
     float maxspeed = 120;                    // km/h
     float torque = 300;                      // N m at the peak
+    float grip = 1.0f;                       // tyre friction: cornering, braking, how far it slides
+    float steerLock = 35;                    // degrees the front wheels turn at low speed
+    float steerSpeed = 5;                    // steering travel per second: low is calm, high twitchy
 };
+
+// What the garage tells a buyer about a car, worked out from its tuning by the driving model itself.
+struct CarFigures {
+    float topSpeed = 0;      // km/h
+    float zeroToHundred = 0; // seconds from a standstill to 100 km/h at full throttle (99 when never)
+    int handling = 0;        // 1..10: the tyres' grip
+};
+CarFigures FiguresOf(const CarModel& car);
+// "Top speed 180 km/h" and so on, one line a figure.
+std::string FiguresText(const CarFigures& f);
 
 struct PaintColour {
     std::string name;

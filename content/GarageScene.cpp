@@ -60,6 +60,28 @@ constexpr float kTurntableTop = 0.12f; // where a car stands on it
 constexpr float kHallBack = -3;        // the hall's middle, behind the cars
 const Color kPanelTint{0.08f, 0.12f, 0.2f, 0.85f};
 
+// The card of the car shown: its name and its figures, written again whenever the showroom moves to
+// another car (the browse steps change CameraBlend::camIndex).
+class CarCard : public engine::Component {
+public:
+    engine::Ref<CameraBlend> blend;
+    engine::Ref<engine::Text> nameText, figuresText;
+    std::vector<std::string> names, figures; // by showroom position
+
+    void Update() override {
+        const CameraBlend* b = blend.Get();
+        if (!b || b->camIndex == shown_ || b->camIndex < 0 || b->camIndex >= static_cast<int>(names.size()))
+            return;
+        shown_ = b->camIndex;
+        if (engine::Text* t = nameText.Get()) t->text = names[static_cast<size_t>(shown_)];
+        if (engine::Text* t = figuresText.Get()) t->text = figures[static_cast<size_t>(shown_)];
+    }
+    std::string TypeName() const override { return "CarCard"; }
+
+private:
+    int shown_ = -1;
+};
+
 // A virtual camera at `position` looking at `target` (world space).
 camblend::VirtualCamera* ViewOf(World& w, const std::string& name, Entity* parent, Vector3 position,
                                 Vector3 target, int priority, bool active) {
@@ -213,6 +235,20 @@ void BuildShowroomPanel(World& w, Entity* screen, GarageUI& ui, const CarData& d
     ui.carPriceObject = price;
     ui::Label(w, "priceLabel", price, "PRICE", {0, 0.5f}, {70, 0}, {120, 60}, 26);
     ui.carPriceTxt = ui::Label(w, "carPriceTxt", price, "PRICE", kCentre, {50, 0}, {220, 60}, 34);
+
+    // The car's name and figures, under the back button.
+    Entity* card = ui::Box(w, "carCard", panel, true, {340, 190});
+    ui::Place(card, kTopLeft, {200, -215}, {340, 190});
+    auto* cardInfo = card->AddComponent<CarCard>();
+    cardInfo->blend = blend;
+    cardInfo->nameText =
+        ui::Label(w, "carNameTxt", card, data.cars.front().name, {0.5f, 1}, {0, -32}, {310, 44}, 30);
+    cardInfo->figuresText = ui::Label(w, "carFiguresTxt", card, FiguresText(FiguresOf(data.cars.front())),
+                                      {0.5f, 1}, {0, -118}, {310, 118}, 22);
+    for (const CarModel& car : data.cars) {
+        cardInfo->names.push_back(car.name);
+        cardInfo->figures.push_back(FiguresText(FiguresOf(car)));
+    }
 
     const float pitch = 76;
     const float first = -pitch * static_cast<float>(data.swatches.size() - 1) / 2;

@@ -53,6 +53,34 @@ float CarController::TorqueAt(float rpm) const {
     return maxEngineTorque * shape;
 }
 
+float CarController::RatioAt(float wheelRPM, int* gear) const {
+    // The lowest gear that does not over-rev the engine.
+    *gear = 0;
+    if (gearRatios.empty()) return reverseGearRatio * finalRatio;
+    *gear = static_cast<int>(gearRatios.size()) - 1;
+    for (size_t g = 0; g < gearRatios.size(); ++g) {
+        if (wheelRPM * finalRatio * gearRatios[g] <= 0.85f * maxEngineRPM) {
+            *gear = static_cast<int>(g);
+            break;
+        }
+    }
+    return gearRatios[static_cast<size_t>(*gear)] * finalRatio;
+}
+
+float CarController::FullThrottleAcceleration(float forwardSpeed, float mass) const {
+    const float wheelRPM = std::fabs(forwardSpeed) / (2 * kPi * wheelRadius) * 60;
+    int gear = 0;
+    const float ratio = RatioAt(wheelRPM, &gear);
+    const float driveRPM = wheelRPM * ratio;
+    if (driveRPM >= maxEngineRPM) return -(kRollingResistance * kGravity);
+    const float rpm = std::clamp(std::max(driveRPM, minEngineRPM + 0.35f * (maxEngineRPM - minEngineRPM)),
+                                 minEngineRPM, maxEngineRPM);
+    const float drive = TorqueAt(rpm) * ratio / wheelRadius *
+                        std::clamp((maxspeed - std::fabs(forwardSpeed) * 3.6f) / 2.0f, 0.0f, 1.0f);
+    const float resistance = kRollingResistance * mass * kGravity + kAirDrag * forwardSpeed * forwardSpeed;
+    return (drive - resistance) / std::max(mass, 1e-3f);
+}
+
 void CarController::FixedUpdate() {
     engine::Rigidbody* rb = rigidbody();
     if (!rb) return;
@@ -96,22 +124,9 @@ void CarController::FixedUpdate() {
     float gas = reverse ? brakeInput : throttleInput;
     float brakePedal = reverse ? throttleInput : brakeInput;
 
-    // The lowest gear that does not over-rev the engine.
     float wheelRPM = std::fabs(vF) / (2 * kPi * wheelRadius) * 60;
-    float ratio;
-    if (reverse || gearRatios.empty()) {
-        ratio = reverseGearRatio * finalRatio;
-        currentGear = 0;
-    } else {
-        currentGear = static_cast<int>(gearRatios.size()) - 1;
-        for (size_t g = 0; g < gearRatios.size(); ++g) {
-            if (wheelRPM * finalRatio * gearRatios[g] <= 0.85f * maxEngineRPM) {
-                currentGear = static_cast<int>(g);
-                break;
-            }
-        }
-        ratio = gearRatios[static_cast<size_t>(currentGear)] * finalRatio;
-    }
+    float ratio = reverse ? reverseGearRatio * finalRatio : RatioAt(wheelRPM, &currentGear);
+    if (reverse) currentGear = 0;
     float driveRPM = wheelRPM * ratio;
     // The revs follow the wheels, or the pedal while the clutch slips at low speed.
     float targetRPM = 0;

@@ -68,6 +68,9 @@ public:
     float ForwardSpeed() const;
     // The engine's torque at these revs with the throttle fully open.
     float TorqueAt(float rpm) const;
+    // m/s^2 gained in drive at full throttle at this forward speed (m/s) by a car of this mass, once the
+    // revs have caught up: the step's own gear choice, torque curve, rolling resistance and air drag.
+    float FullThrottleAcceleration(float forwardSpeed, float mass) const;
     // Degrees the front wheels are turned now (positive to the right).
     float SteerAngle() const { return steerAngle_; }
 
@@ -77,6 +80,9 @@ public:
     void Inspect(engine::Inspector& out) const override;
 
 private:
+    // The total ratio from the engine to the wheels at this wheel speed (rpm), and the gear it is in.
+    float RatioAt(float wheelRPM, int* gear) const;
+
     float steer_ = 0; // the steering as it travels towards steerInput
     float steerAngle_ = 0;
     mutable engine::Ref<engine::Rigidbody> rb_;

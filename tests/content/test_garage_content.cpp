@@ -24,6 +24,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
 #include "gameservices/ServiceWorker.h"
 #include "garage/CameraBlend.h"
@@ -32,6 +33,7 @@
 #include "vehicle/CarController.h"
 #include "vehicle/WheelSpin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -169,6 +171,53 @@ TEST_F(CarTemplates, EachCarDrivesOffUnderThrottle) {
         EXPECT_GT(car->transform.position().z, 2.0f);
         EXPECT_GT(controller->speed, 10.0f);
     }
+}
+
+// The cars drive differently, and each drives as its figures say: a dearer car is never slower, slower
+// off the mark and worse to handle all at once; the free starter steers the calmest, the supercar is
+// the quickest and the twitchiest; the drivable template carries the car's own tuning.
+TEST_F(CarTemplates, EveryCarDrivesItsOwnWayAndNoDearerCarIsWorseOnEveryFigure) {
+    const std::vector<content::CarModel>& all = cars->cars;
+    std::vector<content::CarFigures> figures;
+    for (const content::CarModel& c : all)
+        figures.push_back(content::FiguresOf(c));
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_GT(figures[i].topSpeed, 0) << all[i].name;
+        EXPECT_LT(figures[i].zeroToHundred, 99) << all[i].name << " reaches 100 km/h";
+        for (size_t j = 0; j < all.size(); ++j) {
+            if (all[j].price <= all[i].price) continue;
+            const bool slower = figures[j].topSpeed <= figures[i].topSpeed;
+            const bool duller = figures[j].zeroToHundred >= figures[i].zeroToHundred;
+            const bool clumsier = figures[j].handling <= figures[i].handling;
+            EXPECT_FALSE(slower && duller && clumsier)
+                << all[j].name << " costs more than " << all[i].name << " and is worse on all three figures";
+        }
+    }
+    auto calmest = std::min_element(all.begin(), all.end(),
+                                    [](const auto& a, const auto& b) { return a.steerSpeed < b.steerSpeed; });
+    EXPECT_EQ(calmest->number, 0) << "the starter steers the calmest";
+    const content::CarModel& super = all.back();
+    for (size_t i = 0; i + 1 < all.size(); ++i) {
+        EXPECT_LT(all[i].steerSpeed, super.steerSpeed) << all[i].name;
+        EXPECT_LT(figures[i].zeroToHundred, 99);
+        EXPECT_GT(figures[i].zeroToHundred, figures.back().zeroToHundred) << all[i].name;
+        EXPECT_LT(figures[i].topSpeed, figures.back().topSpeed) << all[i].name;
+    }
+    // The figures come from the driving model itself: the supercar's car pulls away harder.
+    for (int number : {0, 9}) {
+        SCOPED_TRACE(number);
+        Entity* car = nullptr;
+        Build([&](engine::World& w) { car = w.Instantiate(content::CarTemplatePath(number)); });
+        ASSERT_NE(car, nullptr);
+        const auto* c = car->GetComponent<vehicle::CarController>();
+        const content::CarModel& m = all[static_cast<size_t>(number)];
+        EXPECT_FLOAT_EQ(c->maxEngineTorque, m.torque);
+        EXPECT_FLOAT_EQ(c->maxspeed, m.maxspeed);
+        EXPECT_FLOAT_EQ(c->tyreGrip, m.grip);
+        EXPECT_FLOAT_EQ(c->maxSteerAngle, m.steerLock);
+        EXPECT_FLOAT_EQ(c->steerSpeed, m.steerSpeed);
+    }
+    EXPECT_EQ(all[8].name, "SUV") << "car 8 wears the SUV's body";
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -344,6 +393,29 @@ struct Exit {
     const char* button;
     const char* scene;
 };
+
+// The card under the back button names the car shown and its figures, and follows the arrows.
+TEST_F(GarageContent, TheCardShowsTheNameAndFiguresOfTheCarShown) {
+    EnterGarage();
+    const std::string name = "GarageUI/uiPanel/carCard/carNameTxt";
+    const std::string figures = "GarageUI/uiPanel/carCard/carFiguresTxt";
+    for (int car : {0, 1, 2}) {
+        SCOPED_TRACE(car);
+        const content::CarModel& m = cars->cars[static_cast<size_t>(car)];
+        EXPECT_EQ(TextOf(name), m.name);
+        EXPECT_EQ(TextOf(figures), content::FiguresText(content::FiguresOf(m)));
+        EXPECT_NE(TextOf(figures).find("Top speed " + std::to_string(static_cast<int>(m.maxspeed)) + " km/h"),
+                  std::string::npos);
+        Click(kRight);
+        Tick(1.05);
+    }
+    // The card's own texts fit, read and sit clear of everything else.
+    for (const engine::AuditFault& f : engine::AuditScreen(world()))
+        if (f.path.find("carCard") != std::string::npos ||
+            f.details.value("other", std::string()).find("carCard") != std::string::npos ||
+            f.details.value("by", std::string()).find("carCard") != std::string::npos)
+            ADD_FAILURE() << f.ToJson().dump();
+}
 
 TEST_F(GarageContent, PlayAndBackLeadWhereTheModeAndLessonSay) {
     const Exit exits[] = {
