@@ -14,6 +14,7 @@
 
 #include "core/SpawnerObjects.h"
 #include "parking/EaseParkingInfo.h"
+#include "parking/MovingHurdle.h"
 #include "parking/ParkingLevelInfo.h"
 #include "parking/ParkingManager.h"
 #include "parking/ValetEnv.h"
@@ -76,11 +77,19 @@ struct HurdleKind {
     Color color = Color::White();
 };
 
+// A hurdle that goes to and fro (MovingHurdle): from its position to `to` and back.
+struct Motion {
+    Vector3 to{0, 0, 0};
+    float seconds = 3, pause = 2, start = 0;
+};
+
 struct Hurdle {
     std::string kind;
     Vector3 position{0, 0, 0};
     float yaw = 0;
     std::optional<Color> color;
+    std::optional<Vector3> size; // instead of its kind's (a wall's length)
+    std::optional<Motion> moves;
 };
 
 struct Spot {
@@ -98,6 +107,7 @@ struct Lift {
 };
 
 struct Level {
+    ParkingLevelFacts facts;
     std::vector<Spot> spots;
     std::vector<std::vector<Vector3>> paths;
     std::vector<Hurdle> hurdles;
@@ -303,6 +313,23 @@ public:
                 if (const json* v = Member(h, "position", at)) hurdle.position = Vec3(*v, at + ".position");
                 hurdle.yaw = Number(h, "yaw", at, 0);
                 if (h.contains("color")) hurdle.color = Colour(h["color"], at + ".color");
+                if (h.contains("size")) {
+                    hurdle.size = Vec3(h["size"], at + ".size");
+                    if (hurdle.size->x <= 0 || hurdle.size->y <= 0 || hurdle.size->z <= 0)
+                        Fail(at + ".size", "a hurdle's size must be positive");
+                }
+                if (h.contains("moves")) {
+                    const json& m = h["moves"];
+                    const std::string mat = at + ".moves";
+                    Motion motion;
+                    if (const json* v = Member(m, "to", mat)) motion.to = Vec3(*v, mat + ".to");
+                    motion.seconds = Number(m, "seconds", mat, motion.seconds);
+                    motion.pause = Number(m, "pause", mat, motion.pause);
+                    motion.start = Number(m, "start", mat, motion.start);
+                    if (motion.seconds <= 0 || motion.pause < 0)
+                        Fail(mat, "a moving hurdle needs seconds above 0 and a pause of 0 or more");
+                    hurdle.moves = motion;
+                }
                 out.push_back(hurdle);
             }
         return out;
@@ -320,6 +347,10 @@ public:
             const json& l = (*levels)[i];
             const std::string at = where + ".levels[" + std::to_string(i) + "]";
             Level level;
+            level.facts.manoeuvre = OptionalString(l, "manoeuvre", at, "");
+            if (level.facts.manoeuvre.empty())
+                Fail(at, "missing \"manoeuvre\" (what the level asks of the driver)");
+            level.facts.reverse = Flag(l, "reverse", at);
             readSpots(l, at, level);
             level.hurdles = ReadHurdles(l, at, kinds);
             out.push_back(level);
@@ -447,8 +478,16 @@ Entity* BuildHurdle(World& w, const std::string& name, Entity* parent, const Hur
     Entity* e = w.CreateEntity(name, parent);
     e->tag = "Hurdle";
     Place(e, h.position, h.yaw);
-    const Vector3 s = kind.size;
+    const Vector3 s = h.size.value_or(kind.size);
     Trigger(e, s);
+    if (h.moves) {
+        auto* mover = e->AddComponent<MovingHurdle>();
+        mover->from = h.position;
+        mover->to = h.moves->to;
+        mover->travelSeconds = h.moves->seconds;
+        mover->pauseSeconds = h.moves->pause;
+        mover->startSeconds = h.moves->start;
+    }
     // A hurdle's model stands in its trigger; a parked car comes in its own or a varied paint.
     if (h.kind == "car") {
         static const char* const parked[] = {"Cars/Sedan", "Cars/Hatchback", "Cars/Estate",
@@ -644,6 +683,10 @@ bool RegisterParkingAssets(const std::string& dir) {
     scene->valetSpawns = data->valetSpawns;
     scene->easeSpawns = data->easeSpawns;
     scene->remarks = data->remarks;
+    for (const Level& l : data->valetLevels)
+        scene->valetLevels.push_back(l.facts);
+    for (const Level& l : data->easeLevels)
+        scene->easeLevels.push_back(l.facts);
     engine::Assets::Register<ParkingData>(ParkingData::kAssetPath, scene);
     return r.ok;
 }

@@ -14,10 +14,19 @@ struct ParkingStart {
     float yaw = 0; // degrees about the vertical; 0 faces +z
 };
 
+// What a level asks of the driver: its manoeuvre in a few words ("reverse into a bay"), and whether the
+// bay can only be reached by reversing (the content tests hold the layout to that).
+struct ParkingLevelFacts {
+    std::string manoeuvre;
+    bool reverse = false;
+};
+
 struct ParkingData {
     std::vector<ParkingStart> valetSpawns; // start of valet level i
     std::vector<ParkingStart> easeSpawns;  // start of ease level i
     std::vector<std::string> remarks;
+    std::vector<ParkingLevelFacts> valetLevels; // by level index
+    std::vector<ParkingLevelFacts> easeLevels;
 
     static constexpr const char* kAssetPath = "Data/Parking";
     // Template paths of the levels: the prefix followed by the zero-based level index.

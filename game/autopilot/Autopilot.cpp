@@ -229,6 +229,8 @@ void Autopilot::FixedUpdate() {
         stopLinesDone_.clear();
         ownIndicator_ = -1;
         engineAsked_ = false;
+        plan_.clear();
+        planBay_ = nullptr;
     }
     Inputs hold;
     hold.handbrake = 1;
@@ -271,6 +273,11 @@ void Autopilot::FixedUpdate() {
     if (!to) {
         state = "no target";
         Apply(car, hold);
+        return;
+    }
+    if (!career && isBay && ParkByPlan(car, to, dt)) {
+        target = to;
+        stuckTime_ = 0;
         return;
     }
     if (to != target.Get() || path.empty()) Plan(car, to);

@@ -6,6 +6,8 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
+#include "autopilot/ParkingPlanner.h"
+
 #include <string>
 #include <vector>
 
@@ -28,8 +30,10 @@ class CarBehavior;
 //
 // Where it goes: in a career lesson the route's checkpoint to reach next, then the finish spot; in
 // valet parking the first spot, a wait while the car is held there, then the second; in ease parking
-// the spot (by way of the lift when the spot stands above the car). A bay is parked in: the car stops
-// with its middle on the bay's middle, and backs out to try again when that did not win the level. A target
+// the spot (by way of the lift when the spot stands above the car). A bay is parked in by a planned
+// drive (ParkingPlanner): forwards and backwards legs around the hurdles to standing inside its lines,
+// waiting for moving hurdles to pass; with no plan to be had it stops with its middle on the bay's
+// middle, and backs out to try again when that did not win the level. A target
 // off to the side is reached the way a road grid allows: on along the current heading until abreast of it,
 // then a square turn.
 //
@@ -61,6 +65,8 @@ public:
     std::string state = "idle";
     // Reversing manoeuvres so far (stuck recoveries).
     int reversals = 0;
+    // Legs driven backwards along planned parking drives.
+    int reverseLegs = 0;
     // The last target it drove for, and the planned path towards it.
     engine::Ref<engine::Entity> target;
     std::vector<engine::Vector3> path;
@@ -125,6 +131,15 @@ private:
     float CrossingAhead(const Car& car, engine::Entity** zone) const;
     void Indicate(const Car& car, float cornerDistance);
 
+    // --- parking in a bay by a planned drive (AutopilotParking.cpp) ---
+    // Drives this step towards standing in the bay, backwards where the plan says so; false when no
+    // plan could be made and the plain way should be tried.
+    bool ParkByPlan(const Car& car, engine::Entity* bay, float dt);
+    // The planning problem from where the car stands into the bay; `room` 0 plans roomy, 1 tighter.
+    parkingplan::Problem ParkingProblem(const Car& car, engine::Entity* bay, int room) const;
+    // Whether a moving hurdle will be where the next metres of the plan take the car.
+    bool MoverInTheWay(const Car& car, size_t segmentEnd) const;
+
     Inputs SpeedControl(const Car& car, float wantedKmh) const;
     void Apply(const Car& car, const Inputs& in);
 
@@ -145,4 +160,13 @@ private:
     engine::Ref<engine::Entity> stopLineZone_;
     std::vector<engine::Ref<engine::Entity>> stopLinesDone_;
     engine::Ref<engine::Entity> carEntity_;
+    // The planned drive into the bay, the step reached, and how it has gone.
+    std::vector<parkingplan::Step> plan_;
+    size_t planStep_ = 0;
+    engine::Ref<engine::Entity> planBay_;
+    int replans_ = 0;
+    float planStand_ = 0; // standing at the end of a leg (changing gear) or in the bay unjudged
+    float planCheck_ = 0; // seconds to the next look along the plan for something new in the way
+    bool planGaveUp_ = false;
+    bool lastLegReverse_ = false;
 };

@@ -6,6 +6,7 @@
 // - The fixture
 // - Content checks
 // - Played through the real scene
+#include "content/Cars.h"
 #include "content/ParkingData.h"
 #include "content/Scenes.h"
 #include "content/support/ContentChecks.h"
@@ -13,6 +14,8 @@
 
 #include "ads/AdNetwork.h"
 #include "audio/SoundManager.h"
+#include "autopilot/Autopilot.h"
+#include "autopilot/ParkingScene.h"
 #include "career/CarBehavior.h"
 #include "career/TextFormats.h"
 #include "core/GlobalManager.h"
@@ -231,25 +234,16 @@ protected:
 
 // ==== Content checks ====
 
-struct Box {
-    float minX, maxX, minZ, maxZ;
-};
-
-Box FootprintOf(Entity* e) {
-    auto* box = e->GetComponent<engine::BoxCollider>();
-    const engine::Vector3 c = e->transform.TransformPoint(box->center);
-    const engine::Vector3 half = box->size * 0.5f;
-    // Hurdles stand square or turned a quarter; the larger side covers both.
-    const float r = std::max(half.x, half.z);
-    const bool square = std::fabs(std::sin(glm::radians(e->transform.eulerAngles().y))) < 0.01f;
-    const float hx = square ? half.x : r, hz = square ? half.z : r;
-    return {c.x - hx, c.x + hx, c.z - hz, c.z + hz};
-}
-
-float DistanceXZ(const Box& b, engine::Vector3 p) {
-    const float dx = std::max({b.minX - p.x, 0.0f, p.x - b.maxX});
-    const float dz = std::max({b.minZ - p.z, 0.0f, p.z - b.maxZ});
-    return std::sqrt(dx * dx + dz * dz);
+// How far a point on the ground is from a hurdle's footprint (its trigger box, however it is turned).
+float DistanceXZ(Entity* hurdle, engine::Vector3 p) {
+    float low = 0, high = 0;
+    const parkingplan::Box b =
+        parkingplan::GroundBox(*hurdle->GetComponent<engine::BoxCollider>(), &low, &high);
+    const float dx = p.x - b.x, dz = p.z - b.z;
+    const float s = std::sin(b.yaw), c = std::cos(b.yaw);
+    const float across = std::fabs(dx * c - dz * s) - b.halfWidth,
+                along = std::fabs(dx * s + dz * c) - b.halfLength;
+    return std::hypot(std::max(across, 0.0f), std::max(along, 0.0f));
 }
 
 // The spot's own checks: a trigger tagged "Parking" with the children the car uses.
@@ -279,9 +273,8 @@ void ExpectClearPath(Entity* path, const std::vector<Entity*>& hurdles) {
             const engine::Vector3 p = a + (b - a) * (static_cast<float>(s) / 4);
             for (Entity* h : hurdles) {
                 if (std::fabs(h->transform.position().y - p.y) > 2) continue; // a deck above or below
-                EXPECT_GT(DistanceXZ(FootprintOf(h), p), 1.1f)
-                    << path->name << " passes " << h->name << " too closely near (" << p.x << ", " << p.z
-                    << ")";
+                EXPECT_GT(DistanceXZ(h, p), 1.1f) << path->name << " passes " << h->name
+                                                  << " too closely near (" << p.x << ", " << p.z << ")";
             }
         }
     }
@@ -308,7 +301,6 @@ TEST_F(ParkingContent, EveryLevelHasAStartPointAndALayoutThatGrowsHarder) {
     int lifts = 0;
     for (const Mode& mode : {Mode{true, &catalogue->valetParkingLevel, &data->valetSpawns},
                              Mode{false, &catalogue->easeParkingLevels, &data->easeSpawns}}) {
-        float lastBay = 1e9f;
         size_t firstHurdles = 0, lastHurdles = 0;
         for (size_t i = 0; i < mode.levels->size(); ++i) {
             const std::string& path = (*mode.levels)[i];
@@ -371,10 +363,7 @@ TEST_F(ParkingContent, EveryLevelHasAStartPointAndALayoutThatGrowsHarder) {
                       0.5f);
             for (Entity* p : paths)
                 ExpectClearPath(p, hurdles);
-            // Tighter bays and more hurdles as the levels go on.
-            const float bay = finalSpot->Find("Marker")->transform.localScale.x;
-            EXPECT_LT(bay, lastBay);
-            lastBay = bay;
+            // More hurdles as the levels go on (the bays and manoeuvres: test_parking_manoeuvres.cpp).
             if (i == 0) firstHurdles = hurdles.size();
             lastHurdles = hurdles.size();
             world().Destroy(layout);
@@ -761,7 +750,10 @@ TEST_F(ParkingContent, TheLiftCarriesTheCarToTheUpperDeckSpot) {
     EXPECT_FALSE(Shown("levelFailPanel"));
 }
 
-TEST_F(ParkingContent, TheHardestLevelsAreDrivenFromTheStartAlongTheirGuidePaths) {
+// The hardest levels of each mode (the last valet level, the last ease level on the ground and the last
+// one up a lift) parked by the autopilot in the biggest car of the garage, backwards where they need it,
+// without touching a hurdle.
+TEST_F(ParkingContent, TheHardestLevelsAreParkedInTheBiggestCar) {
     struct Case {
         bool valet;
         int level;
@@ -776,28 +768,30 @@ TEST_F(ParkingContent, TheHardestLevelsAreDrivenFromTheStartAlongTheirGuidePaths
         world().Destroy(layout);
     }
     Frames(1);
+    // The longest car with the widest turning circle.
+    auto cars = engine::Assets::Load<content::CarData>(content::CarData::kAssetPath);
+    ASSERT_NE(cars, nullptr);
+    int biggest = 0;
+    for (const content::CarModel& c : cars->cars)
+        if (c.size.z > cars->cars[static_cast<size_t>(biggest)].size.z) biggest = c.number;
+    SaveData::Instance->selectedCar = biggest;
     for (const Case& c :
          {Case{true, lastValet}, Case{false, lastEaseWithoutLift}, Case{false, lastEaseWithLift}}) {
         SCOPED_TRACE((c.valet ? "valet level " : "ease level ") + std::to_string(c.level));
         ASSERT_GE(c.level, 0);
         ParkingManager* pm = Play(c.valet, c.level);
         ASSERT_NE(pm, nullptr);
-        Click("HUD/carAllButtons/startEngineGroup/startEngineBtn");
-        auto won = [pm] { return pm->isGameOver; };
-        if (c.valet) {
-            auto* info = pm->currentLevelOn->GetComponent<ParkingLevelInfo>();
-            ASSERT_TRUE(DriveAlong(
-                pm, PointsOf(info->paths[0].Get()), [info] { return info->parkingPoints >= 1; }, 30))
-                << "the drop-off was not reached";
-            Tick(ParkingUI::kRemarkTime + 0.1); // held on the drop-off until the pop-up lets go
-            ASSERT_TRUE(DriveAlong(pm, PointsOf(info->paths[1].Get()), won, 40)) << "the bay was not reached";
-        } else {
-            // With a lift: the car waits at the gate for the platform, rides up and drives on along the deck.
-            ASSERT_TRUE(DriveAlong(pm, PointsOf(InLayout(pm, "path0")), won, 90))
-                << "the spot was not reached";
+        Autopilot::SetOn(true);
+        bool failed = false;
+        for (double t = 0; t < 150 && !pm->isGameOver && !failed; t += 0.5) {
+            Tick(0.5);
+            failed = Shown("levelFailPanel");
         }
-        Tick(2.0);
-        EXPECT_FALSE(Shown("levelFailPanel")) << "a hurdle was touched on the way";
+        EXPECT_FALSE(failed) << "a hurdle was touched on the way";
+        EXPECT_TRUE(pm->isGameOver) << "not parked: " << Autopilot::Live()->state;
+        EXPECT_GT(Autopilot::Live()->reverseLegs, 0) << "it backed in";
+        Autopilot::SetOn(false);
+        Frames(1);
     }
 }
 

@@ -281,14 +281,30 @@ TEST_F(AutopilotParkingTest, ParksValetAndEaseLevelsWithoutTouchingAHurdle) {
     }
 }
 
+// A barrier right across the way, with no way round it: the car stops short and touches nothing.
 TEST_F(AutopilotParkingTest, StopsShortOfAHurdleInTheWay) {
     StartLevel(false, 0);
-    Build([&](engine::World& w) { Box(w, "cone", {0, 0, 10}, {2, 1, 1}, "Default", true, "Hurdle"); });
+    Build([&](engine::World& w) { Box(w, "barrier", {0, 0, 10}, {200, 1, 1}, "Default", true, "Hurdle"); });
     Autopilot::SetOn(true);
     Tick(10);
     EXPECT_FALSE(Shown("levelFailPanel"));
     EXPECT_FALSE(pm->isGameOver);
     EXPECT_LT(Car()->entity()->transform.position().z + 2.1f, 9.5f);
+}
+
+// A cone put in the way once the car is on its planned drive: it plans again, round the cone, and
+// parks.
+TEST_F(AutopilotParkingTest, DrivesRoundAHurdlePutInItsWay) {
+    StartLevel(false, 0);
+    Autopilot::SetOn(true);
+    Tick(3);
+    const engine::Vector3 at = Car()->entity()->transform.position();
+    ASSERT_FALSE(Autopilot::Live()->path.empty()) << "driving a plan by now";
+    Build([&](engine::World& w) {
+        Box(w, "cone", at + engine::Vector3(0, 0, 6), {1, 1, 1}, "Default", true, "Hurdle");
+    });
+    ASSERT_TRUE(Won(60)) << "state " << Autopilot::Live()->state;
+    EXPECT_FALSE(Shown("levelFailPanel"));
 }
 
 } // namespace
