@@ -11,6 +11,7 @@
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
+#include "engine/ShippedData.h"
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ namespace {
 std::string& OverrideDir() {
     static std::string dir;
     return dir;
-}
-
-bool IsFolder(const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::is_directory(p, ec);
 }
 
 // Each fault of a file that is read in part is logged by file, entry and field; the loader goes on
@@ -224,12 +220,7 @@ std::optional<engine::JsonData> ReadDataDocument(const std::string& dir, engine:
 std::string AssetDir() {
     if (!OverrideDir().empty()) return OverrideDir();
     if (const char* env = std::getenv("DRIVESCHOOL_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        std::filesystem::path next = exe.parent_path() / "assets";
-        if (IsFolder(next)) return next.string();
-    }
+    if (std::string shipped = engine::ShippedFolder("assets"); !shipped.empty()) return shipped;
     return DRIVESCHOOL_CONTENT_ASSETS;
 }
 

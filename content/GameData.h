@@ -41,7 +41,8 @@ struct ServicesData {
 inline constexpr const char* kSoundHolderPath = "Data/SoundHolder";
 
 // The asset folder: SetAssetDir's folder when set, else $DRIVESCHOOL_ASSETS, else "assets" next to
-// the executable, else the source tree's content/assets compiled in.
+// the executable or in an installed copy's share/driveschool/ (engine::ShippedFolder), else the
+// source tree's content/assets compiled in.
 std::string AssetDir();
 void SetAssetDir(const std::string& dir); // empty goes back to the search
 

@@ -4,6 +4,7 @@
 #include "sdl_gl/ClipSynth.h"
 
 #include "engine/Log.h"
+#include "engine/ShippedData.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
@@ -133,9 +134,10 @@ std::string SdlAudioBackend::GeneratedFileFor(const std::string& clipName) {
     static const std::filesystem::path folder = [] {
         if (const char* env = std::getenv("DRIVESCHOOL_SOUNDS"); env && *env)
             return std::filesystem::path(env);
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return ec ? std::filesystem::path("sounds") : exe.parent_path() / "sounds";
+        if (std::string shipped = engine::ShippedFolder("sounds"); !shipped.empty())
+            return std::filesystem::path(shipped);
+        const std::string exeDir = engine::ExecutableFolder();
+        return exeDir.empty() ? std::filesystem::path("sounds") : std::filesystem::path(exeDir) / "sounds";
     }();
     return (folder / (clipName + ".wav")).string();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/ShippedData.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
@@ -66,9 +67,10 @@ std::string Models::Folder() {
     if (!FolderOverride().empty()) return FolderOverride();
     static const std::string found = [] {
         if (const char* env = std::getenv("DRIVESCHOOL_MODELS"); env && *env) return std::string(env);
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return ec ? std::string("models") : (exe.parent_path() / "models").string();
+        if (std::string shipped = ShippedFolder("models"); !shipped.empty()) return shipped;
+        // None there: errors then name the file where a build would have put it.
+        const std::string exeDir = ExecutableFolder();
+        return exeDir.empty() ? std::string("models") : (std::filesystem::path(exeDir) / "models").string();
     }();
     return found;
 }

@@ -45,8 +45,8 @@ public:
     // plays the build's generated file for its name when there is one.
     std::shared_ptr<const Sound> SoundFor(const engine::AudioClip& clip);
     // Where the build's sound synthesiser put the clip of this name: <folder>/<name>.wav, the folder
-    // being $DRIVESCHOOL_SOUNDS or "sounds" next to the executable. Empty for a name that is not a
-    // plain relative path.
+    // being $DRIVESCHOOL_SOUNDS or "sounds" next to the executable (or in an installed copy's
+    // share/driveschool/). Empty for a name that is not a plain relative path.
     static std::string GeneratedFileFor(const std::string& clipName);
 
 private:

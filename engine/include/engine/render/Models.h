@@ -28,7 +28,8 @@ public:
     // The stand-in: one node "StandIn", a 1 m box standing on the ground, unlit magenta with a checker.
     static std::shared_ptr<Model> StandIn(const std::string& path);
 
-    // SetFolder's folder when set, else $DRIVESCHOOL_MODELS, else "models" next to the executable.
+    // SetFolder's folder when set, else $DRIVESCHOOL_MODELS, else "models" next to the executable
+    // or in an installed copy's share/driveschool/ (engine::ShippedFolder).
     static std::string Folder();
     static void SetFolder(const std::string& folder); // empty goes back to the search
     // The file a path names; empty when the path is not a plain relative name.
