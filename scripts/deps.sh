@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs; does nothing when they are all present.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|package
 set -euo pipefail
 
 run_pkgs=(cmake ninja-build g++ pkg-config ccache nlohmann-json3-dev libssl-dev libbox2d-dev libglm-dev
     libsdl2-dev libsdl2-ttf-dev libglew-dev libpng-dev libtinygltf-dev fonts-dejavu-core
     fonts-materialdesignicons-webfont)
 test_pkgs=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth libgl1-mesa-dri
-    libxtst-dev)
+    libxtst-dev openbox file dpkg-dev lintian)
+# Building the Debian package (scripts/package): CPack's library dependencies, the screenshot, lintian.
+package_pkgs=(dpkg-dev file xvfb xauth libgl1-mesa-dri lintian)
 
 pkgs=("${run_pkgs[@]}")
-if [[ "${1:-run}" == "test" ]]; then
-    pkgs+=("${test_pkgs[@]}")
-fi
+case "${1:-run}" in
+test) pkgs+=("${test_pkgs[@]}") ;;
+package) pkgs+=("${package_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${pkgs[@]}"; do
