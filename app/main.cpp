@@ -4,9 +4,13 @@
 // a headless run never loads the window's libraries.
 #include "AdScreens.h"
 #include "AppOptions.h"
+#include "FocusPause.h"
 #include "HeadlessCommands.h"
+#include "WindowPlacement.h"
 
 #include "content/Scenes.h"
+#include "core/QX_SaveLoad.h"
+#include "core/SaveData.h"
 #include "effects/ConvolutionPrograms.h"
 #include "effects/ScreenEffectShaders.h"
 #include "engine/Application.h"
@@ -123,6 +127,7 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
         engine::PlayerPrefs::Save();
         return 0;
     }
+    engine::Ref<app::FocusPause> focusPause = app::FocusPause::Create(world);
     if (!opt.script.empty() && !PlayScript(world, scriptText, opt.fps)) {
         engine::PlayerPrefs::Save();
         if (opt.screenshot.empty() && opt.benchFrames == 0) return 0;
@@ -131,6 +136,11 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
         return 1;
     }
     desktop.Attach(world);
+    // A benchmark measures frames whatever the focus; everything else waits while the player is away.
+    if (opt.benchFrames == 0)
+        desktop.onFocusChanged = [focusPause](bool focused) {
+            if (app::FocusPause* p = focusPause.Get()) focused ? p->FocusGained() : p->FocusLost();
+        };
     sdl_gl::RunOptions run;
     run.screenshotPath = opt.screenshot;
     run.screenshotAfter = opt.after;
@@ -138,7 +148,20 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
     // A screenshot steps the game by whole frames of --fps, so the same flags give the same picture.
     if (!opt.screenshot.empty()) run.fixedStep = 1.0 / opt.fps;
     int rc = desktop.Run(world, run, std::cout);
+    desktop.onFocusChanged = nullptr;
     desktop.Detach(world);
+    // Closing the window keeps where the game was: the progress (once there is one: a first start
+    // before its consent has none) and the window's size and full-screen choice for the next start.
+    if (app::KeepsWindowPlacement(opt)) {
+        if (SaveData::Instance) QX_SaveLoad::SaveProgress();
+        app::WindowPlacement placement;
+        placement.width = desktop.windowedWidth();
+        placement.height = desktop.windowedHeight();
+        placement.fullscreen = desktop.fullscreen();
+        app::RememberWindowPlacement(placement);
+        engine::Log::Info("Saved on closing the window (" + std::to_string(placement.width) + "x" +
+                          std::to_string(placement.height) + (placement.fullscreen ? ", full screen)" : ")"));
+    }
     engine::PlayerPrefs::Save();
     return rc;
 }
@@ -243,9 +266,11 @@ int main(int argc, char** argv) {
 #if DRIVESCHOOL_WINDOW
         sdl_gl::Desktop desktop;
         sdl_gl::DesktopOptions window;
-        window.width = opt.width;
-        window.height = opt.height;
-        window.fullscreen = opt.fullscreen;
+        const app::WindowPlacement placement = app::ChooseWindowPlacement(opt);
+        window.width = placement.width;
+        window.height = placement.height;
+        window.fullscreen = placement.fullscreen;
+        window.fitDisplay = placement.kept;
         window.vsync = opt.benchFrames == 0; // the benchmark measures frames, not the display's rate
         // Pictures for tests and the store are drawn at full size unless asked otherwise.
         const bool pictures = !opt.screenshot.empty() || !opt.shotsDir.empty();

@@ -1,5 +1,6 @@
-// XPointer: a real pointer on an X display, moved and pressed through the XTest extension as a mouse
-// would be, and the picture the display shows. For window tests under their private Xvfb.
+// XPointer: a real pointer and keyboard on an X display, pressed through the XTest extension as a
+// player's hands would, what a window manager does to a window (resize, focus, close), and the
+// picture the display shows. For window tests under their private Xvfb (which has no window manager).
 #pragma once
 
 #include "sdl_gl/Pixels.h"
@@ -24,8 +25,31 @@ public:
     // What the screen shows now, rows from the top.
     bool Grab(sdl_gl::Pixels* out);
 
+    // A key (an X keysym name such as "F11" or "Return") pressed and let go, with a modifier key
+    // ("Alt_L") held around it when one is given.
+    void Key(const std::string& key, const std::string& modifier = "");
+
+    // The game's window (the shown window titled as the game's): its place on the screen and size.
+    // False when there is none.
+    struct Box {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    bool GameWindow(Box* out);
+    // Resizes the game's window as a window manager would on a drag of its edge.
+    bool ResizeGame(int width, int height);
+    // Gives the keyboard focus to a window of our own (another program coming to the front), and
+    // back to the game's window.
+    bool FocusElsewhere();
+    bool FocusGame();
+    // Asks the game's window to close, as its title bar's close button does (WM_DELETE_WINDOW).
+    bool CloseGame();
+    // Whether a window manager runs on the display (it says so on the root window).
+    bool WindowManagerRunning();
+
 private:
+    unsigned long FindGameWindow();
     void* display_ = nullptr;
+    unsigned long other_ = 0; // our own window that takes the focus away
 };
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 // and of a scene a script leads to, checked by pixel, the benchmark mode's report, and a real pointer
 // pressing the window.
 #include "app/RunGame.h"
+#include "app/RunningGame.h"
 #include "app/XPointer.h"
 #include "backends/XvfbServer.h"
 
@@ -209,75 +210,6 @@ TEST_F(Window, TheGallerysMenusSaveAPictureOfEachScreenInOneRun) {
     EXPECT_THAT(bad.out, HasSubstr("error: line 2: a screenshot's name is letters, digits"));
     EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "outside.png"));
 }
-
-// The game running in its window while the test goes on: its output is collected as it comes.
-class RunningGame {
-public:
-    bool Start(std::vector<std::string> args, const std::string& script) {
-        int inPipe[2], outPipe[2];
-        if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(inPipe[0], 0);
-            dup2(outPipe[1], 1);
-            dup2(outPipe[1], 2);
-            close(inPipe[1]);
-            close(outPipe[0]);
-            std::vector<char*> argv;
-            std::string bin = DRIVESCHOOL_BIN;
-            argv.push_back(bin.data());
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(bin.c_str(), argv.data());
-            _exit(127);
-        }
-        close(inPipe[0]);
-        close(outPipe[1]);
-        if (write(inPipe[1], script.data(), script.size()) < 0) return false;
-        close(inPipe[1]);
-        reader_ = std::thread([this, fd = outPipe[0]] {
-            char buf[4096];
-            ssize_t n;
-            while ((n = read(fd, buf, sizeof buf)) > 0) {
-                std::lock_guard<std::mutex> lock(mutex_);
-                out_.append(buf, static_cast<size_t>(n));
-            }
-            close(fd);
-        });
-        return pid_ > 0;
-    }
-    // Waits until the output holds `text`.
-    bool WaitFor(const std::string& text, double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            if (Output().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-    std::string Output() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return out_;
-    }
-    // Asks the game to end (as closing its window does) and waits for it.
-    int Stop() {
-        if (pid_ <= 0) return -1;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        if (reader_.joinable()) reader_.join();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    ~RunningGame() { Stop(); }
-
-private:
-    pid_t pid_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::string out_;
-};
 
 bool Near(const engine::Color& c, int r, int g, int b) {
     auto near = [](float v, int want) { return std::abs(v * 255.0f - static_cast<float>(want)) < 30; };

@@ -13,6 +13,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,17 @@ constexpr int kBenchWarmupFrames = 10;
 
 SDL_Window* Win(void* w) {
     return static_cast<SDL_Window*>(w);
+}
+
+// F11, or Enter (either one) with Alt and nothing else held: the full-screen toggle of desktop games.
+bool IsFullscreenKey(const SDL_Keysym& k) {
+    const Uint16 mods = k.mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_ALT | KMOD_GUI);
+    if (k.sym == SDLK_F11) return mods == 0;
+    return (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && mods != 0 && (mods & ~KMOD_ALT) == 0;
+}
+
+std::string SizeText(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
 }
 
 } // namespace
@@ -67,8 +79,15 @@ bool Desktop::Open(const DesktopOptions& o, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                               o.height, flags);
+    // A size kept from a larger screen than this one is cut to what the desktop leaves free.
+    int width = o.width, height = o.height;
+    SDL_Rect usable;
+    if (o.fitDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::min(width, usable.w);
+        height = std::min(height, usable.h);
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               flags);
     if (!window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         Close();
@@ -113,11 +132,14 @@ bool Desktop::Open(const DesktopOptions& o, std::string* error) {
         std::string why;
         if (!audio_->Open(&why)) engine::Log::Warning("Playing without sound: " + why);
     }
+    fullscreen_ = o.fullscreen;
+    windowedW_ = width;
+    windowedH_ = height;
     UpdateSize();
     engine::Log::Info(
-        "Window " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) + ", OpenGL " +
-        renderer_->info().version + " (" + renderer_->info().renderer + ")" +
-        (renderer_->info().compute ? "" : ", no compute programs") +
+        "Window " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
+        (fullscreen_ ? " full screen" : "") + ", OpenGL " + renderer_->info().version + " (" +
+        renderer_->info().renderer + ")" + (renderer_->info().compute ? "" : ", no compute programs") +
         (renderer_->renderScale() < 1
              ? ", 3D drawn at " +
                    std::to_string(static_cast<int>(std::lround(renderer_->renderScale() * 100))) + "%"
@@ -163,12 +185,55 @@ void Desktop::Detach(engine::World& world) {
     if (auto* a = world.FindSystem<engine::AudioSystem>()) a->SetBackend(nullptr);
 }
 
+void Desktop::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(Win(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::Log::Warning(std::string("Cannot switch full screen ") + (on ? "on" : "off") + ": " +
+                             SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    // Back in a window, it gets its own size again (without a window manager nobody else gives it).
+    if (!on) SDL_SetWindowSize(Win(window_), windowedW_, windowedH_);
+    UpdateSize();
+    engine::Log::Info(std::string("Full screen ") + (on ? "on" : "off") + ": " +
+                      SizeText(drawableW_, drawableH_));
+}
+
+void Desktop::SetFocused(engine::World& world, bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) input_.ReleaseAll(world);
+    if (onFocusChanged) onFocusChanged(focused);
+}
+
 bool Desktop::PumpEvents(engine::World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.ReleaseAll(world);
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                const int oldW = drawableW_, oldH = drawableH_;
+                UpdateSize();
+                const bool full = (SDL_GetWindowFlags(Win(window_)) & SDL_WINDOW_FULLSCREEN) != 0;
+                if (!full && !fullscreen_) SDL_GetWindowSize(Win(window_), &windowedW_, &windowedH_);
+                if (drawableW_ != oldW || drawableH_ != oldH)
+                    engine::Log::Info("Window resized to " + SizeText(drawableW_, drawableH_));
+                break;
+            }
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                SetFocused(world, false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                SetFocused(world, true);
+                break;
+            default:
+                break;
+            }
+            continue;
+        }
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && IsFullscreenKey(e.key.keysym)) {
+            if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!fullscreen_);
             continue;
         }
         input_.Handle(world, e);

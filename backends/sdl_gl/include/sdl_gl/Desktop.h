@@ -8,6 +8,7 @@
 #include "sdl_gl/Pixels.h"
 #include "sdl_gl/SdlAudioBackend.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ struct DesktopOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false; // the desktop's own resolution
+    bool fitDisplay = false; // cut the size to what the desktop leaves free (a size kept from before)
     bool hidden = false;     // a window that is never shown (tests draw offscreen all the same)
     bool vsync = true;
     bool sound = true;
@@ -68,7 +70,20 @@ public:
     void Detach(engine::World& world);
 
     // Handles the pending window events; false once the game should stop (window closed, Quit).
+    // F11 and Alt+Enter toggle full screen (the game never sees those keys); a resize lays the
+    // screen out anew; losing and regaining the keyboard focus calls onFocusChanged.
     bool PumpEvents(engine::World& world);
+
+    // Full screen at the desktop's resolution, or back to the window's own size.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // The window's size in points when it is not full screen: what a next start should open at.
+    int windowedWidth() const { return windowedW_; }
+    int windowedHeight() const { return windowedH_; }
+    bool focused() const { return focused_; }
+    // Told when the window loses (false) and regains (true) the keyboard focus, after the held
+    // keys and fingers were let go.
+    std::function<void(bool focused)> onFocusChanged;
     // Shows the frame just drawn.
     void Swap();
 
@@ -87,6 +102,7 @@ public:
 
 private:
     void UpdateSize();
+    void SetFocused(engine::World& world, bool focused);
 
     void* window_ = nullptr;  // SDL_Window
     void* context_ = nullptr; // SDL_GLContext
@@ -95,6 +111,10 @@ private:
     InputBridge input_;
     int drawableW_ = 0;
     int drawableH_ = 0;
+    int windowedW_ = 0;
+    int windowedH_ = 0;
+    bool fullscreen_ = false;
+    bool focused_ = true;
     bool sdlStarted_ = false;
 };
 
