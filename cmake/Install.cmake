@@ -13,6 +13,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 set(driveschool_share ${CMAKE_INSTALL_DATADIR}/driveschool)
 set(driveschool_doc ${CMAKE_INSTALL_DATADIR}/doc/driveschool)
 
+# The programs go to bin/ (a Debian package sets CMAKE_INSTALL_BINDIR=games: a game's programs live
+# in /usr/games there); share/ is found from either as ../share/driveschool.
 install(TARGETS driveschool driveschool-window RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The designer's data as it is in the source tree, and what the build-time tools made of it.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/assets/ DESTINATION ${driveschool_share}/assets
@@ -58,11 +60,13 @@ set(CPACK_PACKAGE_CONTACT "Driving School developers <maintainers@users.noreply.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "driving lessons in a city with traffic rules, and parking levels")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Guided driving lessons in a city with traffic lights, stop lines, speed limits and
-pedestrians on zebra crossings, valet and ease parking levels, a garage of cars and
-paint colours, a driving-theory quiz, a spin wheel and a daily reward.
+    "Guided driving lessons in a city with traffic lights, stop lines, speed
+limits and pedestrians on zebra crossings, valet and ease parking levels,
+a garage of cars and paint colours, a driving-theory quiz, a spin wheel
+and a daily reward.
 .
-The game draws with OpenGL 3.3 through SDL2 and also runs headless, playing scripts.")
+The game draws with OpenGL 3.3 through SDL2 and also runs headless,
+playing scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
