@@ -81,3 +81,59 @@ function(driveschool_game_library folder)
   driveschool_add_library(game_${folder} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY DRIVESCHOOL_GAME_LIBS game_${folder})
 endfunction()
+
+# ---- Precompiled headers ----
+# The standard library and nlohmann/json (which the object inspector and most data readers include)
+# are parsed once per build instead of once a file: two shared precompiled headers, one for the game's
+# libraries and programs and one that adds googletest for the tests, reused by every target. On by
+# default only when no compiler cache is in use (ccache does not cache files built with a
+# precompiled header unless told to, and then an incremental build would lose more than it gains).
+if(CCACHE_PROGRAM AND NOT "$ENV{CCACHE_DISABLE}")
+  set(driveschool_pch_default OFF)
+else()
+  set(driveschool_pch_default ON)
+endif()
+option(DRIVESCHOOL_PCH "Precompile the standard and JSON headers once for every target" ${driveschool_pch_default})
+
+set(DRIVESCHOOL_PCH_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+    <deque> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set> <sstream>
+    <string> <string_view> <unordered_map> <utility> <variant> <vector> <nlohmann/json.hpp>)
+
+# driveschool_precompile_headers(DIR): gives every library and program under DIR (called once every
+# target exists) the shared precompiled headers: the tests' one for targets in tests/, none for the
+# build-time tools and the fuzz targets (they keep their own flags).
+function(driveschool_precompile_headers dir)
+  if(NOT DRIVESCHOOL_PCH)
+    return()
+  endif()
+  if(NOT TARGET driveschool_pch)
+    add_library(driveschool_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
+    target_link_libraries(driveschool_pch PRIVATE nlohmann_json::nlohmann_json driveschool_warnings)
+    target_precompile_headers(driveschool_pch PRIVATE ${DRIVESCHOOL_PCH_HEADERS})
+    if(TARGET GTest::gtest)
+      add_library(driveschool_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
+      target_link_libraries(driveschool_pch_tests PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gmock
+                                                          driveschool_warnings)
+      target_precompile_headers(driveschool_pch_tests PRIVATE ${DRIVESCHOOL_PCH_HEADERS} <gtest/gtest.h>
+                                <gmock/gmock.h>)
+    endif()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT (type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE") OR t MATCHES "^driveschool_pch"
+       OR rel MATCHES "^(tools|fuzz)(/|$)")
+      continue()
+    endif()
+    if(rel MATCHES "^tests(/|$)" AND TARGET driveschool_pch_tests)
+      target_precompile_headers(${t} REUSE_FROM driveschool_pch_tests)
+    else()
+      target_precompile_headers(${t} REUSE_FROM driveschool_pch)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    driveschool_precompile_headers(${sub})
+  endforeach()
+endfunction()

@@ -1,0 +1,1 @@
+// The carrier of the shared precompiled headers (cmake/Driveschool.cmake): nothing of its own.
