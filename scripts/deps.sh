@@ -7,7 +7,7 @@ run_pkgs=(cmake ninja-build g++ pkg-config ccache nlohmann-json3-dev libssl-dev 
     libsdl2-dev libsdl2-ttf-dev libglew-dev libpng-dev libtinygltf-dev fonts-dejavu-core
     fonts-materialdesignicons-webfont)
 test_pkgs=(clang-format libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth libgl1-mesa-dri
-    libxtst-dev openbox file lld)
+    libxtst-dev openbox file appstream lld)
 # Building the Debian package (scripts/package): CPack's library dependencies, the screenshot, lintian.
 package_pkgs=(dpkg-dev file xvfb xauth libgl1-mesa-dri lintian)
 

@@ -37,6 +37,11 @@ for s in "$@"; do
 done
 grep -q "^Icon=$app_id\$" "$p/share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
 grep -q "^Exec=driveschool\$" "$p/share/applications/$app_id.desktop" || fail "the desktop entry starts another program"
+# What software centres read: valid AppStream metadata that launches this desktop entry.
+appstreamcli validate --no-net "$p/share/metainfo/$app_id.metainfo.xml" >"$work/appstream.txt" 2>&1 ||
+    fail "the AppStream metadata: $(cat "$work/appstream.txt")"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$p/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the AppStream metadata launches another desktop entry"
 
 sed -i 's/"startingCoins": 500,/"startingCoins": 4321,/' "$p/share/driveschool/assets/frontend.json"
 grep -q '"startingCoins": 4321,' "$p/share/driveschool/assets/frontend.json" || fail "frontend.json has no starting coins to change"
