@@ -95,10 +95,6 @@ else()
 endif()
 option(DRIVESCHOOL_PCH "Precompile the standard and JSON headers once for every target" ${driveschool_pch_default})
 
-set(DRIVESCHOOL_PCH_HEADERS <algorithm> <array> <chrono> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
-    <deque> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional> <set> <sstream>
-    <string> <string_view> <unordered_map> <utility> <variant> <vector> <nlohmann/json.hpp>)
-
 # driveschool_precompile_headers(DIR): gives every library and program under DIR (called once every
 # target exists) the shared precompiled headers: the tests' one for targets in tests/, none for the
 # build-time tools and the fuzz targets (they keep their own flags).
@@ -109,13 +105,12 @@ function(driveschool_precompile_headers dir)
   if(NOT TARGET driveschool_pch)
     add_library(driveschool_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
     target_link_libraries(driveschool_pch PRIVATE nlohmann_json::nlohmann_json driveschool_warnings)
-    target_precompile_headers(driveschool_pch PRIVATE ${DRIVESCHOOL_PCH_HEADERS})
+    target_precompile_headers(driveschool_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/Common.h)
     if(TARGET GTest::gtest)
       add_library(driveschool_pch_tests STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
       target_link_libraries(driveschool_pch_tests PRIVATE nlohmann_json::nlohmann_json GTest::gtest GTest::gmock
                                                           driveschool_warnings)
-      target_precompile_headers(driveschool_pch_tests PRIVATE ${DRIVESCHOOL_PCH_HEADERS} <gtest/gtest.h>
-                                <gmock/gmock.h>)
+      target_precompile_headers(driveschool_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/Tests.h)
     endif()
   endif()
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
