@@ -1,6 +1,5 @@
 // The headers every target parses once, precompiled (cmake/Driveschool.cmake): the standard library
-// and nlohmann/json. Marked a system header as they are when included the usual way, so that GCC 12's
-// false positives inside libstdc++ (-Warray-bounds in std::string) stay as quiet as they are there.
+// and nlohmann/json. Marked a system header, as they are when included the usual way.
 #pragma GCC system_header
 
 #include <algorithm>
