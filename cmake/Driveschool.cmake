@@ -94,12 +94,15 @@ else()
   set(driveschool_pch_default ON)
 endif()
 option(DRIVESCHOOL_PCH "Precompile the standard and JSON headers once for every target" ${driveschool_pch_default})
-# GCC 12 reports std::string's own copies as out of bounds (-Warray-bounds inside char_traits.h) in
-# files built with a precompiled header, though not in the same files built without one: the same
-# family of false positives as the -Wno-restrict above. Clang's build keeps the check.
+# GCC 12 reports std::string's own copies (inside char_traits.h) as out of bounds, over-read or
+# overflowing in files built with a precompiled header, though not in the same files built without
+# one: the same family of false positives as the -Wno-restrict of the root CMakeLists.txt. Those three
+# are off where the header is precompiled; builds with ccache (no precompiled header) keep them, and
+# so does the clang build, whose AddressSanitizer also checks every access the tests make.
 if(DRIVESCHOOL_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(driveschool_warnings INTERFACE -Wno-array-bounds)
+  target_compile_options(driveschool_warnings INTERFACE -Wno-array-bounds -Wno-stringop-overread
+                                                        -Wno-stringop-overflow)
 endif()
 
 # driveschool_precompile_headers(DIR): gives every library and program under DIR (called once every
