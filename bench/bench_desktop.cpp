@@ -185,7 +185,7 @@ void BM_CityFrame(benchmark::State& state) {
         z += 0.3;
         city.eye->transform.localPosition = {2.5f, 1.6f, static_cast<float>(z)};
         for (size_t i = 0; i < city.cars.size(); ++i)
-            city.cars[i]->transform.localPosition.z += (i % 2 ? 0.2f : -0.2f);
+            city.cars[i]->transform.localPosition += Vector3(0, 0, i % 2 ? 0.2f : -0.2f);
         city.speed->text = std::to_string(40 + frame++ % 20);
         desktop.PumpEvents(world);
         world.Frame(1.0 / 60);

@@ -6,10 +6,10 @@
 // Box2D is the ratio of the two, measured in the same run. BM_FixedStepWithDriving adds the car
 // controller and the traffic AI of that step (a whole frame of 0.02 s, so exactly one fixed step).
 //
-// Where wall time is too noisy, count instructions of the steps alone, dividing by the iterations
-// the run reports (and likewise '*StepRaw*' with BM_RawBox2DStep/200):
+// Where wall time is too noisy, count instructions of the steps alone and divide by the iterations
+// (and likewise '*StepRaw*' with BM_RawBox2DStep/200):
 //     valgrind --tool=callgrind --toggle-collect='*StepBridge*' bench_physics
-//         --benchmark_filter=BM_PhysicsStep/200 --benchmark_min_time=0.01
+//         --benchmark_filter=BM_PhysicsStep/200
 #include "engine/Entity.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -210,7 +210,11 @@ void BM_FixedStepWithDriving(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PhysicsStep)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBox2DStep)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+// The bridge and the raw world run the same stretch of steps from the same start: the cars drift
+// with what velocity they had (nothing steers them), so a step's cost changes as they spread
+// out, and a count chosen by elapsed time would time a different stretch for each.
+constexpr int kSteps = 1000; // 20 s of play
+BENCHMARK(BM_PhysicsStep)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
+BENCHMARK(BM_RawBox2DStep)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond)->Iterations(kSteps);
 BENCHMARK(BM_FixedStepWithDriving)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

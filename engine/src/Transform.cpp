@@ -1,4 +1,5 @@
-// Transform maths: matrices are composed on demand from the parent chain (scenes are small).
+// Transform maths: matrices are composed on demand from the parent chain (scenes are small); changes
+// are told to the transforms' watchers.
 #include "engine/Transform.h"
 
 #include "engine/Entity.h"
@@ -43,7 +44,7 @@ Matrix4 Transform::worldToLocalMatrix() const {
 
 Vector3 Transform::position() const {
     Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return p ? p->TransformPoint(localPosition) : localPosition.value();
 }
 
 void Transform::SetPosition(const Vector3& pos) {
@@ -53,7 +54,7 @@ void Transform::SetPosition(const Vector3& pos) {
 
 Quaternion Transform::rotation() const {
     Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation) : localRotation;
+    return p ? glm::normalize(p->rotation() * localRotation) : localRotation.value();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -76,7 +77,7 @@ void Transform::SetLocalEulerAngles(const Vector3& d) {
 
 Vector3 Transform::lossyScale() const {
     Transform* p = parent();
-    return p ? p->lossyScale() * localScale : localScale;
+    return p ? p->lossyScale() * localScale : localScale.value();
 }
 
 Vector3 Transform::forward() const {
@@ -133,6 +134,23 @@ void Transform::CopyLocalFrom(const Transform& other) {
     localPosition = other.localPosition;
     localRotation = other.localRotation;
     localScale = other.localScale;
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher) {
+    if ((watcher_ != nullptr) != (watcher != nullptr)) AddWatched(watcher ? 1u : ~0u);
+    watcher_ = watcher;
+}
+
+void Transform::AddWatched(uint32_t n) {
+    for (Transform* t = this; t; t = t->parent())
+        t->watched_ += n;
+}
+
+// Down the branches that hold a watcher only: most of a scene (wheels, limbs, widgets) has none.
+void Transform::TellWatchers(bool scaled) {
+    if (watcher_) watcher_->TransformChanged(scaled);
+    for (Entity* child : owner_->Children())
+        child->transform.Changed(scaled);
 }
 
 } // namespace engine

@@ -293,7 +293,10 @@ void World::Reparent(Entity* e, Entity* newParent, bool worldPositionStays) {
     Quaternion rot = e->transform.rotation();
     Vector3 scale = e->transform.lossyScale();
 
+    // The watchers below `e` now count under the new parents instead of the old.
+    const uint32_t watched = e->transform.watched_;
     if (e->parent_) {
+        if (watched) e->parent_->transform.AddWatched(0u - watched);
         auto& sib = e->parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), e));
     } else {
@@ -301,6 +304,7 @@ void World::Reparent(Entity* e, Entity* newParent, bool worldPositionStays) {
     }
     e->parent_ = newParent;
     if (newParent) {
+        if (watched) newParent->transform.AddWatched(watched);
         newParent->children_.push_back(e);
         std::vector<Entity*> sub;
         CollectSubtree(e, sub);
@@ -318,6 +322,8 @@ void World::Reparent(Entity* e, Entity* newParent, bool worldPositionStays) {
             Vector3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                     ps.z != 0 ? scale.z / ps.z : scale.z);
     }
+    // The chain above it is another one, whether or not its local values changed.
+    e->transform.Changed(true);
 
     bool nowActive = e->activeSelf_ && (!newParent || newParent->activeInHierarchy_);
     if (nowActive != e->activeInHierarchy_) PropagateActive(e, nowActive);

@@ -5,6 +5,7 @@
 #include "support/SceneFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 #include <string>
 #include <vector>
@@ -229,6 +230,53 @@ TEST_F(ObjectModel, ReparentingKeepsWorldPlacementOrLocalValues) {
     EXPECT_NEAR(pb.y, 2, 1e-4);
     EXPECT_NEAR(pb.z, -1, 1e-4);
     EXPECT_NEAR(b->transform.eulerAngles().y, 90, 1e-3);
+}
+
+// A watcher hears of every change to its transform and to those above it, and of nothing else: not
+// a write of the value already there, not a change beside it, not a parent it has left.
+TEST_F(ObjectModel, TransformWatchersHearOfChangesOnTheirChainOnly) {
+    struct Heard final : TransformWatcher {
+        std::string log;
+        void TransformChanged(bool scaled) override { log += scaled ? "S" : "m"; }
+    };
+    Entity *city = nullptr, *block = nullptr, *post = nullptr, *side = nullptr, *lamp = nullptr;
+    Build([&](World& w) {
+        city = w.CreateEntity("city");
+        block = w.CreateEntity("block", city);
+        post = w.CreateEntity("post", block);
+        side = w.CreateEntity("side", city);
+        lamp = w.CreateEntity("lamp", side);
+    });
+    Heard heard;
+    post->transform.SetWatcher(&heard);
+    auto after = [&](auto change) {
+        heard.log.clear();
+        change();
+        return heard.log;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* heard;
+    } cases[] = {
+        {"its own position", [&] { post->transform.localPosition = Vector3(1, 0, 0); }, "m"},
+        {"the same position again", [&] { post->transform.localPosition = Vector3(1, 0, 0); }, ""},
+        {"a parent's rotation", [&] { block->transform.SetLocalEulerAngles(Vector3(0, 30, 0)); }, "m"},
+        {"a grandparent's scale", [&] { city->transform.localScale = Vector3(2, 1, 1); }, "S"},
+        {"a step added in place", [&] { post->transform.localPosition += Vector3(0, 0, 1); }, "m"},
+        {"a world placement", [&] { post->transform.SetPosition(Vector3(5, 0, 5)); }, "m"},
+        {"a sibling branch", [&] { lamp->transform.localPosition = Vector3(3, 0, 0); }, ""},
+        {"a move to another parent", [&] { post->SetParent(lamp, false); }, "S"},
+        {"the old parent", [&] { block->transform.localPosition = Vector3(0, 0, 9); }, ""},
+        {"the new parent", [&] { lamp->transform.localPosition = Vector3(4, 0, 0); }, "m"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(after(c.change), c.heard) << c.what;
+    // A copy of a local value is a plain value: changing it tells no one.
+    auto copy = post->transform.localPosition;
+    EXPECT_EQ(after([&] { copy = Vector3(7, 7, 7); }), "");
+    post->transform.SetWatcher(nullptr);
+    EXPECT_EQ(after([&] { city->transform.localPosition = Vector3(1, 1, 1); }), "");
 }
 
 TEST_F(ObjectModel, EulerAnglesRoundTrip) {

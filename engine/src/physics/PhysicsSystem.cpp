@@ -28,6 +28,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace engine {
@@ -103,19 +104,33 @@ ShapeKey KeyOf(const Collider* c) {
     return KeyOf(c, c->transform().lossyScale());
 }
 
-// Reads a body's entity's world position and heading again when its chain has changed since the
-// last read; true when it had.
-bool Refresh(BodyRec* rec, bool* scalesSame = nullptr) {
-    if (rec->placeMemo.Unchanged(rec->entity, scalesSame)) return false;
-    ReadWorld(rec->entity, &rec->placed, &rec->placedYaw);
-    return true;
+// Whether the collider still holds what its fixture was built from: KeyOf(f->col, f->scale) ==
+// f->key, compared field by field in place, since every collider is asked every step. A collider
+// keeps its shape for life.
+bool KeyHolds(const FixRec* f) {
+    const ShapeKey& k = f->key;
+    const Collider* c = f->col;
+    if (c->isTrigger != k.trigger || c->center != k.center || f->scale != k.scale) return false;
+    if (k.shape == ColliderShape::Box) return static_cast<const BoxCollider*>(c)->size == k.size;
+    return static_cast<const SphereCollider*>(c)->radius == k.radius;
 }
 
-// A body's entity's world position and heading, read again only when its chain has changed and it
-// was not checked already earlier in this step.
+// Checks, where assertions are on, that a body whose chain changed was told so (a transform's
+// component written in place would not tell it).
+void CheckTold([[maybe_unused]] BodyRec* rec) {
+#ifndef NDEBUG
+    assert((rec->placeMemo.Unchanged(rec->entity) || rec->placeDirty) &&
+           "a transform changed without telling its watcher");
+#endif
+}
+
+// A body's entity's world position and heading, read again only when its chain has changed.
 void ReadWorld(BodyRec* rec, Vector3* position, float* yaw) {
-    if (!rec->placeFresh) Refresh(rec);
-    rec->placeFresh = false;
+    CheckTold(rec);
+    if (rec->placeDirty) {
+        rec->placeDirty = false;
+        ReadWorld(rec->entity, &rec->placed, &rec->placedYaw);
+    }
     *position = rec->placed;
     *yaw = rec->placedYaw;
 }
@@ -127,6 +142,27 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
 } // namespace
 
 // ==== Registration ====
+
+Watch& PhysicsSystem::Impl::WatchOf(Entity* e) {
+    std::unique_ptr<Watch>& w = watches[e];
+    if (!w) {
+        w = std::make_unique<Watch>(&staticsTold);
+        e->transform.SetWatcher(w.get());
+    }
+    return *w;
+}
+
+void PhysicsSystem::Impl::Unwatch(Entity* e, const BodyRec* body, const FixRec* fixture) {
+    auto it = watches.find(e);
+    if (it == watches.end()) return;
+    Watch& w = *it->second;
+    std::erase(w.bodies, body);
+    std::erase(w.fixtures, fixture);
+    if (w.bodies.empty() && w.fixtures.empty()) {
+        e->transform.SetWatcher(nullptr);
+        watches.erase(it);
+    }
+}
 
 BodyRec* PhysicsSystem::Impl::NewBody(Entity* e, Rigidbody* rb) {
     auto rec = std::make_unique<BodyRec>();
@@ -147,14 +183,23 @@ BodyRec* PhysicsSystem::Impl::NewBody(Entity* e, Rigidbody* rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     rec->body = b2w.CreateBody(&def);
     BodyRec* raw = rec.get();
+    WatchOf(e).bodies.push_back(raw);
+    if (rb)
+        rigid.push_back(raw);
+    else
+        staticsTold = true; // its first step reads it
     bodies.push_back(std::move(rec));
     return raw;
 }
 
 void PhysicsSystem::Impl::DeleteBody(BodyRec* rec) {
     layersDirty = true;
+    Unwatch(rec->entity, rec, nullptr);
     b2w.DestroyBody(rec->body); // its fixtures and contacts go with it
-    if (rec->rb) byBody.erase(rec->rb);
+    if (rec->rb) {
+        byBody.erase(rec->rb);
+        std::erase(rigid, rec);
+    }
     std::erase_if(bodies, [rec](const std::unique_ptr<BodyRec>& b) { return b.get() == rec; });
 }
 
@@ -332,6 +377,10 @@ void PhysicsSystem::Impl::SyncRigidbodyIn(BodyRec* rec, float dt) {
 }
 
 void PhysicsSystem::Impl::SyncStaticIn(BodyRec* rec) {
+    if (!rec->placeDirty) {
+        CheckTold(rec);
+        return; // it stands where it stood
+    }
     Vector3 p;
     float yaw;
     ReadWorld(rec, &p, &yaw);
@@ -340,10 +389,7 @@ void PhysicsSystem::Impl::SyncStaticIn(BodyRec* rec) {
     if (Moved(read, rec->pose)) {
         rec->body->SetTransform(b2Vec2(read.x, read.z), -read.yaw);
         rec->pose = read;
-        if (rec->only && rec->only->loose) {
-            Place(rec->only);
-            looseMoved = true;
-        }
+        if (rec->only && rec->only->loose) LooseMoved(rec->only);
     }
 }
 
@@ -352,8 +398,7 @@ void PhysicsSystem::Impl::WritePose(BodyRec* rec, const Pose& pose) {
     Transform& t = e->transform;
     float turn = WrapAngle(pose.yaw - rec->pose.yaw);
     if (!e->Parent()) {
-        t.localPosition.x = pose.x;
-        t.localPosition.z = pose.z;
+        t.localPosition = Vector3(pose.x, t.localPosition.y, pose.z);
         if (turn != 0)
             t.localRotation = glm::normalize(glm::angleAxis(turn, Vector3(0, 1, 0)) * t.localRotation);
     } else {
@@ -361,8 +406,12 @@ void PhysicsSystem::Impl::WritePose(BodyRec* rec, const Pose& pose) {
         if (turn != 0) t.SetRotation(glm::angleAxis(turn, Vector3(0, 1, 0)) * t.rotation());
     }
     rec->pose = pose;
-    // Where it now stands is known without reading it back through its parents at the next step.
+    // Where it now stands is known without reading it back through its parents at the next step:
+    // what the writes above told it is already in hand.
+    rec->placeDirty = false;
+#ifndef NDEBUG
     rec->placeMemo.Unchanged(e);
+#endif
     rec->placed = Vector3(pose.x, rec->y, pose.z);
     rec->placedYaw = pose.yaw;
 }
@@ -395,22 +444,17 @@ void PhysicsSystem::Impl::Step(float dt) {
     bool newPairsPossible = false;
     for (size_t i = 0; i < fixtures.size(); ++i) {
         FixRec* f = fixtures[i].get();
-        // A collider on its body's own entity (a static collider's own body, or a rigid body's
-        // entity) is compared with that body's placement: one walk up the chain serves both, and
-        // a body that only moved keeps its colliders' scales.
-        bool scalesSame;
-        if (BodyRec* home = f->home; home && home->entity == f->col->entity()) {
-            if (!home->placeFresh) {
-                Refresh(home, &home->scalesFresh);
-                home->placeFresh = true;
-            }
-            scalesSame = home->scalesFresh;
-            f->scaleMemo.Forget();
-        } else {
-            scalesSame = f->scaleMemo.Unchanged(f->col->entity());
+        // A body that only moved keeps its colliders' scales; only a told change of scale (or of
+        // the chain) reads them again.
+#ifndef NDEBUG
+        assert((f->scaleMemo.Unchanged(f->col->entity()) || f->scaleDirty) &&
+               "a transform's scale changed without telling its watcher");
+#endif
+        if (f->scaleDirty) {
+            f->scaleDirty = false;
+            f->scale = f->col->transform().lossyScale();
         }
-        if (!scalesSame) f->scale = f->col->transform().lossyScale();
-        if (!(KeyOf(f->col, f->scale) == f->key)) {
+        if (!KeyHolds(f)) {
             Attach(f);
             continue;
         }
@@ -422,11 +466,23 @@ void PhysicsSystem::Impl::Step(float dt) {
             newPairsPossible = true;
         }
     }
-    for (auto& b : bodies) {
-        if (b->rb)
-            SyncRigidbodyIn(b.get(), dt);
-        else
-            SyncStaticIn(b.get());
+    // Static bodies are looked at only when one of them was told of a change (with assertions on,
+    // always, to check); then every body in creation order, so Box2D is handed the moves in the
+    // order it always was.
+#ifndef NDEBUG
+    staticsTold = true;
+#endif
+    if (staticsTold) {
+        staticsTold = false;
+        for (auto& b : bodies) {
+            if (b->rb)
+                SyncRigidbodyIn(b.get(), dt);
+            else
+                SyncStaticIn(b.get());
+        }
+    } else {
+        for (BodyRec* b : rigid)
+            SyncRigidbodyIn(b, dt);
     }
     if (newPairsPossible && !bodies.empty()) {
         // Re-filtered proxies pair up at the start of this step rather than at its end.
@@ -437,8 +493,8 @@ void PhysicsSystem::Impl::Step(float dt) {
     FindLooseOverlaps();
     b2w.Step(dt, 8, 3);
 
-    for (auto& b : bodies)
-        if (b->rb) SyncRigidbodyOut(b.get());
+    for (BodyRec* b : rigid)
+        SyncRigidbodyOut(b);
     ++stepCount;
     Collect();
 }
@@ -635,6 +691,7 @@ void PhysicsSystem::Register(Collider* c) {
         m.freeSlots.pop_back();
     }
     m.bySlot[rec->slot] = rec.get();
+    m.WatchOf(c->entity()).fixtures.push_back(rec.get());
     m.fixtures.push_back(std::move(rec));
     m.structureDirty = true;
     m.layersDirty = true;
@@ -650,6 +707,7 @@ void PhysicsSystem::Unregister(Collider* c) {
     m.DropPairsOf(f->id);
     m.bySlot[f->slot] = nullptr;
     m.freeSlots.push_back(f->slot);
+    m.Unwatch(c->entity(), nullptr, f);
     m.byCollider.erase(it);
     m.layersDirty = true;
     std::erase_if(m.fixtures, [f](const std::unique_ptr<FixRec>& x) { return x.get() == f; });

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include "engine/Entity.h"
+#include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSettings.h"
@@ -59,9 +60,10 @@ inline float YawOf(const Quaternion& q) {
     return YawOf(q * Vector3(0, 0, 1), q * Vector3(1, 0, 0));
 }
 
-// What an entity's chain of local placements held when something was last worked out from it. Most
-// colliders sit still under parents that sit still, so their world placement is read once and then
-// only compared, level by level and bit for bit, which is much cheaper than composing it again.
+// What an entity's chain of local placements held when something was last worked out from it,
+// compared level by level and bit for bit. The bridge learns of changes from the transforms
+// themselves (see `Watch`); builds with assertions keep these memos as well, to catch a change that
+// went around the transform (a component written in place) before it shows as a body left behind.
 // `ScaleOnly` remembers the scales alone, for what depends on nothing else.
 template <bool ScaleOnly>
 class ChainMemo {
@@ -79,9 +81,9 @@ public:
                 same = scales = false;
             }
             Level& l = levels_[depth];
-            const bool scaleSame = SameBits(l.scale, t.localScale);
-            if (!scaleSame || (!ScaleOnly && (!SameBits(l.position, t.localPosition) ||
-                                              !SameBits(l.rotation, t.localRotation)))) {
+            const bool scaleSame = SameBits<Vector3>(l.scale, t.localScale);
+            if (!scaleSame || (!ScaleOnly && (!SameBits<Vector3>(l.position, t.localPosition) ||
+                                              !SameBits<Quaternion>(l.rotation, t.localRotation)))) {
                 l.position = t.localPosition;
                 l.rotation = t.localRotation;
                 l.scale = t.localScale;
@@ -96,8 +98,6 @@ public:
         if (scalesSame) *scalesSame = scales;
         return same;
     }
-    // Makes the next call report a change.
-    void Forget() { levels_.clear(); }
 
 private:
     // Bit for bit, so that -0 and 0 differ (they can lead to different headings) and NaN never
@@ -143,6 +143,95 @@ float SortAlongX(std::vector<T>& items, BoxOf boxOf) {
 // ==== Records ====
 
 struct BodyRec;
+struct FixRec;
+
+// The loose triggers that stand still, by the cells of a grid over the ground they cover: a body
+// looks only in the cells its box reaches, wherever the triggers lie (a sweep along one axis finds
+// every trigger of a street running along the other).
+class LooseGrid {
+public:
+    // Up to 64 x 64 cells, none under 10 m: a car's box reaches one to four.
+    static constexpr int kMaxCells = 64;
+    static constexpr float kMinCell = 10.0f;
+
+    // `boxOf(item)` is the item's box, with finite bounds; the grid keeps the items as they are now.
+    template <class BoxOf>
+    void Build(const std::vector<FixRec*>& items, BoxOf boxOf);
+
+    // Calls `fn(item)` for each item in a cell that `box` reaches; an item covering several of
+    // those cells comes once for each.
+    template <class Fn>
+    void ForEachNear(const b2AABB& box, Fn fn) const {
+        if (items_.empty()) return;
+        int x0, z0, x1, z1;
+        if (!Cells(box, &x0, &z0, &x1, &z1)) return;
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const size_t c = static_cast<size_t>(z * nx_ + x);
+                for (uint32_t i = start_[c]; i < start_[c + 1]; ++i)
+                    fn(items_[i]);
+            }
+    }
+
+private:
+    // The cells `box` reaches, clamped to the grid; false when it lies wholly outside it.
+    bool Cells(const b2AABB& box, int* x0, int* z0, int* x1, int* z1) const {
+        const float lx = (box.lowerBound.x - originX_) * invCell_,
+                    lz = (box.lowerBound.y - originZ_) * invCell_;
+        const float hx = (box.upperBound.x - originX_) * invCell_,
+                    hz = (box.upperBound.y - originZ_) * invCell_;
+        if (!(hx >= 0 && hz >= 0 && lx < static_cast<float>(nx_) && lz < static_cast<float>(nz_)))
+            return false;
+        // Clamped before they become whole numbers, so a box far out converts safely.
+        *x0 = static_cast<int>(std::max(lx, 0.0f));
+        *z0 = static_cast<int>(std::max(lz, 0.0f));
+        *x1 = static_cast<int>(std::min(hx, static_cast<float>(nx_ - 1)));
+        *z1 = static_cast<int>(std::min(hz, static_cast<float>(nz_ - 1)));
+        return true;
+    }
+
+    float originX_ = 0, originZ_ = 0, invCell_ = 1;
+    int nx_ = 0, nz_ = 0;
+    std::vector<uint32_t> start_; // cell c's items are items_[start_[c] .. start_[c + 1])
+    std::vector<FixRec*> items_;
+};
+
+template <class BoxOf>
+void LooseGrid::Build(const std::vector<FixRec*>& items, BoxOf boxOf) {
+    items_.clear();
+    start_.clear();
+    nx_ = nz_ = 0;
+    if (items.empty()) return;
+    b2AABB all = boxOf(items.front());
+    for (FixRec* item : items)
+        all.Combine(boxOf(item));
+    const float spanX = all.upperBound.x - all.lowerBound.x, spanZ = all.upperBound.y - all.lowerBound.y;
+    const float cell = std::max(kMinCell, std::max(spanX, spanZ) / static_cast<float>(kMaxCells));
+    originX_ = all.lowerBound.x;
+    originZ_ = all.lowerBound.y;
+    invCell_ = 1.0f / cell;
+    nx_ = std::min(kMaxCells, static_cast<int>(spanX * invCell_) + 1);
+    nz_ = std::min(kMaxCells, static_cast<int>(spanZ * invCell_) + 1);
+    // Counted, then filled: each cell's items side by side.
+    start_.assign(static_cast<size_t>(nx_ * nz_) + 1, 0);
+    int x0, z0, x1, z1;
+    for (FixRec* item : items) {
+        Cells(boxOf(item), &x0, &z0, &x1, &z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                ++start_[static_cast<size_t>(z * nx_ + x) + 1];
+    }
+    for (size_t c = 1; c < start_.size(); ++c)
+        start_[c] += start_[c - 1];
+    items_.resize(start_.back());
+    std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+    for (FixRec* item : items) {
+        Cells(boxOf(item), &x0, &z0, &x1, &z1);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                items_[fill[static_cast<size_t>(z * nx_ + x)]++] = item;
+    }
+}
 
 // What a collider's fixture was built from; a change rebuilds it.
 struct ShapeKey {
@@ -166,7 +255,6 @@ struct FixRec {
     int layer = 0;
     bool trigger = false;
     ShapeKey key;
-    ChainMemo<true> scaleMemo; // the collider's chain when `scale` was read
     Vector3 scale{1};
     float yLowOffset = 0, yHighOffset = 0; // height range relative to the home body's height
     // A trigger standing on its own, with no rigid body on it or above it, pushes nothing and meets
@@ -176,7 +264,13 @@ struct FixRec {
     // (a walking pedestrian) costs no reinsertion. `box` stands in for the tree's.
     bool loose = false;
     b2AABB box{};
-    uint32_t meets = 0; // a loose trigger's: the layers its own meets, as of `looseRevision`
+    uint32_t meets = 0;     // a loose trigger's: the layers its own meets, as of `looseRevision`
+    bool gridded = false;   // a loose trigger's: found through `looseGrid` (it has not moved since)
+    uint64_t lastAsked = 0; // a loose trigger's: the last search of the grid that reached it
+    bool scaleDirty = true; // a scale on the collider's chain (or the chain) changed since `scale`
+#ifndef NDEBUG
+    ChainMemo<true> scaleMemo; // the chain when `scale` was read, to check that changes were told
+#endif
 };
 
 struct BodyRec {
@@ -190,12 +284,34 @@ struct BodyRec {
     bool kinematic = false;
     bool massDirty = true;
     float appliedMass = -1;
-    Pose target;                // kinematic: where the step takes it
-    ChainMemo<false> placeMemo; // the entity's chain when `placed` and `placedYaw` were read
+    Pose target; // kinematic: where the step takes it
     Vector3 placed{0};
     float placedYaw = 0;
-    bool placeFresh = false; // `placed` was checked against the chain earlier in this step
-    bool scalesFresh = true; // with placeFresh: the chain's scales were as before at that check
+    bool placeDirty = true; // the entity's chain changed since `placed` and `placedYaw` were read
+#ifndef NDEBUG
+    ChainMemo<false> placeMemo; // the chain as of `placed`, to check that changes were told
+#endif
+};
+
+// What the bridge watches on one entity: the bodies standing on it and the colliders on it. Its
+// transform tells it of every change to it or above it, which marks them to be read again; nothing
+// is read for what did not change.
+struct Watch final : TransformWatcher {
+    explicit Watch(bool* staticsTold) : staticsTold_(staticsTold) {}
+    std::vector<BodyRec*> bodies;
+    std::vector<FixRec*> fixtures;
+    void TransformChanged(bool scaled) override {
+        for (BodyRec* b : bodies) {
+            b->placeDirty = true;
+            if (!b->rb) *staticsTold_ = true;
+        }
+        if (scaled)
+            for (FixRec* f : fixtures)
+                f->scaleDirty = true;
+    }
+
+private:
+    bool* staticsTold_; // the bridge's: some static body was told to read its placement again
 };
 
 inline float YLow(const FixRec* f) {
@@ -271,11 +387,14 @@ struct PhysicsSystem::Impl {
     SolidContactGate gate;
 
     std::vector<std::unique_ptr<BodyRec>> bodies;  // creation order
+    std::vector<BodyRec*> rigid;                   // those with a rigid body, in creation order
+    bool staticsTold = false;                      // see `Watch`
     std::vector<std::unique_ptr<FixRec>> fixtures; // creation order
     std::unordered_map<const Collider*, FixRec*> byCollider;
     std::vector<FixRec*> bySlot; // the live colliders; a freed slot holds nullptr until reused
     std::vector<uint32_t> freeSlots;
     std::unordered_map<const Rigidbody*, BodyRec*> byBody;
+    std::unordered_map<Entity*, std::unique_ptr<Watch>> watches;
     uint32_t nextId = 1;
     bool structureDirty = false;
     uint32_t settingsRevision = 0;
@@ -326,6 +445,11 @@ struct PhysicsSystem::Impl {
         b2w.SetContactListener(&gate);
         settingsRevision = PhysicsSettings::Revision();
     }
+    // Entities that outlive the bridge are told nothing more.
+    ~Impl() {
+        for (auto& [entity, watch] : watches)
+            entity->transform.SetWatcher(nullptr);
+    }
 
     // The collider a pair named, or nullptr once it has gone (its slot empty or taken by another).
     FixRec* Find(uint32_t slot, uint32_t id) const {
@@ -337,6 +461,10 @@ struct PhysicsSystem::Impl {
     // weighs them for inlining as it did when they were written inside this class. Attach,
     // FindLooseOverlaps and RebuildLayers are called from other files too, but once a step or only
     // after a change; those written out here are needed in several (every query starts with Flush).
+
+    // Watching transforms, in PhysicsSystem.cpp:
+    inline Watch& WatchOf(Entity* e);
+    inline void Unwatch(Entity* e, const BodyRec* body, const FixRec* fixture);
 
     // Registration, in PhysicsSystem.cpp:
     inline BodyRec* NewBody(Entity* e, Rigidbody* rb);
@@ -365,10 +493,15 @@ struct PhysicsSystem::Impl {
     inline void Step(float dt);
 
     // Loose triggers, in PhysicsSystemLooseTriggers.cpp:
-    std::vector<FixRec*> looseNarrow;                    // by the boxes' lower x
-    std::vector<FixRec*> looseWide;                      // wider than kWideTrigger
-    float looseWidest = 0;                               // of `looseNarrow`
-    bool looseMoved = false;                             // `looseNarrow` may be out of order
+    std::vector<FixRec*> looseNarrow; // every one up to kWideTrigger wide
+    std::vector<FixRec*> looseWide;   // wider than kWideTrigger
+    // The narrow ones are found through the grid until they move, and then along `looseMoving`, by
+    // the boxes' lower x, until the grid is built again.
+    LooseGrid looseGrid;
+    uint64_t looseAsked = 0; // searches of the grid so far
+    std::vector<FixRec*> looseMoving;
+    float looseWidest = 0;                               // of `looseMoving`
+    bool looseMoved = false;                             // `looseMoving` may be out of order
     std::vector<std::pair<FixRec*, FixRec*>> looseTouch; // (loose trigger, other) found this step
     std::optional<uint32_t> looseRevision;               // of the settings, for `FixRec::meets`
     uint32_t looseMeet = 0;                              // every layer some loose trigger meets
@@ -379,9 +512,19 @@ struct PhysicsSystem::Impl {
         f->fixture->GetShape()->ComputeAABB(&f->box, f->home->body->GetTransform(), 0);
     }
 
-    void SortLooseNarrow() {
+    void SortLooseMoving() {
         looseMoved = false;
-        looseWidest = SortAlongX(looseNarrow, [](const FixRec* t) -> const b2AABB& { return t->box; });
+        looseWidest = SortAlongX(looseMoving, [](const FixRec* t) -> const b2AABB& { return t->box; });
+    }
+
+    // A loose trigger placed again: one that stood in the grid leaves it for `looseMoving`.
+    void LooseMoved(FixRec* f) {
+        Place(f);
+        looseMoved = true;
+        if (f->gridded) {
+            f->gridded = false;
+            looseMoving.push_back(f);
+        }
     }
 
     void FindLooseOverlaps();

@@ -1,5 +1,6 @@
 // The physics bridge's loose triggers: triggers kept out of Box2D, which the bridge tests against the
-// simulated bodies itself, finding them along the triggers' insertion-sorted sweep in x.
+// simulated bodies itself, finding those that stand still through a grid over the ground and those
+// that move along an insertion-sorted sweep in x.
 #include "engine/physics/PhysicsSystem.h"
 
 #include "PhysicsSystemImpl.h"
@@ -49,17 +50,23 @@ void PhysicsSystem::Impl::FindLooseOverlaps() {
                 if (list == &looseWide) looseWideMeet |= t->meets;
             }
     }
-    if (looseMoved) SortLooseNarrow();
-    for (auto& b : bodies) {
-        if (!b->rb) continue;
+    if (looseMoved) SortLooseMoving();
+    for (BodyRec* b : rigid) {
         for (b2Fixture* fx = b->body->GetFixtureList(); fx; fx = fx->GetNext()) {
             FixRec* f = Rec(fx);
             if (!LayerMask::Contains(looseMeet, f->layer)) continue;
             const b2AABB& box = fx->GetAABB(0); // it holds the shape where it stands now
+            const uint64_t asked = ++looseAsked;
+            looseGrid.ForEachNear(box, [&](FixRec* t) {
+                if (t->lastAsked == asked || !t->gridded) return; // met in another cell, or moved since
+                t->lastAsked = asked;
+                if (LayerMask::Contains(t->meets, f->layer) && LooseOverlaps(t, fx, box))
+                    looseTouch.emplace_back(t, f);
+            });
             const float from = box.lowerBound.x - looseWidest;
-            auto it = std::partition_point(looseNarrow.begin(), looseNarrow.end(),
+            auto it = std::partition_point(looseMoving.begin(), looseMoving.end(),
                                            [from](const FixRec* t) { return t->box.lowerBound.x < from; });
-            for (; it != looseNarrow.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
+            for (; it != looseMoving.end() && (*it)->box.lowerBound.x <= box.upperBound.x; ++it)
                 if (LayerMask::Contains((*it)->meets, f->layer) && LooseOverlaps(*it, fx, box))
                     looseTouch.emplace_back(*it, f);
             if (LayerMask::Contains(looseWideMeet, f->layer))

@@ -178,9 +178,12 @@ void PhysicsSystem::Impl::RebuildLayers() {
     }
     looseNarrow.clear();
     looseWide.clear();
+    looseMoving.clear();
     looseRevision.reset();
     looseLayers = 0;
+    std::vector<FixRec*> gridded;
     for (auto& f : fixtures) {
+        f->gridded = false;
         if (!f->fixture) continue;
         bool wide = false;
         if (f->loose) {
@@ -188,12 +191,18 @@ void PhysicsSystem::Impl::RebuildLayers() {
             const b2Vec2 span = f->box.upperBound - f->box.lowerBound;
             wide = std::max(span.x, span.y) > kWideTrigger;
             (wide ? looseWide : looseNarrow).push_back(f.get());
+            // One placed beyond the finite (a NaN from a bad transform) is swept, not gridded.
+            f->gridded = !wide && std::isfinite(span.x) && std::isfinite(span.y) &&
+                         std::isfinite(f->box.lowerBound.x) && std::isfinite(f->box.lowerBound.y);
+            if (!wide && !f->gridded) looseMoving.push_back(f.get());
+            if (f->gridded) gridded.push_back(f.get());
         }
         if (f->layer < 0 || f->layer >= 32) continue;
         if (f->loose) looseLayers |= 1u << f->layer;
         if (!wide) byLayer[static_cast<size_t>(f->layer)].entries.push_back({b2AABB(), f.get()});
     }
-    SortLooseNarrow();
+    looseGrid.Build(gridded, [](const FixRec* t) -> const b2AABB& { return t->box; });
+    SortLooseMoving();
 }
 
 void PhysicsSystem::Impl::FillHit(RaycastHit* hit, const FixRec* f, const Vector3& point,

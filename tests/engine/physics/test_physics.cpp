@@ -318,7 +318,7 @@ TEST_F(PhysicsTest, KinematicBodyHoldsStillKeepsItsTriggersAndPushesWhenMoved) {
 
     // Moved by its transform, it shoves the car in front out of the way.
     for (int i = 0; i < 30; ++i) {
-        car->transform.localPosition.z += 0.1f;
+        car->transform.localPosition += Vector3(0, 0, 0.1f);
         Frames(1);
     }
     EXPECT_NEAR(car->transform.position().z, 3.0f, 1e-4f);
@@ -603,8 +603,40 @@ TEST(PhysicsStandaloneTest, TriggersOnTheirOwnMeetBodiesAndQueriesAsBox2DsOwnDo)
     }
 }
 
-// Triggers on their own are found along x; one moved past the others, onto a parked car, is met
-// there, and so is one that moves away from it.
+// Triggers on their own that stand still are found by where they lie on the ground, whichever way
+// a street of them runs and however far apart the scene's triggers are: a car driving up a street
+// along z meets each of its zones in turn, once, and none of the row along x nor the one far away.
+TEST_F(PhysicsTest, StandingTriggersAreMetWhereverTheyLie) {
+    std::vector<Probe*> street, row;
+    Probe* far = nullptr;
+    Rigidbody* rb = nullptr;
+    Build([&](World& w) {
+        rb = Body(w, "car", Vector3(0, 0, 0))->GetComponent<Rigidbody>();
+        for (int i = 1; i <= 10; ++i) {
+            const float d = 20.0f * static_cast<float>(i);
+            street.push_back(Zone(w, "street" + std::to_string(i), Vector3(0, 0, d), Vector3(6, 3, 2))
+                                 ->AddComponent<Probe>());
+            row.push_back(Zone(w, "row" + std::to_string(i), Vector3(d, 0, -20), Vector3(6, 3, 2))
+                              ->AddComponent<Probe>());
+        }
+        far = Zone(w, "far", Vector3(5000, 0, 4000), Vector3(6, 3, 2))->AddComponent<Probe>();
+    });
+    rb->velocity = Vector3(0, 0, 20);
+    Tick(11.5);
+    int64_t previous = -1;
+    for (Probe* p : street) {
+        const std::string name = p->entity()->name;
+        ASSERT_EQ(p->Count("TriggerEnter"), 1) << name;
+        EXPECT_EQ(p->Count("TriggerExit"), 1) << name;
+        EXPECT_GT(p->Steps("TriggerEnter")[0], previous) << name << " met in its turn";
+        previous = p->Steps("TriggerEnter")[0];
+    }
+    for (Probe* p : row)
+        EXPECT_TRUE(p->events.empty()) << p->entity()->name;
+    EXPECT_TRUE(far->events.empty());
+}
+
+// One moved past the others, onto a parked car, is met there, and so is one that moves away from it.
 TEST_F(PhysicsTest, TriggersMovedPastEachOtherAreMetWhereTheyGo) {
     std::vector<Entity*> zones;
     std::vector<Probe*> probes;

@@ -113,7 +113,8 @@ TEST_F(TrafficTest, AStopColliderOnPlayerHoldsTheCarsAndOnStopColliderLetsThemPa
     EXPECT_NEAR(car->speed, 10.0f, 0.2f);
 
     // Red again while the car's nose is already over the (deep) line: it is past it and drives on.
-    line->transform.localPosition.z = Front(car) + 4;
+    const Vector3 at = line->transform.localPosition;
+    line->transform.localPosition = Vector3(at.x, at.y, Front(car) + 4);
     line->transform.localScale = Vector3(1, 1, 12);
     line->layer = LayerMask::NameToLayer("Player");
     Tick(1);
