@@ -265,12 +265,15 @@ void PhysicsSystem::Impl::Attach(FixRec* f) {
     float halfHeight;
     if (c->Shape() == ColliderShape::Box) {
         Vector3 half = glm::abs(static_cast<const BoxCollider*>(c)->size) * scale * 0.5f;
-        box.SetAsBox(std::max(half.x, kMinHalfExtent), std::max(half.z, kMinHalfExtent), local, localAngle);
+        f->half = b2Vec2(std::max(half.x, kMinHalfExtent), std::max(half.z, kMinHalfExtent));
+        f->onBody = b2Transform(local, b2Rot(localAngle));
+        box.SetAsBox(f->half.x, f->half.y, local, localAngle);
         def.shape = &box;
         halfHeight = half.y;
     } else {
         float r = std::fabs(static_cast<const SphereCollider*>(c)->radius) *
                   std::max(scale.x, std::max(scale.y, scale.z));
+        f->half = b2Vec2(0, 0);
         circle.m_p = local;
         circle.m_radius = std::max(r, kMinHalfExtent);
         def.shape = &circle;
@@ -328,10 +331,12 @@ void PhysicsSystem::Impl::SyncRigidbodyIn(BodyRec* rec, float dt) {
     b2Body* body = rec->body;
     Vector3 p;
     float yaw;
+    const bool told = rec->placeDirty;
     ReadWorld(rec, &p, &yaw);
     rec->y = p.y;
     Pose read{p.x, p.z, yaw};
-    bool moved = Moved(read, rec->pose);
+    // Untold, it stands where the bridge last found it or put it, which was never a move.
+    bool moved = told && Moved(read, rec->pose);
     if (moved) rec->pose = read; // game code (or a moving parent) put the transform there
 
     if (rb->isKinematic != rec->kinematic) {
@@ -584,6 +589,20 @@ void PhysicsSystem::Impl::Deliver(Phase phase, const PairState& pair, bool sideA
     if (!self || !other || !self->home || !other->home)
         return; // switched off or destroyed by an earlier hook: no more events for the pair
     Collider* otherCol = other->col;
+    // Who hears it, first: most sides of most pairs (a zone's) have no one listening.
+    Entity* first = self->col->entity();
+    Entity* second = self->home->rb ? self->home->entity : nullptr;
+    std::vector<Ref<Component>> targets = std::move(scratchTargets);
+    targets.clear();
+    const uint32_t wants = pair.trigger ? kHookTrigger : kHookCollision;
+    for (Entity* e : {first, second == first ? nullptr : second})
+        if (e)
+            for (auto& c : e->Components())
+                if (c->HookMask() & wants) targets.emplace_back(c.get());
+    if (targets.empty()) {
+        scratchTargets = std::move(targets);
+        return;
+    }
     Collision collision = std::move(scratchCollision);
     collision.contacts.clear();
     if (!pair.trigger) {
@@ -600,15 +619,6 @@ void PhysicsSystem::Impl::Deliver(Phase phase, const PairState& pair, bool sideA
         collision.rigidbody = nullptr;
         collision.relativeVelocity = Vector3(0);
     }
-    Entity* first = self->col->entity();
-    Entity* second = self->home->rb ? self->home->entity : nullptr;
-    std::vector<Ref<Component>> targets = std::move(scratchTargets);
-    targets.clear();
-    const uint32_t wants = pair.trigger ? kHookTrigger : kHookCollision;
-    for (Entity* e : {first, second == first ? nullptr : second})
-        if (e)
-            for (auto& c : e->Components())
-                if (c->HookMask() & wants) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.Get();
         if (!c || c->IsDestroyMarked()) continue;

@@ -214,7 +214,7 @@ void LooseGrid::Build(const std::vector<FixRec*>& items, BoxOf boxOf) {
     nz_ = std::min(kMaxCells, static_cast<int>(spanZ * invCell_) + 1);
     // Counted, then filled: each cell's items side by side.
     start_.assign(static_cast<size_t>(nx_ * nz_) + 1, 0);
-    int x0, z0, x1, z1;
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1; // every item lies inside, so Cells always fills them
     for (FixRec* item : items) {
         Cells(boxOf(item), &x0, &z0, &x1, &z1);
         for (int z = z0; z <= z1; ++z)
@@ -267,6 +267,11 @@ struct FixRec {
     uint32_t meets = 0;     // a loose trigger's: the layers its own meets, as of `looseRevision`
     bool gridded = false;   // a loose trigger's: found through `looseGrid` (it has not moved since)
     uint64_t lastAsked = 0; // a loose trigger's: the last search of the grid that reached it
+    // A box fixture's half extents and its place on its body, as built (for the loose triggers'
+    // quick overlap test); `half` stays zero for a circle.
+    b2Vec2 half{0, 0};
+    b2Transform onBody{b2Vec2(0, 0), b2Rot(0)};
+    b2Transform placed{b2Vec2(0, 0), b2Rot(0)}; // a loose trigger's box: `onBody` on its body, as of `box`
     bool scaleDirty = true; // a scale on the collider's chain (or the chain) changed since `scale`
 #ifndef NDEBUG
     ChainMemo<true> scaleMemo; // the chain when `scale` was read, to check that changes were told
@@ -509,7 +514,9 @@ struct PhysicsSystem::Impl {
     uint32_t looseLayers = 0;                            // the loose triggers' own layers
 
     static void Place(FixRec* f) {
-        f->fixture->GetShape()->ComputeAABB(&f->box, f->home->body->GetTransform(), 0);
+        const b2Transform& at = f->home->body->GetTransform();
+        f->fixture->GetShape()->ComputeAABB(&f->box, at, 0);
+        f->placed = b2Mul(at, f->onBody);
     }
 
     void SortLooseMoving() {
