@@ -116,7 +116,7 @@ TEST_F(RenderLook, ByDayTheGroundOnACarsShadowSideIsDarker) {
 }
 
 // At night the headlights light the road well ahead: the road 10 to 40 m in front of the car is
-// far brighter with them on than off, and the car and the kerbs are never black.
+// clearly brighter with them on than off, and the car itself is never black.
 TEST_F(RenderLook, AtNightTheHeadlightsLightTheRoadAhead) {
     CarBehavior* car = Lesson(8);
     ASSERT_NE(car, nullptr);
@@ -138,8 +138,10 @@ TEST_F(RenderLook, AtNightTheHeadlightsLightTheRoadAhead) {
     car->headLights->SetActive(true);
     sdl_gl::Pixels lit = Shot("look_night_lights_on");
     const float shown = roadAhead(lit);
-    EXPECT_GT(shown, unlit * 2.0f) << "lit " << shown << ", unlit " << unlit;
-    EXPECT_GT(shown - unlit, 0.06f);
+    // Well above: the start of a lesson may stand by a street lamp, which lights the nearest of
+    // that road on its own.
+    EXPECT_GT(shown, unlit * 1.5f) << "lit " << shown << ", unlit " << unlit;
+    EXPECT_GT(shown - unlit, 0.08f);
     // The car itself stays in sight, lit by the sky and the lamps around it.
     const engine::Vector2 body = OnScreen(t.position() + Vector3(0, 0.9f, 0));
     EXPECT_GT(MeanAround(lit, body.x, body.y, 10), 0.06f) << "the car is visible";
