@@ -316,9 +316,15 @@ void BuildQuiz(World& w, Entity* canvas, Entity* menuButtons, const FrontendData
             barEntity->SetActive(bar == 0);
             marks->bars.emplace_back(barEntity);
         }
-        marks->greenTick = ui::Picture(w, "greenTick", e, "", kTopRight, {-30, -30}, {48, 48})->entity();
+        // The answer's mark: a green disc with a tick, or a red one with a cross.
+        engine::Image* right =
+            ui::Picture(w, "greenTick", e, "check_circle", kTopRight, {-30, -30}, {48, 48});
+        right->color = ui::palette::kSuccess;
+        marks->greenTick = right->entity();
         marks->greenTick->SetActive(false);
-        marks->redTick = ui::Picture(w, "redTick", e, "", kTopRight, {-30, -30}, {48, 48})->entity();
+        engine::Image* wrong = ui::Picture(w, "redTick", e, "close_circle", kTopRight, {-30, -30}, {48, 48});
+        wrong->color = ui::palette::kDanger;
+        marks->redTick = wrong->entity();
         marks->redTick->SetActive(false);
         q->options.emplace_back(b);
     }

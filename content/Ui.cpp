@@ -190,10 +190,15 @@ engine::Button* Toggle(engine::World& w, const std::string& name, Entity* parent
     auto* b = e->AddComponent<engine::Button>();
     Entity* on = w.CreateEntity("On", e);
     Fill(on);
-    on->AddComponent<engine::Image>()->color = palette::kSuccess;
+    // On: green with a tick; off: the rim's blue-grey with a cross. Both rounded like the kit.
+    auto* onFace = on->AddComponent<engine::Image>();
+    onFace->color = palette::kSuccess;
+    onFace->sprite = "face_check";
     Entity* off = w.CreateEntity("Off", e);
     Fill(off);
-    off->AddComponent<engine::Image>()->color = palette::kPanelRim;
+    auto* offFace = off->AddComponent<engine::Image>();
+    offFace->color = palette::kPanelRim;
+    offFace->sprite = "face_close";
     return b;
 }
 
@@ -205,8 +210,9 @@ engine::Button* Choice(engine::World& w, const std::string& name, const std::str
     auto* b = e->AddComponent<engine::Button>();
     Entity* mark = w.CreateEntity("Mark", e);
     Fill(mark);
-    mark->AddComponent<engine::Image>()->color =
-        engine::Color(palette::kSuccess.r, palette::kSuccess.g, palette::kSuccess.b, 0.6f);
+    auto* chosen = mark->AddComponent<engine::Image>();
+    chosen->color = engine::Color(palette::kSuccess.r, palette::kSuccess.g, palette::kSuccess.b, 0.6f);
+    chosen->sprite = "face"; // rounded, over the rounded choice
     mark->SetActive(false);
     Label(w, "Label", e, label, {0.5f, 0.5f}, {0, 0}, {180, 60}, 24)->raycastTarget = false;
     group->btns.push_back(b);
