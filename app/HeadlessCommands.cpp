@@ -8,7 +8,7 @@
 namespace app {
 
 void RegisterAllCommands(engine::headless::CommandTable& table) {
-    // wait, frames, until, click, press, release, drag, key, show, audit, scene, prefs, quit
+    // wait, frames, until, click, press, release, drag, key, show, audit, scene, prefs, seed, quit
     engine::headless::RegisterEngineCommands(table);
     // drive, car
     vehicle::RegisterVehicleCommands(table);

@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Inspector.h"
 #include "engine/Preferences.h"
+#include "engine/Random.h"
 #include "engine/headless/Runner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -118,6 +119,17 @@ TEST_F(RunnerTest, BadLinesPrintOneErrorEachAndTheScriptGoesOn) {
     EXPECT_THAT(lines[7], HasSubstr("until needs a timeout from 0 to 200000 s"));
     EXPECT_EQ(lines[8], R"({"scene":"CareerMode","buildIndex":0})");
     EXPECT_EQ(runner->errorCount, 8);
+}
+
+// `seed N` starts the draws again as --seed does: the same numbers follow whatever was drawn before.
+TEST_F(RunnerTest, SeedStartsTheRandomDrawsAgain) {
+    Random::InitState(99);
+    const int first = Random::Range(0, 1000000), second = Random::Range(0, 1000000);
+    Random::Range(0, 10); // draws made before the line change nothing after it
+    EXPECT_TRUE(Run("seed 99\n").empty());
+    EXPECT_EQ(Random::Range(0, 1000000), first);
+    EXPECT_EQ(Random::Range(0, 1000000), second);
+    EXPECT_THAT(Run("seed -1\n"), testing::ElementsAre(HasSubstr("seed needs a non-negative whole number")));
 }
 
 TEST_F(RunnerTest, PrefsPrintsTheStoreOnOneLine) {

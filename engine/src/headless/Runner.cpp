@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/PathLookup.h"
 #include "engine/Preferences.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScreenAudit.h"
@@ -371,6 +372,18 @@ void RegisterEngineCommands(CommandTable& t) {
            }});
     t.Add({"prefs", "prefs", 0, 0, [](Runner& r, const auto&, std::string*) {
                r.out() << PlayerPrefs::ToJson() << '\n' << std::flush;
+               return true;
+           }});
+    // The random draws start again from N, as --seed starts them: what follows plays the same
+    // whatever ran before (threads and timing included).
+    t.Add({"seed", "seed N", 1, 1, [](Runner&, const auto& a, std::string* e) {
+               long long n;
+               if (!ArgInt(a[0], &n, e)) return false;
+               if (n < 0) {
+                   *e = "seed needs a non-negative whole number";
+                   return false;
+               }
+               Random::InitState(static_cast<uint64_t>(n));
                return true;
            }});
     t.Add({"quit", "quit", 0, 0, [](Runner& r, const auto&, std::string*) {

@@ -53,7 +53,7 @@ private:
 };
 
 // The engine's own commands: wait, frames, until, click, press, release, drag, key, show, audit, scene,
-// prefs, quit.
+// prefs, seed, quit.
 void RegisterEngineCommands(CommandTable& table);
 
 class Runner {
