@@ -211,8 +211,9 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     // Read-outs.
     Entity* speedo = w.CreateEntity("Speedometer", hud);
     ui::Place(speedo, {0.5f, 0}, {0, 70}, {200, 100});
-    // A panel's face: the digits must read over a bright sky as well as the night.
-    speedo->AddComponent<engine::Image>()->color = ui::palette::kPanel;
+    // Dark enough that white digits read over the brightest road (5.7 : 1 over white), clear enough
+    // that the road shows through it.
+    speedo->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.6f);
     u->speedTxt = ui::Label(w, "speedTxt", speedo, "0", kCentre, {0, 12}, {190, 60}, 48);
     ui::Label(w, "unit", speedo, "km/h", kCentre, {0, -30}, {190, 30}, 20);
     Entity* sign = w.CreateEntity("SpeedLimitSign", hud);
