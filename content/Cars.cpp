@@ -12,6 +12,7 @@
 #include "career/DirectionalArrow.h"
 #include "engine/Assets.h"
 #include "engine/Entity.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
@@ -33,8 +34,6 @@
 #include "vehicle/WheelSpin.h"
 #include "vehicle/WiperSweep.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -51,7 +50,6 @@ using engine::Entity;
 using engine::PrimitiveType;
 using engine::Vector3;
 using engine::World;
-using nlohmann::json;
 
 constexpr const char* kFile = "cars.json";
 // The clip the car's own source plays on the finish spot.
@@ -68,135 +66,86 @@ const Color kBrakeRed{1.0f, 0.28f, 0.2f, 1}; // a hot red, brighter than any pai
 const Color kSkin{0.85f, 0.65f, 0.5f, 1};
 const Color kArrowGreen{0.1f, 0.9f, 0.3f, 1};
 
-// Logs a fault of the file; false, for the reader to return.
-bool Fault(const std::string& what) {
-    engine::Log::Error(std::string("Content: ") + kFile + " " + what);
-    return false;
-}
+using engine::JsonIn;
 
-bool ReadColor(const json& j, Color& out) {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-    float c[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        c[i] = j[i].get<float>();
-        if (c[i] < 0 || c[i] > 1) return false;
+// Sizes of a car in metres, its mass in kg, its speed in km/h and torque in N m: far inside these.
+constexpr float kMaxSize = 20;
+constexpr float kMaxMass = 100000;
+constexpr float kMaxSpeed = 1000;
+constexpr float kMaxTorque = 100000;
+constexpr int kMaxPrice = 1000000000;
+
+// Three numbers above 0.
+Vector3 Positive3(const JsonIn& j, const Vector3& fallback, float hi) {
+    const Vector3 v = j.Vec3(fallback, hi);
+    if (j.Present() && !(v.x > 0 && v.y > 0 && v.z > 0)) {
+        j.Fault("expected three numbers above 0");
+        return fallback;
     }
-    out = Color(c[0], c[1], c[2], c[3]);
-    return true;
+    return v;
 }
 
-bool ReadVector(const json& j, Vector3& out) {
-    if (!j.is_array() || j.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!j[i].is_number() || j[i].get<float>() <= 0) return false;
-        out[static_cast<int>(i)] = j[i].get<float>();
-    }
-    return true;
-}
-
-bool ReadPositive(const json& j, const char* key, float& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return true; // the default stays
-    if (!it->is_number() || it->get<float>() <= 0) return false;
-    out = it->get<float>();
-    return true;
-}
-
-bool ReadCar(const json& j, size_t index, CarModel& car) {
-    const std::string where = "car " + std::to_string(index);
-    if (!j.is_object()) return Fault(where + " is not an object");
-    auto number = j.find("number");
-    if (number == j.end() || !number->is_number_integer() || number->get<int>() != static_cast<int>(index))
-        return Fault(where + " must have \"number\": " + std::to_string(index));
+// A car, or false when it cannot be one (a fault logged at its place).
+bool ReadCar(const JsonIn& j, size_t index, CarModel& car) {
+    if (!j.ExpectObject()) return false;
+    const std::size_t before = j.Faults().Count();
+    const JsonIn number = j.Need("number");
+    if (number.Int(-1) != static_cast<int>(index) && number.Present())
+        number.Fault("expected " + std::to_string(index));
     car.number = static_cast<int>(index);
-    auto name = j.find("name");
-    if (name == j.end() || !name->is_string()) return Fault(where + " has no name");
-    car.name = name->get<std::string>();
-    auto model = j.find("model");
-    if (model == j.end() || !model->is_string() || model->get<std::string>().empty())
-        return Fault(where + " has no \"model\" naming its 3D model");
-    car.model = model->get<std::string>();
-    auto price = j.find("price");
-    if (price == j.end() || !price->is_number_integer() || price->get<int>() < 0)
-        return Fault(where + " has no price of zero or more coins");
-    car.price = price->get<int>();
-    auto color = j.find("color");
-    if (color == j.end() || !ReadColor(*color, car.color))
-        return Fault(where + " has no colour [r, g, b] in 0..1");
-    if (auto size = j.find("size"); size != j.end() && !ReadVector(*size, car.size))
-        return Fault(where + " has a size that is not three positive numbers");
-    if (auto cabin = j.find("cabin"); cabin != j.end() && !ReadVector(*cabin, car.cabin))
-        return Fault(where + " has a cabin that is not three positive numbers");
-    if (car.cabin.x > 1 || car.cabin.y >= 1 || car.cabin.z > 1)
-        return Fault(where + " has a cabin larger than the car");
-    if (!ReadPositive(j, "mass", car.mass) || !ReadPositive(j, "maxspeed", car.maxspeed) ||
-        !ReadPositive(j, "torque", car.torque) || !ReadPositive(j, "grip", car.grip) ||
-        !ReadPositive(j, "steerLock", car.steerLock) || !ReadPositive(j, "steerSpeed", car.steerSpeed))
-        return Fault(where +
-                     " has a mass, maxspeed, torque, grip, steerLock or steerSpeed that is not positive");
-    if (car.steerLock >= 60) return Fault(where + " has a steerLock of 60 degrees or more");
-    return true;
+    car.name = j.Need("name").String();
+    car.model = j.Need("model").String();
+    if (j["model"].IsString() && car.model.empty())
+        j["model"].Fault("expected the path of the car's 3D model");
+    car.price = j.Need("price").Int(0, 0, kMaxPrice);
+    car.color = j.Need("color").Colour(car.color);
+    car.size = Positive3(j["size"], car.size, kMaxSize);
+    car.cabin = Positive3(j["cabin"], car.cabin, 1);
+    if (car.cabin.y >= 1) j["cabin"].Fault("a cabin larger than the car");
+    car.mass = j["mass"].Positive(car.mass, kMaxMass);
+    car.maxspeed = j["maxspeed"].Positive(car.maxspeed, kMaxSpeed);
+    car.torque = j["torque"].Positive(car.torque, kMaxTorque);
+    car.grip = j["grip"].Positive(car.grip, 5);
+    car.steerLock = j["steerLock"].Positive(car.steerLock, 60);
+    car.steerSpeed = j["steerSpeed"].Positive(car.steerSpeed, 100);
+    return j.Faults().Count() == before;
 }
 
 // The file's data, or nullptr with every fault logged.
 std::shared_ptr<CarData> ReadCarData(const std::string& dir) {
-    std::string path;
-    const json j = ReadDataJson(dir, kFile, &path);
-    if (j.is_null()) return nullptr;
+    engine::JsonFaults faults(kFile);
+    std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults);
+    if (!doc) {
+        faults.LogAll("Content: ");
+        return nullptr;
+    }
+    const JsonIn j(*doc, faults);
     auto data = std::make_shared<CarData>();
-    bool ok = true;
-    auto cars = j.find("cars");
-    if (cars == j.end() || !cars->is_array() || cars->size() != CarData::kCarCount) {
-        Fault("needs a \"cars\" list of exactly " + std::to_string(CarData::kCarCount) + " cars");
-        ok = false;
-    } else {
-        for (size_t i = 0; i < cars->size(); ++i) {
-            CarModel car;
-            if (ReadCar((*cars)[i], i, car))
-                data->cars.push_back(car);
-            else
-                ok = false;
-        }
+    const JsonIn cars = j.Need("cars");
+    if (cars.ExpectList() && cars.Size() != CarData::kCarCount)
+        cars.Fault("expected exactly " + std::to_string(CarData::kCarCount) + " cars");
+    for (size_t i = 0; i < cars.Size(); ++i) {
+        CarModel car;
+        if (ReadCar(cars[i], i, car)) data->cars.push_back(car);
     }
-    auto paints = j.find("paints");
-    if (paints == j.end() || !paints->is_array() || paints->size() != CarData::kPaintCount) {
-        Fault("needs a \"paints\" list of exactly " + std::to_string(CarData::kPaintCount) + " colours");
-        ok = false;
-    } else {
-        for (size_t i = 0; i < paints->size(); ++i) {
-            const json& p = (*paints)[i];
-            PaintColour paint;
-            const bool good = p.is_object() && p.contains("name") && p["name"].is_string() &&
-                              p.contains("price") && p["price"].is_number_integer() &&
-                              p["price"].get<int>() >= 0 && p.contains("color") &&
-                              ReadColor(p["color"], paint.color);
-            if (!good) {
-                Fault("paint " + std::to_string(i) + " needs a name, a price of zero or more and a colour");
-                ok = false;
-                continue;
-            }
-            paint.name = p["name"].get<std::string>();
-            paint.price = p["price"].get<int>();
-            data->paints.push_back(paint);
-        }
+    const JsonIn paints = j.Need("paints");
+    if (paints.ExpectList() && paints.Size() != CarData::kPaintCount)
+        paints.Fault("expected exactly " + std::to_string(CarData::kPaintCount) + " colours");
+    for (size_t i = 0; i < paints.Size(); ++i) {
+        const JsonIn p = paints[i];
+        if (!p.ExpectObject()) continue;
+        PaintColour paint;
+        paint.name = p.Need("name").String();
+        paint.price = p.Need("price").Int(0, 0, kMaxPrice);
+        paint.color = p.Need("color").Colour(paint.color);
+        data->paints.push_back(paint);
     }
-    auto swatches = j.find("swatches");
-    if (swatches == j.end() || !swatches->is_array() || swatches->empty()) {
-        Fault("needs a non-empty \"swatches\" list");
-        ok = false;
-    } else {
-        for (size_t i = 0; i < swatches->size(); ++i) {
-            Color c;
-            if (ReadColor((*swatches)[i], c)) {
-                data->swatches.push_back(c);
-            } else {
-                Fault("swatch " + std::to_string(i) + " is not a colour [r, g, b] in 0..1");
-                ok = false;
-            }
-        }
-    }
-    return ok ? data : nullptr;
+    const JsonIn swatches = j.Need("swatches");
+    swatches.ExpectList(1);
+    for (size_t i = 0; i < swatches.Size(); ++i)
+        data->swatches.push_back(swatches[i].Colour(Color::White()));
+    faults.LogAll("Content: ");
+    return faults.Empty() ? data : nullptr;
 }
 
 // Where the windscreen meets the bonnet: the front and foot of the glass; the driver sits behind it.

@@ -22,6 +22,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Entity.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -36,7 +37,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 namespace content {
@@ -49,7 +49,6 @@ using engine::PrimitiveType;
 using engine::Vector2;
 using engine::Vector3;
 using engine::World;
-using nlohmann::json;
 
 constexpr const char* kFile = "parking.json";
 
@@ -124,284 +123,186 @@ struct Parking {
 
 // ==== Reading ====
 
-// Every fault is logged by where it sits in the file.
-class Reader {
-public:
-    bool ok = true;
+using engine::JsonIn;
 
-    void Fail(const std::string& where, const std::string& what) {
-        engine::Log::Error(std::string("Content: ") + kFile + ": " + where + ": " + what);
-        ok = false;
-    }
+// Positions, sizes and angles of a parking ground are all far inside these.
+constexpr float kMaxMetres = 100000;
+constexpr float kMaxDegrees = 3600;
 
-    const json* Member(const json& j, const char* key, const std::string& where) {
-        if (!j.is_object() || !j.contains(key)) {
-            Fail(where, std::string("missing \"") + key + "\"");
-            return nullptr;
+Vector3 Position(const JsonIn& j) {
+    return j.Vec3(Vector3(0), kMaxMetres);
+}
+
+// A size: each side above 0.
+Vector3 Size(const JsonIn& j, const Vector3& fallback) {
+    const Vector3 v = j.Vec3(fallback, kMaxMetres);
+    if (j.Present() && !(v.x > 0 && v.y > 0 && v.z > 0)) j.Fault("expected a size [x, y, z] above 0");
+    return v;
+}
+
+Vector2 Size2(const JsonIn& j, const Vector2& fallback) {
+    const Vector2 v = j.Vec2(fallback, kMaxMetres);
+    if (j.Present() && !(v.x > 0 && v.y > 0)) j.Fault("expected a size [width, length] above 0");
+    return v;
+}
+
+float Yaw(const JsonIn& j) {
+    return j.Float(0, -kMaxDegrees, kMaxDegrees);
+}
+
+// A name that must be there and not be empty.
+std::string Name(const JsonIn& j) {
+    const std::string name = j.String();
+    if (j.IsString() && name.empty()) j.Fault("expected a name");
+    return name;
+}
+
+PrimitiveType ShapeOf(const JsonIn& j) {
+    static const std::map<std::string, PrimitiveType> shapes = {
+        {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere},
+        {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
+        {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad}};
+    return shapes.at(j.OneOf({"Cube", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"}, "Cube"));
+}
+
+Environment ReadEnvironment(const JsonIn& j) {
+    Environment env;
+    env.root = Name(j.Need("root"));
+    const JsonIn pieces = j.Need("pieces");
+    pieces.ExpectList();
+    for (size_t i = 0; i < pieces.Size(); ++i) {
+        const JsonIn p = pieces[i];
+        if (!p.ExpectObject()) continue;
+        Piece piece;
+        piece.name = Name(p.Need("name"));
+        if (p.Has("model")) {
+            // A model stands on its position at its own size unless scaled.
+            piece.model = Name(p["model"]);
+            piece.scale = Size(p["scale"], piece.scale);
+        } else {
+            piece.shape = ShapeOf(p["shape"]);
+            piece.scale = Size(p.Need("scale"), piece.scale);
+            piece.color = p["color"].Colour(piece.color);
         }
-        return &j[key];
+        piece.position = Position(p.Need("position"));
+        piece.yaw = Yaw(p["yaw"]);
+        piece.solid = p["solid"].Bool(false);
+        piece.optional = p["optional"].Bool(false);
+        env.pieces.push_back(piece);
     }
+    return env;
+}
 
-    const json* Array(const json& j, const char* key, const std::string& where) {
-        const json* a = Member(j, key, where);
-        if (a && !a->is_array()) {
-            Fail(where + "." + key, "not a list");
-            return nullptr;
+std::vector<ParkingStart> ReadSpawns(const JsonIn& mode) {
+    std::vector<ParkingStart> out;
+    const JsonIn spawns = mode.Need("spawns");
+    spawns.ExpectList();
+    for (size_t i = 0; i < spawns.Size(); ++i) {
+        ParkingStart s;
+        s.position = Position(spawns[i].Need("position"));
+        s.yaw = Yaw(spawns[i]["yaw"]);
+        out.push_back(s);
+    }
+    return out;
+}
+
+Spot ReadSpot(const JsonIn& j) {
+    Spot s;
+    s.position = Position(j.Need("position"));
+    s.size = Size2(j.Need("size"), s.size);
+    s.yaw = Yaw(j["yaw"]);
+    return s;
+}
+
+std::vector<Vector3> ReadPath(const JsonIn& j) {
+    std::vector<Vector3> points;
+    if (!j.ExpectList(2)) return points;
+    for (size_t i = 0; i < j.Size(); ++i)
+        points.push_back(Position(j[i]));
+    return points;
+}
+
+std::vector<Hurdle> ReadHurdles(const JsonIn& level, const std::map<std::string, HurdleKind>& kinds) {
+    std::vector<Hurdle> out;
+    const JsonIn list = level.Need("hurdles");
+    list.ExpectList();
+    for (size_t i = 0; i < list.Size(); ++i) {
+        const JsonIn h = list[i];
+        if (!h.ExpectObject()) continue;
+        Hurdle hurdle;
+        const JsonIn kind = h.Need("kind");
+        hurdle.kind = Name(kind);
+        if (!hurdle.kind.empty() && !kinds.count(hurdle.kind))
+            kind.Fault("unknown hurdle kind \"" + hurdle.kind + "\"");
+        hurdle.position = Position(h.Need("position"));
+        hurdle.yaw = Yaw(h["yaw"]);
+        if (h.Has("color")) hurdle.color = h["color"].Colour(Color::White());
+        if (h.Has("size")) hurdle.size = Size(h["size"], Vector3(1));
+        if (h.Has("moves")) {
+            const JsonIn m = h["moves"];
+            Motion motion;
+            motion.to = Position(m.Need("to"));
+            motion.seconds = m["seconds"].Positive(motion.seconds, 600);
+            motion.pause = m["pause"].Float(motion.pause, 0, 600);
+            motion.start = m["start"].Float(motion.start, 0, 600);
+            hurdle.moves = motion;
         }
-        return a;
+        out.push_back(hurdle);
     }
+    return out;
+}
 
-    float Number(const json& j, const std::string& where) {
-        if (!j.is_number()) {
-            Fail(where, "not a number");
-            return 0;
-        }
-        // Positions, sizes and angles of a parking ground are all far inside this.
-        const double v = j.get<double>();
-        if (!(std::fabs(v) <= 100000)) {
-            Fail(where, "out of range (at most 100000 either way)");
-            return 0;
-        }
-        return static_cast<float>(v);
+// Each entry of the mode's "levels": what it asks of the driver, its spots, paths (and lift) read by
+// readSpots, then its hurdles.
+template <class ReadSpots>
+std::vector<Level> ReadLevels(const JsonIn& mode, const std::map<std::string, HurdleKind>& kinds,
+                              ReadSpots readSpots) {
+    std::vector<Level> out;
+    const JsonIn levels = mode.Need("levels");
+    levels.ExpectList();
+    for (size_t i = 0; i < levels.Size(); ++i) {
+        const JsonIn l = levels[i];
+        if (!l.ExpectObject()) continue;
+        Level level;
+        level.facts.manoeuvre = Name(l.Need("manoeuvre"));
+        level.facts.reverse = l["reverse"].Bool(false);
+        readSpots(l, level);
+        level.hurdles = ReadHurdles(l, kinds);
+        out.push_back(level);
     }
+    return out;
+}
 
-    float Number(const json& j, const char* key, const std::string& where, float fallback) {
-        if (!j.is_object() || !j.contains(key)) return fallback;
-        return Number(j[key], where + "." + key);
-    }
+std::vector<Level> ReadValetLevels(const JsonIn& mode, const std::map<std::string, HurdleKind>& kinds) {
+    return ReadLevels(mode, kinds, [](const JsonIn& l, Level& level) {
+        // The car counts the spots it reaches against the paths: one path leads to each spot.
+        const JsonIn spots = l.Need("spots");
+        const JsonIn paths = l.Need("paths");
+        if (spots.ExpectList() && spots.Size() != 2) spots.Fault("a valet level has two spots");
+        if (paths.ExpectList() && paths.Size() != spots.Size()) paths.Fault("one guide path per spot");
+        for (size_t k = 0; k < spots.Size(); ++k)
+            level.spots.push_back(ReadSpot(spots[k]));
+        for (size_t k = 0; k < paths.Size(); ++k)
+            level.paths.push_back(ReadPath(paths[k]));
+    });
+}
 
-    Vector3 Vec3(const json& j, const std::string& where) {
-        if (!j.is_array() || j.size() != 3) {
-            Fail(where, "not an [x, y, z] list");
-            return {0, 0, 0};
-        }
-        return {Number(j[0], where), Number(j[1], where), Number(j[2], where)};
-    }
-
-    Vector2 Vec2(const json& j, const std::string& where) {
-        if (!j.is_array() || j.size() != 2) {
-            Fail(where, "not a [width, length] list");
-            return {1, 1};
-        }
-        return {Number(j[0], where), Number(j[1], where)};
-    }
-
-    Color Colour(const json& j, const std::string& where) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) {
-            Fail(where, "not an [r, g, b] colour");
-            return Color::White();
-        }
-        return Color(Number(j[0], where), Number(j[1], where), Number(j[2], where),
-                     j.size() == 4 ? Number(j[3], where) : 1.0f);
-    }
-
-    std::string String(const json& j, const char* key, const std::string& where) {
-        const json* s = Member(j, key, where);
-        if (!s) return {};
-        if (!s->is_string() || s->get<std::string>().empty()) {
-            Fail(where + "." + key, "not a name");
-            return {};
-        }
-        return s->get<std::string>();
-    }
-
-    bool Flag(const json& j, const char* key, const std::string& where) {
-        if (!j.is_object() || !j.contains(key)) return false;
-        if (!j[key].is_boolean()) {
-            Fail(where + "." + key, "not true or false");
-            return false;
-        }
-        return j[key].get<bool>();
-    }
-
-    // An optional name: absent gives the fallback, anything but a text is a fault.
-    std::string OptionalString(const json& j, const char* key, const std::string& where,
-                               const char* fallback) {
-        if (!j.is_object() || !j.contains(key)) return fallback;
-        if (!j[key].is_string()) {
-            Fail(where + "." + key, "not a name");
-            return fallback;
-        }
-        return j[key].get<std::string>();
-    }
-
-    PrimitiveType Solid(const std::string& name, const std::string& where) {
-        static const std::map<std::string, PrimitiveType> shapes = {
-            {"Cube", PrimitiveType::Cube},         {"Sphere", PrimitiveType::Sphere},
-            {"Cylinder", PrimitiveType::Cylinder}, {"Capsule", PrimitiveType::Capsule},
-            {"Plane", PrimitiveType::Plane},       {"Quad", PrimitiveType::Quad}};
-        auto it = shapes.find(name);
-        if (it == shapes.end()) {
-            Fail(where, "unknown shape \"" + name + "\"");
-            return PrimitiveType::Cube;
-        }
-        return it->second;
-    }
-
-    Environment ReadEnvironment(const json& j, const std::string& where) {
-        Environment env;
-        env.root = String(j, "root", where);
-        if (const json* pieces = Array(j, "pieces", where)) {
-            for (size_t i = 0; i < pieces->size(); ++i) {
-                const json& p = (*pieces)[i];
-                const std::string at = where + ".pieces[" + std::to_string(i) + "]";
-                Piece piece;
-                piece.name = String(p, "name", at);
-                if (p.contains("model")) {
-                    // A model stands on its position at its own size unless scaled.
-                    piece.model = String(p, "model", at);
-                    if (p.contains("scale")) piece.scale = Vec3(p["scale"], at + ".scale");
-                } else {
-                    piece.shape = Solid(OptionalString(p, "shape", at, "Cube"), at + ".shape");
-                    if (const json* v = Member(p, "scale", at)) piece.scale = Vec3(*v, at + ".scale");
-                    if (const json* v = Member(p, "color", at)) piece.color = Colour(*v, at + ".color");
-                }
-                if (const json* v = Member(p, "position", at)) piece.position = Vec3(*v, at + ".position");
-                piece.yaw = Number(p, "yaw", at, 0);
-                piece.solid = Flag(p, "solid", at);
-                piece.optional = Flag(p, "optional", at);
-                env.pieces.push_back(piece);
-            }
-        }
-        return env;
-    }
-
-    std::vector<ParkingStart> ReadSpawns(const json& mode, const std::string& where) {
-        std::vector<ParkingStart> out;
-        if (const json* spawns = Array(mode, "spawns", where))
-            for (size_t i = 0; i < spawns->size(); ++i) {
-                const std::string at = where + ".spawns[" + std::to_string(i) + "]";
-                ParkingStart s;
-                if (const json* v = Member((*spawns)[i], "position", at))
-                    s.position = Vec3(*v, at + ".position");
-                s.yaw = Number((*spawns)[i], "yaw", at, 0);
-                out.push_back(s);
-            }
-        return out;
-    }
-
-    Spot ReadSpot(const json& j, const std::string& where) {
-        Spot s;
-        if (const json* v = Member(j, "position", where)) s.position = Vec3(*v, where + ".position");
-        if (const json* v = Member(j, "size", where)) s.size = Vec2(*v, where + ".size");
-        s.yaw = Number(j, "yaw", where, 0);
-        return s;
-    }
-
-    std::vector<Vector3> ReadPath(const json& j, const std::string& where) {
-        std::vector<Vector3> points;
-        if (!j.is_array() || j.size() < 2) {
-            Fail(where, "a guide path needs at least two points");
-            return points;
-        }
-        for (size_t i = 0; i < j.size(); ++i)
-            points.push_back(Vec3(j[i], where + "[" + std::to_string(i) + "]"));
-        return points;
-    }
-
-    std::vector<Hurdle> ReadHurdles(const json& level, const std::string& where,
-                                    const std::map<std::string, HurdleKind>& kinds) {
-        std::vector<Hurdle> out;
-        if (const json* list = Array(level, "hurdles", where))
-            for (size_t i = 0; i < list->size(); ++i) {
-                const json& h = (*list)[i];
-                const std::string at = where + ".hurdles[" + std::to_string(i) + "]";
-                Hurdle hurdle;
-                hurdle.kind = String(h, "kind", at);
-                if (!hurdle.kind.empty() && !kinds.count(hurdle.kind))
-                    Fail(at, "unknown hurdle kind \"" + hurdle.kind + "\"");
-                if (const json* v = Member(h, "position", at)) hurdle.position = Vec3(*v, at + ".position");
-                hurdle.yaw = Number(h, "yaw", at, 0);
-                if (h.contains("color")) hurdle.color = Colour(h["color"], at + ".color");
-                if (h.contains("size")) {
-                    hurdle.size = Vec3(h["size"], at + ".size");
-                    if (hurdle.size->x <= 0 || hurdle.size->y <= 0 || hurdle.size->z <= 0)
-                        Fail(at + ".size", "a hurdle's size must be positive");
-                }
-                if (h.contains("moves")) {
-                    const json& m = h["moves"];
-                    const std::string mat = at + ".moves";
-                    Motion motion;
-                    if (const json* v = Member(m, "to", mat)) motion.to = Vec3(*v, mat + ".to");
-                    motion.seconds = Number(m, "seconds", mat, motion.seconds);
-                    motion.pause = Number(m, "pause", mat, motion.pause);
-                    motion.start = Number(m, "start", mat, motion.start);
-                    if (motion.seconds <= 0 || motion.pause < 0)
-                        Fail(mat, "a moving hurdle needs seconds above 0 and a pause of 0 or more");
-                    hurdle.moves = motion;
-                }
-                out.push_back(hurdle);
-            }
-        return out;
-    }
-
-    // Each entry of the mode's "levels": its spots, paths (and lift) read by readSpots, then its
-    // hurdles.
-    template <class ReadSpots>
-    std::vector<Level> ReadLevels(const json& mode, const std::string& where,
-                                  const std::map<std::string, HurdleKind>& kinds, ReadSpots readSpots) {
-        std::vector<Level> out;
-        const json* levels = Array(mode, "levels", where);
-        if (!levels) return out;
-        for (size_t i = 0; i < levels->size(); ++i) {
-            const json& l = (*levels)[i];
-            const std::string at = where + ".levels[" + std::to_string(i) + "]";
-            Level level;
-            level.facts.manoeuvre = OptionalString(l, "manoeuvre", at, "");
-            if (level.facts.manoeuvre.empty())
-                Fail(at, "missing \"manoeuvre\" (what the level asks of the driver)");
-            level.facts.reverse = Flag(l, "reverse", at);
-            readSpots(l, at, level);
-            level.hurdles = ReadHurdles(l, at, kinds);
-            out.push_back(level);
-        }
-        return out;
-    }
-
-    std::vector<Level> ReadValetLevels(const json& mode, const std::string& where,
-                                       const std::map<std::string, HurdleKind>& kinds) {
-        return ReadLevels(mode, where, kinds, [&](const json& l, const std::string& at, Level& level) {
-            // The car counts the spots it reaches against the paths: one path leads to each spot.
-            const json* spots = Array(l, "spots", at);
-            const json* paths = Array(l, "paths", at);
-            if (spots && spots->size() != 2) Fail(at + ".spots", "a valet level has two spots");
-            if (paths && spots && paths->size() != spots->size())
-                Fail(at + ".paths", "one guide path per spot");
-            if (spots)
-                for (size_t k = 0; k < spots->size(); ++k)
-                    level.spots.push_back(ReadSpot((*spots)[k], at + ".spots[" + std::to_string(k) + "]"));
-            if (paths)
-                for (size_t k = 0; k < paths->size(); ++k)
-                    level.paths.push_back(ReadPath((*paths)[k], at + ".paths[" + std::to_string(k) + "]"));
-        });
-    }
-
-    std::vector<Level> ReadEaseLevels(const json& mode, const std::string& where,
-                                      const std::map<std::string, HurdleKind>& kinds) {
-        return ReadLevels(mode, where, kinds, [&](const json& l, const std::string& at, Level& level) {
-            if (const json* spot = Member(l, "spot", at))
-                level.spots.push_back(ReadSpot(*spot, at + ".spot"));
-            if (const json* path = Member(l, "path", at))
-                level.paths.push_back(ReadPath(*path, at + ".path"));
-            if (l.contains("lift")) {
-                const json& j = l["lift"];
-                const std::string lat = at + ".lift";
-                Lift lift;
-                if (const json* v = Member(j, "position", lat)) lift.position = Vec3(*v, lat + ".position");
-                if (const json* v = Member(j, "size", lat)) lift.size = Vec2(*v, lat + ".size");
-                lift.height = Number(j, "height", lat, lift.height);
-                if (lift.height <= 0) Fail(lat + ".height", "a lift must rise");
-                if (const json* deck = Member(j, "deck", lat)) {
-                    if (const json* v = Member(*deck, "position", lat + ".deck"))
-                        lift.deckPosition = Vec3(*v, lat + ".deck.position");
-                    if (const json* v = Member(*deck, "size", lat + ".deck"))
-                        lift.deckSize = Vec2(*v, lat + ".deck.size");
-                }
-                level.lift = lift;
-            }
-        });
-    }
-};
+std::vector<Level> ReadEaseLevels(const JsonIn& mode, const std::map<std::string, HurdleKind>& kinds) {
+    return ReadLevels(mode, kinds, [](const JsonIn& l, Level& level) {
+        level.spots.push_back(ReadSpot(l.Need("spot")));
+        level.paths.push_back(ReadPath(l.Need("path")));
+        if (!l.Has("lift")) return;
+        const JsonIn j = l["lift"];
+        Lift lift;
+        lift.position = Position(j.Need("position"));
+        lift.size = Size2(j["size"], lift.size);
+        lift.height = j["height"].Positive(lift.height, 100);
+        const JsonIn deck = j.Need("deck");
+        lift.deckPosition = Position(deck.Need("position"));
+        lift.deckSize = Size2(deck.Need("size"), lift.deckSize);
+        level.lift = lift;
+    });
+}
 
 // ==== Building the templates ====
 
@@ -597,15 +498,15 @@ Entity* BuildEaseLevel(World& w, Entity* parent, int index, const Level& level,
 }
 
 // The catalogue's lists must name exactly the layouts this file made, in level order.
-void CheckCatalogue(Reader& r, const std::vector<std::string>& listed, const char* key, const char* prefix,
-                    size_t count) {
+void CheckCatalogue(engine::JsonFaults& faults, const std::vector<std::string>& listed, const char* key,
+                    const char* prefix, size_t count) {
     if (listed.size() != count)
-        r.Fail(key, "the catalogue lists " + std::to_string(listed.size()) + " levels, the file has " +
-                        std::to_string(count));
+        faults.Add(key, "the catalogue lists " + std::to_string(listed.size()) + " levels, the file has " +
+                            std::to_string(count));
     for (size_t i = 0; i < listed.size(); ++i)
         if (listed[i] != prefix + std::to_string(i))
-            r.Fail(key, "catalogue entry " + std::to_string(i) + " is \"" + listed[i] + "\", expected \"" +
-                            prefix + std::to_string(i) + "\"");
+            faults.Add(key, "catalogue entry " + std::to_string(i) + " is \"" + listed[i] +
+                                "\", expected \"" + prefix + std::to_string(i) + "\"");
 }
 
 } // namespace
@@ -613,48 +514,42 @@ void CheckCatalogue(Reader& r, const std::vector<std::string>& listed, const cha
 // ==== Registering the assets ====
 
 bool RegisterParkingAssets(const std::string& dir) {
-    std::string path;
-    const json j = ReadDataJson(dir, kFile, &path);
-    if (j.is_null()) return false;
-
-    Reader r;
+    engine::JsonFaults faults(kFile);
+    std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults);
+    if (!doc) {
+        faults.LogAll("Content: ");
+        return false;
+    }
+    const JsonIn j(*doc, faults);
     auto data = std::make_shared<Parking>();
-    if (const json* kinds = r.Member(j, "hurdleKinds", "file"); kinds && kinds->is_object())
-        for (const auto& [name, k] : kinds->items()) {
+    const JsonIn kinds = j.Need("hurdleKinds");
+    if (kinds.ExpectObject())
+        for (const std::string& name : kinds.Keys()) {
             HurdleKind kind;
-            if (const json* v = r.Member(k, "size", "hurdleKinds." + name))
-                kind.size = r.Vec3(*v, "hurdleKinds." + name + ".size");
-            if (const json* v = r.Member(k, "color", "hurdleKinds." + name))
-                kind.color = r.Colour(*v, "hurdleKinds." + name + ".color");
+            kind.size = Size(kinds[name].Need("size"), kind.size);
+            kind.color = kinds[name].Need("color").Colour(kind.color);
             data->kinds[name] = kind;
         }
-    if (const json* envs = r.Member(j, "environments", "file")) {
-        if (const json* e = r.Member(*envs, "valetParking", "environments"))
-            data->valetEnv = r.ReadEnvironment(*e, "environments.valetParking");
-        if (const json* e = r.Member(*envs, "easeParking", "environments"))
-            data->easeEnv = r.ReadEnvironment(*e, "environments.easeParking");
-    }
-    if (const json* valet = r.Member(j, "valet", "file")) {
-        data->valetSpawns = r.ReadSpawns(*valet, "valet");
-        data->valetLevels = r.ReadValetLevels(*valet, "valet", data->kinds);
-    }
-    if (const json* ease = r.Member(j, "ease", "file")) {
-        data->easeSpawns = r.ReadSpawns(*ease, "ease");
-        data->easeLevels = r.ReadEaseLevels(*ease, "ease", data->kinds);
-    }
-    if (const json* remarks = r.Array(j, "remarks", "file"))
-        for (const auto& s : *remarks)
-            if (s.is_string()) data->remarks.push_back(s.get<std::string>());
-    if (data->valetSpawns.size() != data->valetLevels.size()) r.Fail("valet", "one start point per level");
-    if (data->easeSpawns.size() != data->easeLevels.size()) r.Fail("ease", "one start point per level");
+    const JsonIn envs = j.Need("environments");
+    data->valetEnv = ReadEnvironment(envs.Need("valetParking"));
+    data->easeEnv = ReadEnvironment(envs.Need("easeParking"));
+    const JsonIn valet = j.Need("valet"), ease = j.Need("ease");
+    data->valetSpawns = ReadSpawns(valet);
+    data->valetLevels = ReadValetLevels(valet, data->kinds);
+    data->easeSpawns = ReadSpawns(ease);
+    data->easeLevels = ReadEaseLevels(ease, data->kinds);
+    data->remarks = j.Need("remarks").Strings();
+    if (data->valetSpawns.size() != data->valetLevels.size()) valet.Fault("one start point per level");
+    if (data->easeSpawns.size() != data->easeLevels.size()) ease.Fault("one start point per level");
     if (auto catalogue = SpawnerObjects::Get()) {
-        CheckCatalogue(r, catalogue->valetParkingLevel, "valetParkingLevel", ParkingData::kValetLevelPrefix,
-                       data->valetLevels.size());
-        CheckCatalogue(r, catalogue->easeParkingLevels, "easeParkingLevels", ParkingData::kEaseLevelPrefix,
-                       data->easeLevels.size());
+        CheckCatalogue(faults, catalogue->valetParkingLevel, "valetParkingLevel",
+                       ParkingData::kValetLevelPrefix, data->valetLevels.size());
+        CheckCatalogue(faults, catalogue->easeParkingLevels, "easeParkingLevels",
+                       ParkingData::kEaseLevelPrefix, data->easeLevels.size());
     } else {
-        r.Fail("catalogue", "no level catalogue is registered");
+        faults.Add("", "no level catalogue is registered");
     }
+    faults.LogAll("Content: ");
 
     std::shared_ptr<const Parking> shared = data;
     engine::Assets::RegisterTemplate(ParkingManager::kValetEnvPath, [shared](World& w, Entity* parent) {
@@ -688,7 +583,7 @@ bool RegisterParkingAssets(const std::string& dir) {
     for (const Level& l : data->easeLevels)
         scene->easeLevels.push_back(l.facts);
     engine::Assets::Register<ParkingData>(ParkingData::kAssetPath, scene);
-    return r.ok;
+    return faults.Empty();
 }
 
 } // namespace content

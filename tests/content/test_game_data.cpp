@@ -201,7 +201,14 @@ TEST(GameDataFaults, AFieldOfTheWrongTypeIsNamedAndNothingThrows) {
          "Content: services.json: remoteConfigKeys[0].name: expected a text"},
         {"parking.json",
          [](nlohmann::json& j) { j["environments"]["valetParking"]["pieces"][0]["shape"] = 3; },
-         "Content: parking.json: environments.valetParking.pieces[0].shape: not a name"},
+         "Content: parking.json: environments.valetParking.pieces[0].shape: expected a text"},
+        {"parking.json",
+         [](nlohmann::json& j) {
+             j["ease"]["levels"][2]["hurdles"][0]["moves"] = {{"to", {1, 0, 2}}, {"seconds", 0}};
+         },
+         "Content: parking.json: ease.levels[2].hurdles[0].moves.seconds: expected a number above 0"},
+        {"cars.json", [](nlohmann::json& j) { j["cars"][9]["steerLock"] = 75; },
+         "Content: cars.json: cars[9].steerLock: expected a number above 0 and at most 60"},
         {"sounds.json", [](nlohmann::json& j) { j["clips"][0]["seconds"] = 1e308; },
          "Content: sounds.json: clips[0].seconds: expected a number above 0 and at most 86400"},
         {"sounds.json", [](nlohmann::json& j) { j["mix"]["Sounds/horn"] = 2; },
