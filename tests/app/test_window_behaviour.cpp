@@ -113,16 +113,16 @@ bool Orange(const engine::Color& c) {
     return c.r > 0.8f && c.g > 0.45f && c.g < 0.8f && c.b < 0.3f;
 }
 
-// A first start's consent panel laid out for a window of this size at this place: its two orange
-// buttons (220 x 70 on the 1280 x 720 layout, 150 either side of the middle, their centres at 560
-// from the top) just where the layout puts them scaled to the window, no orange anywhere else in it
-// (a picture left from another size would show some), and the dimmed backdrop in the corner.
+// A first start's consent panel laid out for a window of this size at this place: its amber Accept
+// button (220 x 70 on the 1280 x 720 layout, 150 right of the middle, its centre 560 from the top)
+// just where the layout puts it scaled to the window, no amber anywhere else in it (a picture left
+// from another size would show some), and the dimmed backdrop in the corner.
 bool ConsentLaidOut(const sdl_gl::Pixels& p, const testsupport::XPointer::Box& w) {
     const float s = static_cast<float>(w.width) / 1280.0f;
     struct Span {
         float x0, y0, x1, y1;
     };
-    const Span buttons[] = {{380, 525, 600, 595}, {680, 525, 900, 595}};
+    const Span buttons[] = {{680, 525, 900, 595}};
     auto inside = [&](int x, int y, float margin) {
         for (const Span& b : buttons)
             if (x >= b.x0 * s - margin && x < b.x1 * s + margin && y >= b.y0 * s - margin &&
@@ -139,7 +139,7 @@ bool ConsentLaidOut(const sdl_gl::Pixels& p, const testsupport::XPointer::Box& w
             else if (!inside(x, y, 3))
                 ++out;
         }
-    const float area = 2 * 220 * 70 * s * s;
+    const float area = 220 * 70 * s * s;
     const engine::Color corner = p.At(w.x + static_cast<int>(20 * s), w.y + static_cast<int>(20 * s));
     return in > 0.5f * area && out < 0.01f * area && corner.r < 0.2f && corner.b > corner.r;
 }
