@@ -45,7 +45,8 @@ constexpr const char* kFileName = "prefs.json";
 
 struct PrefsState {
     bool loaded = false;
-    bool dirty = false; // changed since the last load or successful save
+    bool dirty = false;   // changed since the last load or successful save
+    bool failing = false; // the last save failed: said once, not at every save until it works
     std::map<std::string, Value> values;
 };
 
@@ -58,6 +59,7 @@ PrefsState& State() {
     PrefsState& s = State();
     s.loaded = false;
     s.dirty = false;
+    s.failing = false;
     s.values.clear();
 });
 
@@ -274,15 +276,17 @@ void PlayerPrefs::Save() {
     if (!s.loaded || !s.dirty) return;
     std::string path = PrefsPath();
     std::string error;
-    if (!Application::PrepareDataFolder(&error)) {
-        Log::Error("PlayerPrefs: cannot save " + path + ": " + error);
-        return;
-    }
+    // Full or read-only storage fails every save until it is mended: one line when it starts, one
+    // when it works again.
+    auto fail = [&](const std::string& why) {
+        if (!s.failing) Log::Error("PlayerPrefs: cannot save " + path + ": " + why);
+        s.failing = true;
+    };
+    if (!Application::PrepareDataFolder(&error)) return fail(error);
     std::string text = ToJson(2) + "\n";
-    if (!WriteFileAtomic(path, text, &error)) {
-        Log::Error("PlayerPrefs: cannot save: " + error);
-        return;
-    }
+    if (!WriteFileAtomic(path, text, &error)) return fail(error);
+    if (s.failing) Log::Info("PlayerPrefs: saving works again --> " + path);
+    s.failing = false;
     s.dirty = false;
 }
 

@@ -216,7 +216,7 @@ TEST_F(PlayerPrefsTest, UnreadableFileIsKeptAside) {
     EXPECT_EQ(dir.List(), (std::set<std::string>{"prefs.json", "prefs.json.corrupt"}));
 }
 
-TEST_F(PlayerPrefsTest, FailedSaveLogsOneErrorKeepsValuesAndRetries) {
+TEST_F(PlayerPrefsTest, FailingSavesAreSaidOnceKeepTheValuesAndRetry) {
     ASSERT_TRUE(engine::WriteFileAtomic(dir / "file", "x"));
     struct Case {
         const char* name;
@@ -238,13 +238,16 @@ TEST_F(PlayerPrefsTest, FailedSaveLogsOneErrorKeepsValuesAndRetries) {
         }
         engine::LogCapture log;
         PlayerPrefs::Save();
+        PlayerPrefs::Save(); // failing storage is said once, not at every save
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(PlayerPrefs::GetInt("levelReached"), 4) << "memory keeps the value";
 
-        // Still unsaved, so a later Save to a good folder writes it.
+        // Still unsaved, so a later Save to a good folder writes it, and says saving works again.
         Application::SetPersistentDataPath(dir / "good");
         PlayerPrefs::Save();
+        EXPECT_TRUE(log.Contains("saving works again"));
+        EXPECT_EQ(log.Lines().size(), 2u);
         Restart();
         Application::SetPersistentDataPath(dir / "good");
         EXPECT_EQ(PlayerPrefs::GetInt("levelReached"), 4);
