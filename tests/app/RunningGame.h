@@ -63,12 +63,21 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return out_;
     }
-    // Asks the game to end (as closing its window does) and waits for it.
+    // Asks the game to end (as closing its window does) and waits for it; one that has not ended
+    // 20 s later is killed, so a failed test never hangs on its game.
     int Stop() {
         if (pid_ <= 0) return -1;
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         pid_ = -1;
         if (reader_.joinable()) reader_.join();
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -283,7 +283,16 @@ TEST_F(WindowBehaviour, LosingTheFocusHoldsTheLessonAndItsSoundAndComingBackGoes
     // Back in front: the game goes on from the moment it stopped, and its clock runs again.
     ASSERT_TRUE(x_.FocusGame());
     ASSERT_TRUE(game.WaitFor("the game goes on from", 30)) << game.Output();
-    ScreenOnce("focus_regained", [&](const sdl_gl::Pixels& p) { return !notice(p); });
+    const sdl_gl::Pixels back =
+        ScreenOnce("focus_regained", [&](const sdl_gl::Pixels& p) { return !notice(p); });
+    // The lesson moves again: wait until the picture changes from the first one without the notice
+    // (a slow build on a busy machine may take a while to draw), then let it run a little.
+    ScreenOnce("focus_regained_moving", [&](const sdl_gl::Pixels& p) {
+        int moved = 0;
+        for (size_t i = 0; i < p.rgba.size() && i < back.rgba.size(); i += 4)
+            moved += std::abs(p.rgba[i] - back.rgba[i]) > 8;
+        return moved > 2000;
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     ASSERT_TRUE(x_.FocusElsewhere());
     for (int i = 0; i < 300 && Times(game.Output(), "paused at").size() < 2; ++i)
