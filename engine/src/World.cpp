@@ -876,6 +876,7 @@ void World::ReplaceScene(int buildIndex) {
         BuildScope scope(*this);
         scenes_[static_cast<size_t>(buildIndex)].builder(*this);
     }
+    sceneBuiltOrder_ = showings_;
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->OnSceneLoaded();
     sceneLoaded.Invoke(active_);

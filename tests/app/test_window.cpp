@@ -118,15 +118,26 @@ TEST_F(Window, AScriptLeadsTheWindowToTheSceneTheScreenshotShows) {
                        "until scene MainMenu 10\n"
                        "click Canvas/otherBtns/startBtn\n"
                        "until scene LevelMenu 10\n"
-                       // Play's interstitial covers the level menu until its close button is pressed.
+                       // Play's interstitial covers the level menu until its close button is pressed;
+                       // once it can be closed, it passes the screen audit (only the window has it),
+                       // and so does the level menu under it once it is closed.
                        "wait 3\n"
+                       "show AdScreens/FullScreenAd/CloseAd\n"
+                       "audit\n"
                        "click AdScreens/FullScreenAd/CloseAd\n"
+                       "audit\n"
                        "click Canvas/modeSelectionPanel/careerModeBtn\n"
                        "click Canvas/careerModeLevels/careerScroll/content/0\n"
                        "until scene Garage 10\n"
                        "scene\n");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_THAT(r.out, testing::Not(HasSubstr("error:")));
+    EXPECT_THAT(r.out, testing::Not(HasSubstr("\"fault\":")));
+    EXPECT_THAT(
+        r.out,
+        HasSubstr(R"({"path":"AdScreens/FullScreenAd/CloseAd","activeSelf":true,"activeInHierarchy":true)"))
+        << "the interstitial was on screen for its audit";
+    EXPECT_THAT(r.out, HasSubstr("audit: ok\naudit: ok"));
     EXPECT_THAT(r.out, HasSubstr(R"({"scene":"Garage")"));
     EXPECT_THAT(r.out, HasSubstr("screenshot: " + png + " (1280x720, after 60 frames)"));
     sdl_gl::Pixels p;

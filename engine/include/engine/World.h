@@ -136,6 +136,10 @@ public:
     // Replaces the scene now; for start-up and tests, never from inside a hook.
     void LoadSceneImmediate(int buildIndex);
     SceneInfo ActiveScene() const { return active_; }
+    // Entity::shownOrder's count when the last scene load had built its entities (and run their
+    // creation and activation hooks): an entity kept over loads and shown before this lay over the
+    // new scene as it came in.
+    uint64_t SceneBuiltOrder() const { return sceneBuiltOrder_; }
     Event<const SceneInfo&> sceneLoaded;
 
     // --- systems ---
@@ -241,6 +245,7 @@ private:
     int nextSceneId_ = 1;
     int currentSceneId_ = 0;
     uint64_t showings_ = 0; // counts every entity made or shown, for Entity::shownOrder
+    uint64_t sceneBuiltOrder_ = 0;
     int pendingLoad_ = -1;
     struct AsyncLoad {
         int buildIndex;

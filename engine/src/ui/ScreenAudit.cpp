@@ -98,6 +98,7 @@ struct Screen {
     std::vector<int> fullScreen;
     int top = -1; // the topmost full-screen catcher
     bool topIsPanel = false;
+    uint64_t sceneBuiltOrder = 0;
 
     const Entity* EntityAt(int i) const { return drawn[static_cast<size_t>(i)].graphic->entity(); }
 
@@ -110,16 +111,21 @@ struct Screen {
     // Whether e belongs to what the player is looking at: the top panel and what is drawn over it, or
     // something shown after that panel opened (a pop-up that should have come on top of it). What
     // lay there before the panel opened is behind it, as it is meant to be.
+    // A panel kept over scene loads (an ad over the menu it leads to) opened, for this, when the new
+    // scene had been built under it: that scene came in behind it, as it is meant to.
     bool InFront(const Entity* e, int drawnAt) const {
         if (top < 0 || !topIsPanel) return true;
         const Entity* panel = EntityAt(top);
-        return drawnAt > top || IsSelfOrDescendant(e, panel) || e->shownOrder() > panel->shownOrder();
+        uint64_t opened = panel->shownOrder();
+        if (panel->SceneId() == -1 && opened < sceneBuiltOrder) opened = sceneBuiltOrder;
+        return drawnAt > top || IsSelfOrDescendant(e, panel) || e->shownOrder() > opened;
     }
 };
 
 Screen Look(const World& world, Vector2 size) {
     Screen s;
     s.size = size;
+    s.sceneBuiltOrder = world.SceneBuiltOrder();
     s.drawn = GraphicsAsDrawn(world, size);
     for (size_t i = 0; i < s.drawn.size(); ++i)
         for (const Entity* x = s.drawn[i].graphic->entity(); x; x = x->Parent())
