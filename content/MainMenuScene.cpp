@@ -94,6 +94,10 @@ void BuildSmallPanels(World& w, Entity* canvas, SplashScreenSetting* s) {
 
     Entity* getCoinsPanel = ui::Panel(w, "getCoinsPanel", canvas, false);
     s->getCoinsPanel = getCoinsPanel;
+    // A card of its own, opaque, so the store's words and buttons under the pop-up do not read
+    // through it.
+    Entity* coinsCard = ui::Box(w, "getCoinsCard", getCoinsPanel, true, {860, 340}, {0, 10});
+    coinsCard->GetComponent<engine::Image>()->color.a = 1;
     ui::Label(w, "getCoinsText", getCoinsPanel, "You got 1,000 coins!", kCentre, {0, 80}, {800, 80}, 36);
     s->contBtnCoin = ui::Button(w, "contBtnCoin", getCoinsPanel, "Continue", kCentre, {0, -60});
 
