@@ -51,7 +51,7 @@ flat out float vAlpha;
 #elif PER_PIXEL
 out vec3 vAmbient;         // what the albedo is multiplied by, unshadowed
 out vec3 vSun;             // and by where the sun reaches
-out vec3 vSpec;            // the sun's highlight, where it reaches
+out vec3 vHighlight;       // the sun's highlight, where it reaches
 out vec3 vEmit;
 out float vFog;
 flat out vec4 vAlbedo;     // linear
@@ -98,13 +98,13 @@ void main() {
     vec3 v = normalize(uCameraPos - w.xyz);
     vec3 h = normalize(v - uLightDir);
     float power = mix(6.0, 90.0, smooth_ * smooth_);
-    vec3 spec = uLightColor * (pow(max(dot(n, h), 0.0), power) * smooth_ * 0.6 * step(0.0, ndl - 0.001));
+    vec3 highlight = uLightColor * (pow(max(dot(n, h), 0.0), power) * smooth_ * 0.6 * step(0.0, ndl - 0.001));
     // The sky's reflection on a wet road, brightest at a grazing look.
-    spec += wet * uSkyAmbient * 0.8 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    highlight += wet * uSkyAmbient * 0.8 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
 #else
     vec3 ambient = vec3(1.0);
     vec3 sun = vec3(0.0);
-    vec3 spec = vec3(0.0);
+    vec3 highlight = vec3(0.0);
     albedo = color.rgb * color.rgb;
 #endif
 #if FOG
@@ -115,19 +115,19 @@ void main() {
 #endif
 #if SUN_ONLY
     vShade = albedo * ambient + emission;
-    vSunlit = albedo * sun + spec;
+    vSunlit = albedo * sun + highlight;
     vFog = f;
     vAlpha = color.a;
 #elif PER_PIXEL
     vAmbient = ambient;
     vSun = sun;
-    vSpec = spec;
+    vHighlight = highlight;
     vEmit = emission;
     vFog = f;
     vAlbedo = vec4(albedo, color.a);
 #else
 #if LIT
-    vec3 shown = sqrt(ToneMap(albedo * (ambient + sun) + spec + emission));
+    vec3 shown = sqrt(ToneMap(albedo * (ambient + sun) + highlight + emission));
 #else
     vec3 shown = sqrt(albedo + emission);
 #endif
@@ -162,7 +162,7 @@ flat in float vAlpha;
 #elif PER_PIXEL
 in vec3 vAmbient;
 in vec3 vSun;
-in vec3 vSpec;
+in vec3 vHighlight;
 in vec3 vEmit;
 in float vFog;
 flat in vec4 vAlbedo;
@@ -281,7 +281,7 @@ void main() {
         light += uPointColor[i] * att * cone * max(dot(n, l) * 0.7 + 0.3, 0.0);
     }
 #endif
-    vec3 c = albedo * light + vSpec * lit + vEmit;
+    vec3 c = albedo * light + vHighlight * lit + vEmit;
 #if LIT
     c = ToneMap(c);
 #endif
