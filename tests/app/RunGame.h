@@ -26,17 +26,34 @@ struct RunAs {
     long long fileSizeLimit = -1;
 };
 
+// In a forked child: standard input from the first pipe, standard output and errors into the second.
+inline void RedirectChild(const int inPipe[2], const int outPipe[2]) {
+    dup2(inPipe[0], 0);
+    dup2(outPipe[1], 1);
+    dup2(outPipe[1], 2);
+    close(inPipe[1]);
+    close(outPipe[0]);
+}
+
+// In a forked child: becomes the game with `args` (no shell); exits 127 when it cannot.
+[[noreturn]] inline void ExecGame(std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    std::string bin = DRIVESCHOOL_BIN;
+    argv.push_back(bin.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(bin.c_str(), argv.data());
+    _exit(127);
+}
+
 // Runs the game with arguments (no shell), feeding `input` on standard input; stdout and stderr merged.
-Result RunGame(std::vector<std::string> args, const std::string& input = "", RunAs how = {}) {
+inline Result RunGame(std::vector<std::string> args, const std::string& input = "", RunAs how = {}) {
     int inPipe[2], outPipe[2];
     if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return {};
     pid_t pid = fork();
     if (pid == 0) {
-        dup2(inPipe[0], 0);
-        dup2(outPipe[1], 1);
-        dup2(outPipe[1], 2);
-        close(inPipe[1]);
-        close(outPipe[0]);
+        RedirectChild(inPipe, outPipe);
         if (how.unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             _exit(126);
@@ -45,14 +62,7 @@ Result RunGame(std::vector<std::string> args, const std::string& input = "", Run
                                static_cast<rlim_t>(how.fileSizeLimit)};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
-        std::vector<char*> argv;
-        std::string bin = DRIVESCHOOL_BIN;
-        argv.push_back(bin.data());
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
+        ExecGame(args);
     }
     close(inPipe[0]);
     close(outPipe[1]);

@@ -2,6 +2,8 @@
 // X server meanwhile), its output collected as it comes.
 #pragma once
 
+#include "app/RunGame.h"
+
 #include <chrono>
 #include <csignal>
 #include <mutex>
@@ -21,19 +23,8 @@ public:
         if (pipe(inPipe) != 0 || pipe(outPipe) != 0) return false;
         pid_ = fork();
         if (pid_ == 0) {
-            dup2(inPipe[0], 0);
-            dup2(outPipe[1], 1);
-            dup2(outPipe[1], 2);
-            close(inPipe[1]);
-            close(outPipe[0]);
-            std::vector<char*> argv;
-            std::string bin = DRIVESCHOOL_BIN;
-            argv.push_back(bin.data());
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(bin.c_str(), argv.data());
-            _exit(127);
+            RedirectChild(inPipe, outPipe);
+            ExecGame(args);
         }
         close(inPipe[0]);
         close(outPipe[1]);
