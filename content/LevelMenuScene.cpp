@@ -206,6 +206,7 @@ void BuildLevelMenu(World& w) {
 
     Entity* popUp = ui::Panel(w, "unlockPopUp", canvas, false);
     m->unlockPopUp = popUp;
+    ui::Card(w, "unlockCard", popUp, {960, 320}, {0, -7});
     m->descriptionTxt = ui::Label(w, "descriptionTxt", popUp, "", kCentre, {0, 60}, {900, 120}, 34);
     m->popUpCloseBtn = ui::Button(w, "popUpCloseBtn", popUp, "OK", kCentre, {0, -100});
     m->backBtn = ui::Button(w, "backBtn", canvas, "Back", {0, 1}, {90, -50}, {150, 70});

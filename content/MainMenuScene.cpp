@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
 #include "frontend/MenuBar.h"
@@ -53,6 +54,11 @@ void BuildSettings(World& w, Entity* canvas, SplashScreenSetting* s) {
     // Authored open, so the first frame's hiding shows.
     Entity* settingPanel = ui::Panel(w, "settingPanel", canvas, true);
     s->settingPanel = settingPanel;
+    // The card runs the panel's whole height, as its title and Back button keep to its edges.
+    auto* card = ui::Card(w, "settingCard", settingPanel, {900, 0})->GetComponent<engine::RectTransform>();
+    card->anchorMin = {0.5f, 0};
+    card->anchorMax = {0.5f, 1};
+    card->sizeDelta = {900, -60};
     ui::Label(w, "settingTitle", settingPanel, "Settings", {0.5f, 1}, {0, -70}, {600, 70}, 48);
     s->settingbackBtn = ui::Button(w, "settingbackBtn", settingPanel, "Back", kBottom, {0, 70});
     auto* controls = w.CreateEntity("controls", settingPanel)->AddComponent<ButtonHandler>();
@@ -94,10 +100,7 @@ void BuildSmallPanels(World& w, Entity* canvas, SplashScreenSetting* s) {
 
     Entity* getCoinsPanel = ui::Panel(w, "getCoinsPanel", canvas, false);
     s->getCoinsPanel = getCoinsPanel;
-    // A card of its own, opaque, so the store's words and buttons under the pop-up do not read
-    // through it.
-    Entity* coinsCard = ui::Box(w, "getCoinsCard", getCoinsPanel, true, {860, 340}, {0, 10});
-    coinsCard->GetComponent<engine::Image>()->color.a = 1;
+    ui::Card(w, "getCoinsCard", getCoinsPanel, {860, 340}, {0, 10});
     ui::Label(w, "getCoinsText", getCoinsPanel, "You got 1,000 coins!", kCentre, {0, 80}, {800, 80}, 36);
     s->contBtnCoin = ui::Button(w, "contBtnCoin", getCoinsPanel, "Continue", kCentre, {0, -60});
 
@@ -251,6 +254,7 @@ void BuildSpinWheel(World& w, Entity* canvas, SplashScreenSetting* s, const Fron
     wheel->spinWheelNotAvail = notAvail;
     Entity* congrats = ui::Panel(w, "congratulationsPanel", spinWheelPanel, false);
     wheel->congratulationsPanel = congrats;
+    ui::Card(w, "congratulationsCard", congrats, {880, 400}, {0, -30});
     wheel->rewardIcon = ui::Picture(w, "rewardIcon", congrats, "", kCentre, {0, 80}, {128, 128});
     wheel->descriptiveTxt = ui::Label(w, "descriptiveTxt", congrats, "", kCentre, {0, -60}, {800, 70}, 36);
     wheel->closeCongoPopUp = ui::Button(w, "closeCongoPopUp", congrats, "Claim", kCentre, {0, -170});

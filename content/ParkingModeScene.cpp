@@ -227,12 +227,14 @@ void BuildFailAndNotices(World& w, Entity* hud, ParkingUI* u) {
 
     Entity* congo = ui::Panel(w, "congratsPopup", hud, false);
     u->congratsPopup = congo;
+    ui::Card(w, "congratsCard", congo, {960, 420}, {0, 35});
     u->detailTxtCongo = ui::Label(w, "detailTxtCongo", congo, "", kCentre, {0, 40}, {900, 80}, 36);
     u->closePopupCongo = PanelButton(w, "closePopupCongo", congo, "Collect", {0, -100});
     ui::Label(w, "congoTitle", congo, "Congratulations!", kCentre, {0, 160}, {800, 90}, 56);
 
     Entity* unlock = ui::Panel(w, "congratsModeUnlockPanel", hud, false);
     u->congratsModeUnlockPanel = unlock;
+    ui::Card(w, "unlockCard", unlock, {960, 320}, {0, -10});
     u->closeModeUnlockBtn = PanelButton(w, "closeModeUnlockBtn", unlock, "OK", {0, -100});
     ui::Label(w, "unlockText", unlock, "Ease Parking mode unlocked!", kCentre, {0, 60}, {900, 90}, 50);
 

@@ -105,6 +105,12 @@ Entity* Box(engine::World& w, const std::string& name, Entity* parent, bool acti
     return e;
 }
 
+Entity* Card(engine::World& w, const std::string& name, Entity* parent, Vector2 size, Vector2 position) {
+    Entity* e = Box(w, name, parent, true, size, position);
+    e->GetComponent<engine::Image>()->color.a = 1;
+    return e;
+}
+
 engine::Text* Label(engine::World& w, const std::string& name, Entity* parent, const std::string& value,
                     Vector2 anchor, Vector2 position, Vector2 size, int fontSize) {
     Entity* e = w.CreateEntity(name, parent);

@@ -58,6 +58,10 @@ engine::Entity* Group(engine::World& w, const std::string& name, engine::Entity*
 // A centred box panel of the given size.
 engine::Entity* Box(engine::World& w, const std::string& name, engine::Entity* parent, bool active,
                     engine::Vector2 size, engine::Vector2 position = {0, 0});
+// An opaque card for a pop-up's contents: the screen under the pop-up's dim backdrop still reads
+// through the dim, and its words would run under the pop-up's own.
+engine::Entity* Card(engine::World& w, const std::string& name, engine::Entity* parent, engine::Vector2 size,
+                     engine::Vector2 position = {0, 0});
 engine::Text* Label(engine::World& w, const std::string& name, engine::Entity* parent,
                     const std::string& value, engine::Vector2 anchor, engine::Vector2 position,
                     engine::Vector2 size, int fontSize = 28);

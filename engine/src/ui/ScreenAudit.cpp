@@ -176,19 +176,27 @@ struct ShownText {
     const Text* text;
     Rect ink;     // where its lines are, whole
     Rect visible; // the part of them that shows
+    bool behind;  // under the panel the player is looking at: judged only for showing through
 };
 
-std::vector<ShownText> TextsInFront(const Screen& s, std::vector<AuditFault>& out) {
+std::vector<ShownText> ShownTexts(const Screen& s, std::vector<AuditFault>& out) {
     std::vector<ShownText> shown;
     for (size_t i = 0; i < s.drawn.size(); ++i) {
         const DrawnGraphic& d = s.drawn[i];
         const auto* text = dynamic_cast<const Text*>(d.graphic);
         if (!text || text->color.a <= 0 || text->text.find_first_not_of(" \t\r\n") == std::string::npos)
             continue;
-        if (!s.InFront(text->entity(), static_cast<int>(i))) continue;
+        const bool behind = !s.InFront(text->entity(), static_cast<int>(i));
         TextLayout layout;
         const Rect ink = TextMetrics::InkRect(*text, s.size, &layout);
         const Rect visible = Intersect(ink, d.clip);
+        if (behind) {
+            // The screen under a dimmed backdrop still reads through it: kept only to find where it
+            // runs under the panel's own words.
+            if (visible.width > 0 && visible.height > 0)
+                shown.push_back({static_cast<int>(i), text, ink, visible, true});
+            continue;
+        }
         if (layout.height > d.rect.height + kSlack) {
             out.push_back({"overflow",
                            text->entity()->Path(),
@@ -205,7 +213,7 @@ std::vector<ShownText> TextsInFront(const Screen& s, std::vector<AuditFault>& ou
                             {"shows", Size(visible)}}});
         }
         if (visible.width > 0 && visible.height > 0)
-            shown.push_back({static_cast<int>(i), text, ink, visible});
+            shown.push_back({static_cast<int>(i), text, ink, visible, false});
     }
     return shown;
 }
@@ -224,6 +232,7 @@ bool HiddenBetween(const Screen& s, int below, int above, const Rect& r) {
 void CheckOverlap(const Screen& s, const std::vector<ShownText>& texts, std::vector<AuditFault>& out) {
     for (size_t j = 0; j < texts.size(); ++j) {
         for (size_t i = 0; i < j; ++i) {
+            if (texts[i].behind && texts[j].behind) continue; // that screen's own audit judged them
             const Rect both = Intersect(texts[i].visible, texts[j].visible);
             if (both.width < kMinOverlap || both.height < kMinOverlap) continue;
             if (HiddenBetween(s, texts[i].index, texts[j].index, both)) continue;
@@ -253,7 +262,7 @@ bool OnSwitchedOffControl(const Text& text) {
 
 void CheckContrast(const Screen& s, const std::vector<ShownText>& texts, std::vector<AuditFault>& out) {
     for (const ShownText& t : texts) {
-        if (OnSwitchedOffControl(*t.text)) continue;
+        if (t.behind || OnSwitchedOffControl(*t.text)) continue;
         const Vector2 at = t.visible.center();
         // What the window has drawn there before the text, over black and over white for whatever
         // shows through.
@@ -363,7 +372,7 @@ std::vector<AuditFault> AuditScreen(const World& world, Vector2 screenSize) {
     std::vector<AuditFault> out;
     CheckReach(s, out);
     std::vector<AuditFault> textFaults;
-    const std::vector<ShownText> texts = TextsInFront(s, textFaults);
+    const std::vector<ShownText> texts = ShownTexts(s, textFaults);
     out.insert(out.end(), textFaults.begin(), textFaults.end());
     CheckOverlap(s, texts, out);
     CheckContrast(s, texts, out);

@@ -219,6 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   nullptr,
                   {}},
+        // The screen under a pop-up's 75 % dim still reads through it, under the pop-up's heading.
+        AuditCase{"WordsReadingThroughADimmedPopUp",
+                  [](World& w, Base& b) {
+                      Entity* dim = FullScreen(w, "settings", b.canvas, Color(0, 0, 0, 0.75f));
+                      Label(w, "heading", dim, "Settings", {0, 250}, {600, 60});
+                      AddButton(w, "back", dim, {0, -150}, "Back")->entity()->AddComponent<ClosesPanel>();
+                  },
+                  nullptr,
+                  {{"overlap", "Canvas/settings/heading", "other=Canvas/title"}}},
+        AuditCase{"APopUpsOwnCardHidesTheScreenUnderIt",
+                  [](World& w, Base& b) {
+                      Entity* dim = FullScreen(w, "settings", b.canvas, Color(0, 0, 0, 0.75f));
+                      Entity* card = Box(w, "card", dim, {0, 0}, {800, 640}, kBackdrop);
+                      Label(w, "heading", card, "Settings", {0, 250}, {600, 60});
+                      AddButton(w, "back", card, {0, -150}, "Back")->entity()->AddComponent<ClosesPanel>();
+                  },
+                  nullptr,
+                  {}},
         AuditCase{"PaleTextOnAPaleBox",
                   [](World& w, Base& b) {
                       Entity* swatch =

@@ -18,7 +18,8 @@
 //    on it, and it is not a TransientPanel.
 //  - "notice under panel": a Notice drawn under a panel (anything at least half opaque over its
 //    centre).
-// Texts behind the panel the player is looking at are not judged either. The panel the player is
+// Texts behind the panel the player is looking at are judged only for showing through its backdrop
+// under the panel's own texts (an "overlap" with nothing nearly opaque between them). The panel the player is
 // looking at is the topmost element that catches the pointer over the whole screen, when it covers
 // controls (one that covers none is the screen's own backdrop).
 #pragma once
