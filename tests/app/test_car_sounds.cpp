@@ -1,11 +1,11 @@
 // The player car heard through the desktop mixer, with the game's own clips and mix table: the
 // engine's pitch follows its revs (and a bigger engine is deeper), and a lesson with every sound
 // playing at once stays within full scale.
+#include "content/support/GameStart.h"
 #include "support/SceneFixture.h"
 
 #include "content/Cars.h"
 #include "content/GameData.h"
-#include "content/Scenes.h"
 
 #include "audio/CarSounds.h"
 #include "audio/SoundManager.h"
@@ -21,7 +21,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameservices/ServiceWorker.h"
 #include "sdl_gl/SdlAudioBackend.h"
 #include "sky/SkyController.h"
 #include "vehicle/CarController.h"
@@ -225,10 +224,7 @@ TEST(LessonSound, TheStormLessonWithEverythingPlayingStaysWithinFullScale) {
     testsupport::SceneHarness scene;
     auto backend = std::make_shared<sdl_gl::SdlAudioBackend>();
     scene.world().GetOrAddSystem<AudioSystem>().SetBackend(backend);
-    gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-    content::RegisterScenes(scene.world());
-    scene.world().LoadSceneImmediate(0);
-    scene.Frames(1);
+    testsupport::StartGame(scene);
     ASSERT_NE(SaveData::Instance, nullptr);
     SaveData& save = *SaveData::Instance;
     save.FirstStart = false;

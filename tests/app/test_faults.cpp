@@ -1,13 +1,12 @@
 // Faults around the save file: a data folder that turns read-only or full during play, and the game
 // killed at random moments of a scripted session. Progress is never lost and the file always loads.
 #include "app/RunGame.h"
-#include "content/Scenes.h"
+#include "content/support/GameStart.h"
 #include "core/QX_SaveLoad.h"
 #include "core/SaveData.h"
 #include "engine/FileIO.h"
 #include "engine/PlatformTestSupport.h"
 #include "engine/World.h"
-#include "gameservices/ServiceWorker.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +54,7 @@ void PrintTo(const Refusal& r, std::ostream* os) {
 class RefusingDataFolder : public testsupport::SceneFixture, public testing::WithParamInterface<Refusal> {
 protected:
     void SetUp() override {
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
+        testsupport::StartGame(*this);
         Click("Canvas/privacyPanel/consentBox/acceptBtn");
         Tick(6); // the loading bar
         ASSERT_EQ(world().ActiveScene().name, "MainMenu");

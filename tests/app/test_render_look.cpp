@@ -3,13 +3,12 @@
 // the screen's edges. Each is measured in the picture, where a player would see it; the PNGs stay
 // in the build tree's test artefacts.
 #include "backends/sdl_gl/DesktopFixture.h"
+#include "content/support/GameStart.h"
 
 #include "career/CarBehavior.h"
 #include "career/GameManager.h"
 #include "career/RuleFeedback.h"
-#include "content/Scenes.h"
 #include "core/SaveData.h"
-#include "gameservices/ServiceWorker.h"
 #include "sky/SkyController.h"
 #include "world/WeatherManager.h"
 
@@ -33,10 +32,7 @@ protected:
     void SetUp() override {
         DesktopFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
+        testsupport::StartGame(*this);
         desktop().Detach(world()); // undrawn until the lesson
         Click("Canvas/privacyPanel/consentBox/acceptBtn");
         Tick(7);

@@ -3,6 +3,7 @@
 // screens are clicked through by hand; the lesson, the parking level and the garage are reached by
 // the headless runner's commands, as a player's taps would get there.
 #include "backends/sdl_gl/DesktopFixture.h"
+#include "content/support/GameStart.h"
 
 #include "AdScreens.h"
 #include "HeadlessCommands.h"
@@ -112,10 +113,7 @@ protected:
     void SetUp() override {
         DesktopFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
+        testsupport::StartGame(*this);
     }
 };
 

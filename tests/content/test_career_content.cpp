@@ -7,6 +7,7 @@
 #include "content/Scenes.h"
 #include "content/support/ContentChecks.h"
 #include "content/support/Finger.h"
+#include "content/support/GameStart.h"
 
 #include "career/CarBehavior.h"
 #include "career/CheckPoint.h"
@@ -643,10 +644,7 @@ TEST(CareerLessonsFile, BrokenLessonsAreRejectedWithTheirPlace) {
 class CareerScene : public ::testing::Test, public testsupport::SceneHarness {
 protected:
     void SetUp() override {
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
+        testsupport::StartGame(*this);
         EnsureCarTemplate();
         ASSERT_NE(SaveData::Instance, nullptr);
         SaveData& save = *SaveData::Instance;

@@ -3,8 +3,8 @@
 #include "content/Cars.h"
 #include "content/GameData.h"
 #include "content/SceneBuilders.h"
+#include "content/support/GameStart.h"
 
-#include "content/Scenes.h"
 #include "content/support/ContentChecks.h"
 #include "content/support/Finger.h"
 
@@ -26,7 +26,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
-#include "gameservices/ServiceWorker.h"
 #include "garage/CameraBlend.h"
 #include "garage/GarageUI.h"
 #include "support/SceneFixture.h"
@@ -233,10 +232,7 @@ constexpr const char* kCustomize = "GarageUI/uiPanel/customizeBtn";
 class GarageContent : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
+        testsupport::StartGame(*this);
         cars = engine::Assets::Load<content::CarData>(content::CarData::kAssetPath);
         ASSERT_NE(cars, nullptr);
         // A returning player, as the consent screen seeded the record on the first start.

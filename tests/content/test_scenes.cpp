@@ -1,6 +1,6 @@
 // The game's first scenes as built from the shipped data: the build order, every widget a controller
 // holds, the grids against the catalogue, and the way back from a scene whose data did not load.
-#include "content/Scenes.h"
+#include "content/support/GameStart.h"
 
 #include "content/Cars.h"
 #include "content/support/ContentChecks.h"
@@ -17,7 +17,6 @@
 #include "frontend/InitLoadingManager.h"
 #include "frontend/SimpleSpin.h"
 #include "frontend/SplashScreenSetting.h"
-#include "gameservices/ServiceWorker.h"
 #include "levelselect/LevelManager.h"
 #include "quiz/MiniGameManager.h"
 #include "quiz/MiniGameUiManager.h"
@@ -34,12 +33,7 @@ namespace {
 
 class ContentScenes : public testsupport::SceneFixture {
 protected:
-    void SetUp() override {
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
-    }
+    void SetUp() override { testsupport::StartGame(*this); }
     // Nothing on the screens is reported missing or misbuilt.
     void TearDown() override {
         if (brokenDataOnPurpose_) return;

@@ -2,11 +2,10 @@
 // height where they overlap (the depth test cannot tell them apart, and the picture flickers
 // between them as the camera moves). Every drawn box counts: shapes, and model parts and scenery
 // copies that are slabs.
-#include "content/Scenes.h"
+#include "content/support/GameStart.h"
 
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
-#include "gameservices/ServiceWorker.h"
 #include "support/SceneFixture.h"
 
 #include "engine/Device.h"
@@ -207,10 +206,7 @@ TEST_F(Surfaces, LevelFacesAtOneHeightThatOverlapAreFound) {
 class SceneSurfaces : public testsupport::SceneFixture {
 protected:
     void SetUp() override {
-        gameservices::ServiceWorker::Instance().SetDelivery(gameservices::Delivery::Manual);
-        content::RegisterScenes(world());
-        world().LoadSceneImmediate(0);
-        Frames(1);
+        testsupport::StartGame(*this);
         ASSERT_NE(SaveData::Instance, nullptr);
         SaveData& save = *SaveData::Instance;
         save.FirstStart = false;
