@@ -17,26 +17,26 @@ namespace content {
 
 namespace {
 
-constexpr const char* kFile = "city.json";
+constexpr const char* kCityFile = "city.json";
 using engine::JsonFaults;
 
 using engine::JsonIn;
 
 // Every length and position in the city is well within this; anything beyond (1e308) would only
 // reach the physics as an infinity or a body it cannot hold.
-constexpr float kMaxMetres = 100000;
+constexpr float kCityMaxMetres = 100000;
 
 // A number of the city: finite and within the town's reach.
 float Num(const JsonIn& j, float fallback) {
-    return j.Float(fallback, -kMaxMetres, kMaxMetres);
+    return j.Float(fallback, -kCityMaxMetres, kCityMaxMetres);
 }
 float Positive(const JsonIn& j, float fallback) {
-    return j.Positive(fallback, kMaxMetres);
+    return j.Positive(fallback, kCityMaxMetres);
 }
 // A list of positions (asked for with Need: an absent one is already a fault).
 std::vector<float> Numbers(const JsonIn& j) {
     if (!j.Present() || !j.ExpectList()) return {};
-    return j.Floats(-kMaxMetres, kMaxMetres);
+    return j.Floats(-kCityMaxMetres, kCityMaxMetres);
 }
 
 bool Increasing(const std::vector<float>& v) {
@@ -371,7 +371,7 @@ void Parse(const JsonIn& j, CityData* d) {
     d->signalInterval = Positive(s["interval"], d->signalInterval);
     if (const JsonIn list = s.Need("crossings"); list.ExpectList())
         for (size_t i = 0; i < list.Size(); ++i) {
-            const engine::Vector2 c = list[i].Vec2(engine::Vector2(0), kMaxMetres);
+            const engine::Vector2 c = list[i].Vec2(engine::Vector2(0), kCityMaxMetres);
             if (!Contains(d->avenues, c.x) || !Contains(d->streets, c.y))
                 list[i].Fault("expected [x, z] of a grid crossing");
             d->signalCrossings.push_back(c);
@@ -391,8 +391,8 @@ void Parse(const JsonIn& j, CityData* d) {
     };
     auto mover = [&](const JsonIn& m, CityData::Mover* out) {
         if (!m.Present() || !m.ExpectObject()) return;
-        out->from = m.Need("from").Vec3(out->from, kMaxMetres);
-        out->to = m.Need("to").Vec3(out->to, kMaxMetres);
+        out->from = m.Need("from").Vec3(out->from, kCityMaxMetres);
+        out->to = m.Need("to").Vec3(out->to, kCityMaxMetres);
         out->speed = Positive(m["speed"], out->speed);
     };
     const JsonIn rail = j.Need("railway");
@@ -443,7 +443,7 @@ int CityData::DistrictAt(float x, float z) const {
 }
 
 bool RegisterCityData(const std::string& dir) {
-    JsonFaults faults(kFile);
+    JsonFaults faults(kCityFile);
     std::string path;
     const std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults, &path);
     auto data = std::make_shared<CityData>();

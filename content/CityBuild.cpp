@@ -60,7 +60,7 @@ using engine::Entity;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr std::array<Vector2, 4> kHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
+constexpr std::array<Vector2, 4> kLaneHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
 constexpr std::array<const char*, 4> kPoleName = {"Northbound", "Eastbound", "Southbound", "Westbound"};
 // Metres between street lamps (and between trees, half way between them).
 constexpr float kLampSpacing = 40;
@@ -339,8 +339,8 @@ private:
         // Stop lines where the lights are.
         for (const Vector2& c : d_.signalCrossings)
             for (int h = 0; h < 4; ++h) {
-                const Vector2 in = kHeading[static_cast<size_t>(h)];
-                const Vector2 right = kHeading[static_cast<size_t>((h + 1) % 4)];
+                const Vector2 in = kLaneHeading[static_cast<size_t>(h)];
+                const Vector2 right = kLaneHeading[static_cast<size_t>((h + 1) % 4)];
                 const Vector2 p = c - in * d_.stopLine + right * d_.laneWidth;
                 const bool alongX = std::fabs(in.x) > 0.5f;
                 // A centimetre over the centre line it crosses, so the two never fight.
@@ -604,8 +604,8 @@ private:
             crossing->transform.localPosition = Vector3(c.x, 0, c.y);
             std::array<TrafficPole*, 4> poles{};
             for (int h = 0; h < 4; ++h) {
-                const Vector2 in = kHeading[static_cast<size_t>(h)];
-                const Vector2 right = kHeading[static_cast<size_t>((h + 1) % 4)];
+                const Vector2 in = kLaneHeading[static_cast<size_t>(h)];
+                const Vector2 right = kLaneHeading[static_cast<size_t>((h + 1) % 4)];
                 // On the right-hand corner just before the stop line.
                 const Vector2 p = -in * (d_.stopLine + 1.5f) + right * (Half() + 1.5f);
                 Entity* pole = w_.CreateEntity(kPoleName[static_cast<size_t>(h)], crossing);

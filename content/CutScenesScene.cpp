@@ -108,7 +108,7 @@ using engine::JsonIn;
 
 // Cameras, vehicles and props stay within a few hundred metres of the lesson; anything beyond a
 // town's reach is a typing error.
-constexpr float kMaxMetres = 100000;
+constexpr float kCutSceneMaxMetres = 100000;
 
 // A name that must be there and not be empty.
 std::string Name(const JsonIn& j) {
@@ -117,8 +117,8 @@ std::string Name(const JsonIn& j) {
     return name;
 }
 
-Vector3 Vec(const JsonIn& j, const Vector3& fallback) {
-    return j.Vec3(fallback, kMaxMetres);
+Vector3 CutSceneVec(const JsonIn& j, const Vector3& fallback) {
+    return j.Vec3(fallback, kCutSceneMaxMetres);
 }
 
 std::vector<Vector3> Points(const JsonIn& j) {
@@ -129,7 +129,7 @@ std::vector<Vector3> Points(const JsonIn& j) {
         return out;
     }
     for (size_t i = 0; i < j.Size(); ++i)
-        out.push_back(Vec(j[i], Vector3(0)));
+        out.push_back(CutSceneVec(j[i], Vector3(0)));
     return out;
 }
 
@@ -161,7 +161,7 @@ SequenceVehicle Vehicle(const JsonIn& j) {
     v.points = Points(j.Need("points"));
     v.smooth = j["smooth"].Bool(v.smooth);
     v.delayed = j["delayed"].Bool(v.delayed);
-    v.size = Vec(j["size"], v.size);
+    v.size = CutSceneVec(j["size"], v.size);
     return v;
 }
 
@@ -172,8 +172,8 @@ SequenceProp Prop(const JsonIn& j) {
     p.shape = shape == "cylinder" ? engine::PrimitiveType::Cylinder
               : shape == "sphere" ? engine::PrimitiveType::Sphere
                                   : engine::PrimitiveType::Cube;
-    p.position = Vec(j.Need("position"), p.position);
-    p.size = Vec(j["size"], p.size);
+    p.position = CutSceneVec(j.Need("position"), p.position);
+    p.size = CutSceneVec(j["size"], p.size);
     p.color = Rgb(j["color"], p.color);
     return p;
 }
@@ -193,8 +193,8 @@ SequenceCamera Camera(const JsonIn& j, const std::set<std::string>& vehicles) {
         return c;
     }
     c.mode = SequenceCamera::Mode::Fixed;
-    c.position = Vec(j.Need("position"), c.position);
-    c.lookAt = Vec(j.Need("lookAt"), c.lookAt);
+    c.position = CutSceneVec(j.Need("position"), c.position);
+    c.lookAt = CutSceneVec(j.Need("lookAt"), c.lookAt);
     c.path = Points(j["path"]);
     if (!c.path.empty()) c.speed = j.Need("speed").Positive(0, 1000);
     return c;

@@ -50,7 +50,7 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::World;
 
-constexpr const char* kFile = "parking.json";
+constexpr const char* kParkingFile = "parking.json";
 
 // ==== The file's records ====
 
@@ -126,22 +126,22 @@ struct Parking {
 using engine::JsonIn;
 
 // Positions, sizes and angles of a parking ground are all far inside these.
-constexpr float kMaxMetres = 100000;
+constexpr float kParkingMaxMetres = 100000;
 constexpr float kMaxDegrees = 3600;
 
 Vector3 Position(const JsonIn& j) {
-    return j.Vec3(Vector3(0), kMaxMetres);
+    return j.Vec3(Vector3(0), kParkingMaxMetres);
 }
 
 // A size: each side above 0.
-Vector3 Size(const JsonIn& j, const Vector3& fallback) {
-    const Vector3 v = j.Vec3(fallback, kMaxMetres);
+Vector3 AssetSize(const JsonIn& j, const Vector3& fallback) {
+    const Vector3 v = j.Vec3(fallback, kParkingMaxMetres);
     if (j.Present() && !(v.x > 0 && v.y > 0 && v.z > 0)) j.Fault("expected a size [x, y, z] above 0");
     return v;
 }
 
 Vector2 Size2(const JsonIn& j, const Vector2& fallback) {
-    const Vector2 v = j.Vec2(fallback, kMaxMetres);
+    const Vector2 v = j.Vec2(fallback, kParkingMaxMetres);
     if (j.Present() && !(v.x > 0 && v.y > 0)) j.Fault("expected a size [width, length] above 0");
     return v;
 }
@@ -151,7 +151,7 @@ float Yaw(const JsonIn& j) {
 }
 
 // A name that must be there and not be empty.
-std::string Name(const JsonIn& j) {
+std::string AssetName(const JsonIn& j) {
     const std::string name = j.String();
     if (j.IsString() && name.empty()) j.Fault("expected a name");
     return name;
@@ -167,21 +167,21 @@ PrimitiveType ShapeOf(const JsonIn& j) {
 
 Environment ReadEnvironment(const JsonIn& j) {
     Environment env;
-    env.root = Name(j.Need("root"));
+    env.root = AssetName(j.Need("root"));
     const JsonIn pieces = j.Need("pieces");
     pieces.ExpectList();
     for (size_t i = 0; i < pieces.Size(); ++i) {
         const JsonIn p = pieces[i];
         if (!p.ExpectObject()) continue;
         Piece piece;
-        piece.name = Name(p.Need("name"));
+        piece.name = AssetName(p.Need("name"));
         if (p.Has("model")) {
             // A model stands on its position at its own size unless scaled.
-            piece.model = Name(p["model"]);
-            piece.scale = Size(p["scale"], piece.scale);
+            piece.model = AssetName(p["model"]);
+            piece.scale = AssetSize(p["scale"], piece.scale);
         } else {
             piece.shape = ShapeOf(p["shape"]);
-            piece.scale = Size(p.Need("scale"), piece.scale);
+            piece.scale = AssetSize(p.Need("scale"), piece.scale);
             piece.color = p["color"].Colour(piece.color);
         }
         piece.position = Position(p.Need("position"));
@@ -231,13 +231,13 @@ std::vector<Hurdle> ReadHurdles(const JsonIn& level, const std::map<std::string,
         if (!h.ExpectObject()) continue;
         Hurdle hurdle;
         const JsonIn kind = h.Need("kind");
-        hurdle.kind = Name(kind);
+        hurdle.kind = AssetName(kind);
         if (!hurdle.kind.empty() && !kinds.count(hurdle.kind))
             kind.Fault("unknown hurdle kind \"" + hurdle.kind + "\"");
         hurdle.position = Position(h.Need("position"));
         hurdle.yaw = Yaw(h["yaw"]);
         if (h.Has("color")) hurdle.color = h["color"].Colour(Color::White());
-        if (h.Has("size")) hurdle.size = Size(h["size"], Vector3(1));
+        if (h.Has("size")) hurdle.size = AssetSize(h["size"], Vector3(1));
         if (h.Has("moves")) {
             const JsonIn m = h["moves"];
             Motion motion;
@@ -264,7 +264,7 @@ std::vector<Level> ReadLevels(const JsonIn& mode, const std::map<std::string, Hu
         const JsonIn l = levels[i];
         if (!l.ExpectObject()) continue;
         Level level;
-        level.facts.manoeuvre = Name(l.Need("manoeuvre"));
+        level.facts.manoeuvre = AssetName(l.Need("manoeuvre"));
         level.facts.reverse = l["reverse"].Bool(false);
         readSpots(l, level);
         level.hurdles = ReadHurdles(l, kinds);
@@ -514,7 +514,7 @@ void CheckCatalogue(engine::JsonFaults& faults, const std::vector<std::string>& 
 // ==== Registering the assets ====
 
 bool RegisterParkingAssets(const std::string& dir) {
-    engine::JsonFaults faults(kFile);
+    engine::JsonFaults faults(kParkingFile);
     std::optional<engine::JsonData> doc = ReadDataDocument(dir, faults);
     if (!doc) {
         faults.LogAll("Content: ");
@@ -526,7 +526,7 @@ bool RegisterParkingAssets(const std::string& dir) {
     if (kinds.ExpectObject())
         for (const std::string& name : kinds.Keys()) {
             HurdleKind kind;
-            kind.size = Size(kinds[name].Need("size"), kind.size);
+            kind.size = AssetSize(kinds[name].Need("size"), kind.size);
             kind.color = kinds[name].Need("color").Colour(kind.color);
             data->kinds[name] = kind;
         }

@@ -28,13 +28,13 @@ struct AppState {
     std::atomic<bool> quitRequested{false};
 };
 
-AppState& State() {
+AppState& AppGlobals() {
     static AppState state;
     return state;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
-    AppState& s = State();
+[[maybe_unused]] const bool kApplicationRegistered = RegisterProcessStateReset([] {
+    AppState& s = AppGlobals();
     s.dataPathOverride.clear();
     s.resolvedDataPath.clear();
     s.resolved = false;
@@ -141,7 +141,7 @@ void LaunchBrowser(const std::string& url) {
 } // namespace
 
 const std::string& Application::persistentDataPath() {
-    AppState& s = State();
+    AppState& s = AppGlobals();
     if (!s.resolved) {
         s.resolvedDataPath = ResolveDataPath(s);
         s.resolved = true;
@@ -150,7 +150,7 @@ const std::string& Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(const std::string& path) {
-    AppState& s = State();
+    AppState& s = AppGlobals();
     s.dataPathOverride = path;
     s.resolved = false;
 }
@@ -183,7 +183,7 @@ bool Application::PrepareDataFolder(std::string* error) {
 }
 
 void Application::OpenURL(const std::string& url) {
-    AppState& s = State();
+    AppState& s = AppGlobals();
     s.openedUrls.push_back(url);
     if (!IsWebAddress(url)) {
         Log::Warning("OpenURL refused '" + Printable(url) +
@@ -194,19 +194,19 @@ void Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetOpenUrlEnabled(bool launchBrowser) {
-    State().openUrlEnabled = launchBrowser;
+    AppGlobals().openUrlEnabled = launchBrowser;
 }
 
 const std::vector<std::string>& Application::OpenedUrls() {
-    return State().openedUrls;
+    return AppGlobals().openedUrls;
 }
 
 void Application::Quit() {
-    State().quitRequested = true;
+    AppGlobals().quitRequested = true;
 }
 
 bool Application::QuitRequested() {
-    return State().quitRequested;
+    return AppGlobals().quitRequested;
 }
 
 } // namespace engine

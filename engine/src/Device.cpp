@@ -27,13 +27,13 @@ struct DeviceState {
     std::atomic<int> height{kDefaultHeight};
 };
 
-DeviceState& State() {
+DeviceState& DeviceGlobals() {
     static DeviceState state;
     return state;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
-    DeviceState& s = State();
+[[maybe_unused]] const bool kDeviceRegistered = RegisterProcessStateReset([] {
+    DeviceState& s = DeviceGlobals();
     s.memoryOverride = 0;
     s.osMemory = 0;
     s.reachable = true;
@@ -73,39 +73,39 @@ int ReadOsMemory() {
 } // namespace
 
 int Device::systemMemorySize() {
-    DeviceState& s = State();
+    DeviceState& s = DeviceGlobals();
     if (int forced = s.memoryOverride; forced > 0) return forced;
     if (s.osMemory == 0) s.osMemory = ReadOsMemory();
     return s.osMemory;
 }
 
 void Device::OverrideSystemMemory(int megabytes) {
-    State().memoryOverride = megabytes > 0 ? megabytes : 0;
+    DeviceGlobals().memoryOverride = megabytes > 0 ? megabytes : 0;
 }
 
 NetworkReachability Device::internetReachability() {
-    return State().reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
+    return DeviceGlobals().reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
                              : NetworkReachability::NotReachable;
 }
 
 void Device::SetInternetReachable(bool reachable) {
-    State().reachable = reachable;
+    DeviceGlobals().reachable = reachable;
 }
 
 void Device::Vibrate() {
-    ++State().vibrateCount;
+    ++DeviceGlobals().vibrateCount;
 }
 
 int Device::VibrateCount() {
-    return State().vibrateCount;
+    return DeviceGlobals().vibrateCount;
 }
 
 int Device::screenWidth() {
-    return State().width;
+    return DeviceGlobals().width;
 }
 
 int Device::screenHeight() {
-    return State().height;
+    return DeviceGlobals().height;
 }
 
 void Device::SetScreenSize(int width, int height) {
@@ -113,7 +113,7 @@ void Device::SetScreenSize(int width, int height) {
         Log::Warning("Device: ignored screen size " + std::to_string(width) + "x" + std::to_string(height));
         return;
     }
-    DeviceState& s = State();
+    DeviceState& s = DeviceGlobals();
     s.width = width;
     s.height = height;
 }

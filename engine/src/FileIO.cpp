@@ -23,7 +23,7 @@ int InjectedFault(const std::string& path) {
     return faultHook ? faultHook(path) : 0;
 }
 
-std::string ErrnoText(int err) {
+std::string FileErrnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
@@ -128,14 +128,14 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     int fd = faultOnCreate ? (err = fault, -1) : CreateTemporary(folder, name, tmpPath, err);
     if (fd < 0) {
         SetError(error, "cannot write '" + path + "': cannot create a temporary file in '" + folder +
-                            "': " + ErrnoText(err));
+                            "': " + FileErrnoText(err));
         return false;
     }
 
     auto fail = [&](const std::string& step, int code) {
         if (fd >= 0) ::close(fd);
         ::unlink(tmpPath.c_str());
-        SetError(error, "cannot write '" + path + "': " + step + ": " + ErrnoText(code));
+        SetError(error, "cannot write '" + path + "': " + step + ": " + FileErrnoText(code));
         return false;
     };
 
@@ -160,7 +160,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     // old file even though we reported success.
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        SetError(error, "wrote '" + path + "' but cannot open its folder to sync it: " + ErrnoText(errno));
+        SetError(error, "wrote '" + path + "' but cannot open its folder to sync it: " + FileErrnoText(errno));
         return false;
     }
     int syncRc = FsyncRetry(dirFd);
@@ -168,7 +168,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     ::close(dirFd);
     // Some file systems cannot sync a folder at all (EINVAL); the rename is as durable as they allow.
     if (syncRc != 0 && syncErr != EINVAL) {
-        SetError(error, "wrote '" + path + "' but fsync of its folder failed: " + ErrnoText(syncErr));
+        SetError(error, "wrote '" + path + "' but fsync of its folder failed: " + FileErrnoText(syncErr));
         return false;
     }
     return true;
@@ -181,14 +181,14 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error,
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        SetError(error, "cannot open '" + path + "': " + ErrnoText(errno));
+        SetError(error, "cannot open '" + path + "': " + FileErrnoText(errno));
         return std::nullopt;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         int err = errno;
         ::close(fd);
-        SetError(error, "cannot read '" + path + "': " + ErrnoText(err));
+        SetError(error, "cannot read '" + path + "': " + FileErrnoText(err));
         return std::nullopt;
     }
     // A FIFO, a device or a folder is nothing the game wrote or ships; /dev/zero would never end.
@@ -212,7 +212,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string* error,
             if (errno == EINTR) continue;
             int err = errno;
             ::close(fd);
-            SetError(error, "cannot read '" + path + "': " + ErrnoText(err));
+            SetError(error, "cannot read '" + path + "': " + FileErrnoText(err));
             return std::nullopt;
         }
         if (n == 0) break;
@@ -231,7 +231,7 @@ bool FileExists(const std::string& path) {
 
 bool DeleteFile(const std::string& path, std::string* error) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
-    SetError(error, "cannot delete '" + path + "': " + ErrnoText(errno));
+    SetError(error, "cannot delete '" + path + "': " + FileErrnoText(errno));
     return false;
 }
 
@@ -241,7 +241,7 @@ std::optional<std::string> KeepAside(const std::string& path, const std::string&
     for (int n = 1; ::lstat(aside.c_str(), &st) == 0 && n < 1000; ++n)
         aside = path + suffix + "." + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) != 0) {
-        SetError(error, "cannot rename '" + path + "' to '" + aside + "': " + ErrnoText(errno));
+        SetError(error, "cannot rename '" + path + "' to '" + aside + "': " + FileErrnoText(errno));
         return std::nullopt;
     }
     return aside;

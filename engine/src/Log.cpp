@@ -44,7 +44,7 @@ struct LogState {
     std::function<double()> timeSource;
 };
 
-LogState& State() {
+LogState& LogGlobals() {
     static LogState state;
     return state;
 }
@@ -80,7 +80,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    auto& s = State();
+    auto& s = LogGlobals();
     std::lock_guard lock(s.mutex);
     LogLine line{level, s.timeSource ? s.timeSource() : 0.0, std::string(text)};
     if (s.console) {
@@ -95,7 +95,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 int Log::AddSink(Sink sink) {
-    auto& s = State();
+    auto& s = LogGlobals();
     std::lock_guard lock(s.mutex);
     int id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
@@ -103,25 +103,25 @@ int Log::AddSink(Sink sink) {
 }
 
 void Log::RemoveSink(int id) {
-    auto& s = State();
+    auto& s = LogGlobals();
     std::lock_guard lock(s.mutex);
     s.sinks.erase(id);
 }
 
 void Log::SetConsole(std::FILE* stream) {
-    auto& s = State();
+    auto& s = LogGlobals();
     std::lock_guard lock(s.mutex);
     s.console = stream;
 }
 
 void Log::SetTimeSource(std::function<double()> source) {
-    auto& s = State();
+    auto& s = LogGlobals();
     std::lock_guard lock(s.mutex);
     s.timeSource = std::move(source);
 }
 
 void Log::ResetForTests() {
-    auto& s = State();
+    auto& s = LogGlobals();
     std::lock_guard lock(s.mutex);
     s.timeSource = nullptr;
 }

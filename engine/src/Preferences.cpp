@@ -50,13 +50,13 @@ struct PrefsState {
     std::map<std::string, Value> values;
 };
 
-PrefsState& State() {
+PrefsState& PrefsGlobals() {
     static PrefsState state;
     return state;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
-    PrefsState& s = State();
+[[maybe_unused]] const bool kPreferencesRegistered = RegisterProcessStateReset([] {
+    PrefsState& s = PrefsGlobals();
     s.loaded = false;
     s.dirty = false;
     s.failing = false;
@@ -197,7 +197,7 @@ void Load(PrefsState& s) {
 }
 
 PrefsState& Loaded() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsGlobals();
     if (!s.loaded) Load(s);
     return s;
 }
@@ -271,7 +271,7 @@ std::string PlayerPrefs::ToJson(int indent) {
 }
 
 void PlayerPrefs::Save() {
-    PrefsState& s = State();
+    PrefsState& s = PrefsGlobals();
     // Nothing read and nothing changed: writing would only risk replacing the file with less.
     if (!s.loaded || !s.dirty) return;
     std::string path = PrefsPath();

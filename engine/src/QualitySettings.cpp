@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 int gLevel = QualitySettings::kDefaultLevel;
 int gTextureLimit = 0;
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kQualitySettingsRegistered = RegisterProcessStateReset([] {
     gLevel = QualitySettings::kDefaultLevel;
     gTextureLimit = 0;
 });

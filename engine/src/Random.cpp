@@ -19,11 +19,11 @@ State& S() {
     static State s;
     return s;
 }
-const bool registered = RegisterProcessStateReset([] { Random::InitState(Random::kDefaultSeed); });
+const bool kRandomRegistered = RegisterProcessStateReset([] { Random::InitState(Random::kDefaultSeed); });
 } // namespace
 
 void Random::InitState(uint64_t seed) {
-    (void)registered;
+    (void)kRandomRegistered;
     S().seed = seed;
     S().engine.seed(seed);
     S().cosmetic.seed(seed ^ kCosmeticSalt);

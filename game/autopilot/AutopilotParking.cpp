@@ -20,7 +20,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kParkPi = 3.14159265358979f;
 constexpr float kLegSpeed = 5.0f;     // km/h along a leg
 constexpr float kCarefulSpeed = 3.5f; // km/h backwards, and along the leg into the bay
 constexpr float kLegCreep = 1.5f;     // km/h the last metres of a leg
@@ -43,7 +43,7 @@ constexpr float kMoverLook = 7.0f;      // metres of the plan ahead watched for 
 constexpr float kMoverRoom = 0.6f;      // metres kept from a moving hurdle
 constexpr float kMoverTimeSlack = 0.8f; // seconds either side of the car's passing
 
-Vector3 RightOf(const Vector3& f) {
+Vector3 RightOfHeading(const Vector3& f) {
     return Vector3(f.z, 0, -f.x);
 }
 
@@ -105,7 +105,7 @@ parkingplan::Problem Autopilot::ParkingProblem(const Car& car, Entity* bay, int 
     const float lock = c.maxSteerAngle +
                        (c.highSpeedSteerAngle - c.maxSteerAngle) *
                            std::clamp(kLegSpeed / std::max(c.highSpeedSteerAngleAtSpeed, 1.0f), 0.0f, 1.0f);
-    p.turnRadius = c.wheelbase / std::tan(std::max(lock, 5.0f) * kPi / 180) * r.turnSlack;
+    p.turnRadius = c.wheelbase / std::tan(std::max(lock, 5.0f) * kParkPi / 180) * r.turnSlack;
     float low = 0, high = 0;
     if (auto* area = bay->GetComponent<engine::BoxCollider>())
         p.bay = parkingplan::GroundBox(*area, &low, &high);
@@ -298,13 +298,13 @@ bool Autopilot::ParkByPlan(const Car& car, Entity* bay, float dt) {
         aim += (reverse ? -heading : heading) * ahead;
     }
     const Vector3 to = aim - car.position;
-    const float lateral = glm::dot(to, RightOf(travel));
+    const float lateral = glm::dot(to, RightOfHeading(travel));
     const float forward = glm::dot(to, travel);
     const vehicle::CarController& c = *car.controller;
     const float lockDeg =
         c.maxSteerAngle + (c.highSpeedSteerAngle - c.maxSteerAngle) *
                               std::clamp(v / std::max(c.highSpeedSteerAngleAtSpeed, 1.0f), 0.0f, 1.0f);
-    const float lock = std::max(lockDeg, 1.0f) * kPi / 180;
+    const float lock = std::max(lockDeg, 1.0f) * kParkPi / 180;
     float angle;
     if (forward <= 0.1f) {
         angle = lateral >= 0 ? lock : -lock;

@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kDirectionalArrowRegistered =
     engine::RegisterProcessStateReset([] { DirectionalArrow::ins.Reset(); });
 } // namespace
 

@@ -47,11 +47,11 @@
 #include <algorithm>
 
 namespace {
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] { GameManager::ins.Reset(); });
+[[maybe_unused]] const bool kGameManagerRegistered = engine::RegisterProcessStateReset([] { GameManager::ins.Reset(); });
 
 constexpr const char* kWho = "GameManager";
 constexpr float kHintDelay = 1.5f;
-constexpr float kFeedbackTime = 1.0f;
+constexpr float kManagerFeedbackTime = 1.0f;
 constexpr float kPopupTime = 1.2f;
 constexpr float kPanelDelay = 5.0f;
 constexpr float kGiftDelay = 3.5f;
@@ -122,7 +122,7 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-SoundManager* Sound() {
+SoundManager* ManagerSound() {
     return SoundManager::Instance.Get();
 }
 
@@ -155,7 +155,7 @@ void GameManager::Start() {
     if (!ui) engine::Log::Error("GameManager: the heads-up display (uiManager) is not set");
 
     // The car starts out of reverse, with the results canvas and the extra buttons hidden.
-    if (SoundManager* sound = Sound()) sound->isReverseGear = false;
+    if (SoundManager* sound = ManagerSound()) sound->isReverseGear = false;
     SetActive(completionCanvas, false);
     if (ui) ui->HideUI(ui->extraButtons.Get());
 
@@ -249,7 +249,7 @@ void GameManager::Update() {
                     SetColor(ui->popupImage, ui->ruleViolateColor);
                 }
                 IsCutDown = true;
-                Invoke("HideUIRef", kFeedbackTime, [this] { HideUIRef(); });
+                Invoke("HideUIRef", kManagerFeedbackTime, [this] { HideUIRef(); });
             }
         }
         if (speed <= kSpeedRearm) {
@@ -335,7 +335,7 @@ void GameManager::SelectedCarAndPosition() {
         if (global.isColorBtnPressed) {
             paint = global.newColorSelected;
         } else {
-            SoundManager* sound = Sound();
+            SoundManager* sound = ManagerSound();
             const int count = sound ? static_cast<int>(sound->carColors.size()) : 0;
             if (carIndex >= 0 && carIndex < count) {
                 paint = sound->carColors[static_cast<size_t>(carIndex)];
@@ -376,7 +376,7 @@ void GameManager::ControlSelections() {
 void GameManager::SoundChecks() {
     const SaveData& save = SaveData::LiveOrNew(kWho);
     UIManager* ui = uiManager.Get();
-    SoundManager* sound = Sound();
+    SoundManager* sound = ManagerSound();
     const bool musicOn = save.GameVolume != 0.0f;
     if (ui) {
         SetChildActive(ui->p_musicOn, 0, musicOn);
@@ -403,7 +403,7 @@ void GameManager::SoundChecks() {
 
 void GameManager::RuleFollowedFeedback(const std::string& text) {
     UIManager* ui = uiManager.Get();
-    if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
+    if (SoundManager* sound = ManagerSound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
     StartCoroutine(ShowHideUIRef(), "ShowHideUIRef");
     RuleFeedback::PayReward();
     if (ui) {
@@ -413,13 +413,13 @@ void GameManager::RuleFollowedFeedback(const std::string& text) {
         SetColor(ui->popupImage, ui->ruleFollowColor);
         ui->ShowUI(ui->flyingCoin.Get());
     }
-    Invoke("HideUIRef", kFeedbackTime, [this] { HideUIRef(); });
+    Invoke("HideUIRef", kManagerFeedbackTime, [this] { HideUIRef(); });
 }
 
 void GameManager::EngineStartButton() {
     UIManager* ui = uiManager.Get();
     RuleFollowedFeedback("You started the Engine.");
-    if (SoundManager* sound = Sound())
+    if (SoundManager* sound = ManagerSound())
         sound->PlaySoundSFXWithDelay(SoundManager::SfxOf(&SfxSound::engineStart), kDelayedSound);
 
     if (ui)
@@ -571,7 +571,7 @@ void GameManager::LevelFinish() {
     isGameOver = true;
     if (engine::Entity* rear = rearViewCam.Get(); rear && rear->activeSelf()) rear->SetActive(false);
 
-    if (SoundManager* sound = Sound()) sound->LevelCompletedMusic(SoundManager::LevelKind::Career);
+    if (SoundManager* sound = ManagerSound()) sound->LevelCompletedMusic(SoundManager::LevelKind::Career);
 
     StartCoroutine(CongratsPanel(), "CongratsPanel");
 }
@@ -587,7 +587,7 @@ engine::Coroutine GameManager::CongratsPanel() {
     co_await engine::WaitForSeconds(kPanelDelay);
     UIManager* ui = uiManager.Get();
     if (ui) ui->ShowUI(ui->congratsPanel.Get());
-    if (SoundManager* sound = Sound()) sound->StopAllSFX();
+    if (SoundManager* sound = ManagerSound()) sound->StopAllSFX();
     if (CarBehavior* car = currentCar.Get())
         if (engine::AudioSource* music = car->gameFinishMusic.Get()) music->Play();
     if (ui) {
@@ -740,7 +740,7 @@ void GameManager::RainDropReference(bool isActive) {
 // ==== Pause and settings panel ====
 
 void GameManager::PauseButtonReference() {
-    SoundManager* sound = Sound();
+    SoundManager* sound = ManagerSound();
     if (sound) {
         sound->StopAllSFX();
         sound->StopMusic();
@@ -754,7 +754,7 @@ void GameManager::PauseButtonReference() {
 }
 
 void GameManager::ResumeButtonReference() {
-    SoundManager* sound = Sound();
+    SoundManager* sound = ManagerSound();
     if (sound) {
         sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
         if (SaveData::LiveOrNew(kWho).GameVolume == 1.0f) sound->PlayMusic(sound->CurrentGamePlayTrack());
@@ -806,7 +806,7 @@ void GameManager::MusicOn() {
     save.isMusicOn = !save.isMusicOn;
     save.GameVolume = save.isMusicOn ? 1.0f : 0.0f;
     UIManager* ui = uiManager.Get();
-    SoundManager* sound = Sound();
+    SoundManager* sound = ManagerSound();
     const bool on = save.GameVolume != 0.0f;
     if (on && sound) sound->PlayMusic(sound->CurrentMenuTrack()); // the panel is open: menu music
     if (ui) {
@@ -825,7 +825,7 @@ void GameManager::SoundOn() {
     save.isSoundEffectOn = !save.isSoundEffectOn; // written with the next save
     const bool on = save.isSoundEffectOn;
     UIManager* ui = uiManager.Get();
-    SoundManager* sound = Sound();
+    SoundManager* sound = ManagerSound();
     if (ui) {
         SetChildActive(ui->p_soundOn, 0, on);
         SetChildActive(ui->p_soundOn, 1, !on);

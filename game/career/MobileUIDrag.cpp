@@ -10,7 +10,7 @@
 #include "vehicle/VehicleSettings.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kMobileUIDragRegistered =
     engine::RegisterProcessStateReset([] { MobileUIDrag::ins.Reset(); });
 } // namespace
 

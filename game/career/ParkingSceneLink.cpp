@@ -7,7 +7,7 @@
 
 namespace {
 engine::Ref<engine::Component> owner_;
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] { owner_.Reset(); });
+[[maybe_unused]] const bool kParkingSceneLinkRegistered = engine::RegisterProcessStateReset([] { owner_.Reset(); });
 } // namespace
 
 ParkingSceneLink* ParkingSceneLink::Current() {

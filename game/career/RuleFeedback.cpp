@@ -25,11 +25,11 @@ void PlayEffect(SoundManager::Clip SfxSound::*clip) {
 }
 
 template <class T>
-void SetActive(const engine::Ref<T>& c, bool value) {
+void ShowPart(const engine::Ref<T>& c, bool value) {
     if (T* component = c.Get()) component->entity()->SetActive(value);
 }
 
-void SetColor(const engine::Ref<engine::Image>& i, const engine::Color& c) {
+void TintImage(const engine::Ref<engine::Image>& i, const engine::Color& c) {
     if (engine::Image* image = i.Get()) image->color = c;
 }
 
@@ -117,9 +117,9 @@ void RuleFeedback::Flash(bool followed, bool tintPopUp) {
     UIManager* ui = UIManager::ins.Get();
     if (!ui) return;
     const engine::Color colour = followed ? ui->ruleFollowColor : ui->ruleViolateColor;
-    SetActive(ui->effectImg, true);
-    SetColor(ui->effectImg, colour);
-    if (tintPopUp) SetColor(ui->popupImage, colour);
+    ShowPart(ui->effectImg, true);
+    TintImage(ui->effectImg, colour);
+    if (tintPopUp) TintImage(ui->popupImage, colour);
 }
 
 void RuleFeedback::ShowFlyingCoin() {
@@ -129,7 +129,7 @@ void RuleFeedback::ShowFlyingCoin() {
 void RuleFeedback::HideFlyingCoins() {
     if (UIManager* ui = UIManager::ins.Get()) {
         ui->HideUI(ui->flyingCoin.Get());
-        SetActive(ui->effectImg, false);
+        ShowPart(ui->effectImg, false);
     }
 }
 

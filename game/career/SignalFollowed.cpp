@@ -12,7 +12,7 @@
 #include "engine/render/Animator.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kSignalFollowedRegistered =
     engine::RegisterProcessStateReset([] { SignalFollowed::ins.Reset(); });
 
 bool Lit(const engine::Ref<engine::Entity>& lamp) {

@@ -10,7 +10,7 @@
 #include "engine/ProcessState.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] { UIManager::ins.Reset(); });
+[[maybe_unused]] const bool kUIManagerRegistered = engine::RegisterProcessStateReset([] { UIManager::ins.Reset(); });
 } // namespace
 
 void UIManager::Awake() {

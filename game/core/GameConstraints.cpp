@@ -6,7 +6,7 @@
 std::unique_ptr<GameConstraints> GameConstraints::instance;
 
 GameConstraints& GameConstraints::Instance() {
-    [[maybe_unused]] static const bool registered =
+    [[maybe_unused]] static const bool kGameConstraintsRegistered =
         engine::RegisterProcessStateReset([] { instance.reset(); });
     if (!instance) instance = std::make_unique<GameConstraints>();
     return *instance;

@@ -7,7 +7,7 @@ std::unique_ptr<GlobalManager> GlobalManager::instance;
 
 GlobalManager& GlobalManager::Instance() {
     // A fresh process has no instance; after a reset the next access makes one with the defaults.
-    [[maybe_unused]] static const bool registered =
+    [[maybe_unused]] static const bool kGlobalManagerRegistered =
         engine::RegisterProcessStateReset([] { instance.reset(); });
     if (!instance) instance = std::make_unique<GlobalManager>();
     return *instance;

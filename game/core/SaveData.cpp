@@ -10,7 +10,7 @@
 std::unique_ptr<SaveData> SaveData::Instance;
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kSaveDataRegistered =
     engine::RegisterProcessStateReset([] { SaveData::Instance.reset(); });
 } // namespace
 

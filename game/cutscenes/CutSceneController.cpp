@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kCutSceneControllerRegistered =
     engine::RegisterProcessStateReset([] { CutSceneController::ins.Reset(); });
 
 // An objective row: its picture on the row, its guide text on the first child's first child.

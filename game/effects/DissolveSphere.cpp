@@ -12,7 +12,7 @@
 #include "engine/render/Renderer.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kDissolveSphereRegistered =
     engine::RegisterProcessStateReset([] { DissolveSphere::ins.Reset(); });
 
 // The garage's buy-colour and apply-colour buttons, when a garage is loaded.

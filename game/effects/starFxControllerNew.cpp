@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kStarFxControllerNewRegistered =
     engine::RegisterProcessStateReset([] { starFxControllerNew::myStarFxController.Reset(); });
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "engine/QualitySettings.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kQualitySettingScriptRegistered =
     engine::RegisterProcessStateReset([] { QualitySettingScript::ins.Reset(); });
 } // namespace
 

@@ -16,7 +16,7 @@
 #include <cstdlib>
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kRemainingTimeRegistered =
     engine::RegisterProcessStateReset([] { RemainingTime::_instance.Reset(); });
 
 // One clock field as two digits at least, its sign in front ("-01"), as a time span shows it.

@@ -22,7 +22,7 @@ engine::Ref<engine::Component>& Screen() {
     return screen;
 }
 
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kScrollCheckerRegistered = engine::RegisterProcessStateReset([] {
     Screen().Reset();
     ScrollChecker::instance.Reset();
 });

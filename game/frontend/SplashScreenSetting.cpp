@@ -25,10 +25,10 @@
 #include "vehicle/VehicleSettings.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kSplashScreenSettingRegistered =
     engine::RegisterProcessStateReset([] { SplashScreenSetting::ins.Reset(); });
 
-constexpr const char* kWho = "SplashScreenSetting";
+constexpr const char* kSplashWho = "SplashScreenSetting";
 constexpr int kStoreCoins = 1000;
 constexpr int kSpinRewardDay = 8; // the daily reward of this day is a spin, not coins
 } // namespace
@@ -67,9 +67,9 @@ void SplashScreenSetting::Start() {
     // selection, and starts the menu track unless it still plays (so coming back does not restart it).
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->MainMenuStartMusic();
     MenuCommon::SetInteractable(addCashBtn, true);
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (record) MenuCommon::SetText(availableSpin, MenuCommon::AvailableSpacedText(record->spinAvailable));
-    if (adsManager* ads = MenuCommon::Ads(kWho)) ads->ShowBannerAd();
+    if (adsManager* ads = MenuCommon::Ads(kSplashWho)) ads->ShowBannerAd();
     ShowToggle(musicOn, SoundManager::IsMusicOn());
     ShowToggle(soundBtn, SoundManager::IsSoundEffectOn());
 }
@@ -79,7 +79,7 @@ void SplashScreenSetting::ShowToggle(const engine::Ref<engine::Button>& toggle, 
     if (!b) return;
     engine::Entity* e = b->entity();
     if (e->ChildCount() < 2) {
-        engine::Log::Warning(std::string(kWho) + ": toggle '" + e->name + "' needs an on and an off look");
+        engine::Log::Warning(std::string(kSplashWho) + ": toggle '" + e->name + "' needs an on and an off look");
         return;
     }
     e->GetChild(0)->SetActive(on);
@@ -119,7 +119,7 @@ void SplashScreenSetting::AddListenerToBtns() {
 }
 
 void SplashScreenSetting::LoadNextScene() {
-    adsManager* ads = MenuCommon::Ads(kWho);
+    adsManager* ads = MenuCommon::Ads(kSplashWho);
     if (ads) ads->LogEvent("main_menu");
     MenuCommon::PlayButtonClick();
     if (ads && ads->isInterstitial2Loaded()) ads->ShowInterstitialAd2();
@@ -173,7 +173,7 @@ void SplashScreenSetting::GyroButtonReference() {
 
 void SplashScreenSetting::SetQuality(int level) {
     engine::QualitySettings::SetQualityLevel(level);
-    if (SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error)) record->QualitySetting = level;
+    if (SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error)) record->QualitySetting = level;
     MenuCommon::PlayButtonClick();
     MenuCommon::Save();
 }
@@ -189,7 +189,7 @@ void SplashScreenSetting::QualityHigh() {
 }
 
 void SplashScreenSetting::MusicOn() {
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!record) return;
     record->isMusicOn = !record->isMusicOn;
     record->GameVolume = record->isMusicOn ? 1.0f : 0.0f;
@@ -199,7 +199,7 @@ void SplashScreenSetting::MusicOn() {
 }
 
 void SplashScreenSetting::SoundOn() {
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!record) return;
     record->isSoundEffectOn = !record->isSoundEffectOn;
     ShowToggle(soundBtn, record->isSoundEffectOn);
@@ -255,7 +255,7 @@ void SplashScreenSetting::ExitAndBackBtnRefernce() {
         if (MiniGameHook* quiz = RewardScreens::Find<MiniGameHook>())
             quiz->CloseMiniGame();
         else
-            engine::Log::Warning(std::string(kWho) + ": the quiz is marked open but no quiz screen is here");
+            engine::Log::Warning(std::string(kSplashWho) + ": the quiz is marked open but no quiz screen is here");
     } else if (quitPanel) {
         MenuCommon::SetActive(quitPanel, true);
         MenuCommon::SetInteractable(addCashBtn, false);
@@ -289,7 +289,7 @@ void SplashScreenSetting::CloseStorePanel() {
 
 void SplashScreenSetting::GetCoinsReferences() {
     MenuCommon::PlayButtonClick();
-    if (adsManager* ads = MenuCommon::Ads(kWho)) ads->ShowRewardedVideoAd();
+    if (adsManager* ads = MenuCommon::Ads(kSplashWho)) ads->ShowRewardedVideoAd();
     // Set after asking: the reward is paid on a later frame, so the order does not matter.
     GlobalManager::Instance().rewardType = 2;
 }
@@ -301,7 +301,7 @@ void SplashScreenSetting::ShowGetCoinsPanel() {
 void SplashScreenSetting::GetCoinPanelCloseReference() {
     MenuCommon::PlayButtonClick();
     MenuCommon::SetActive(getCoinsPanel, false);
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!record) return;
     // Saved at once: a player who closes the game right after the video keeps the coins.
     record->TotalCash = SaturatingAdd(record->TotalCash, kStoreCoins);
@@ -317,7 +317,7 @@ void SplashScreenSetting::HideLoadingScreen() {
 
 void SplashScreenSetting::SpinWheelBtnReference() {
     MenuCommon::PlayButtonClick();
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!record) return;
     if (record->spinAvailable <= 0) {
         MenuCommon::SetActive(watchSpinWheelVideo, true);
@@ -339,14 +339,14 @@ void SplashScreenSetting::CloseSpinWheelTimerReference() {
 void SplashScreenSetting::SpinWatchRewardedVideoReference() {
     MenuCommon::PlayButtonClick();
     GlobalManager::Instance().rewardType = 3;
-    if (adsManager* ads = MenuCommon::Ads(kWho)) ads->ShowRewardedVideoAd();
+    if (adsManager* ads = MenuCommon::Ads(kSplashWho)) ads->ShowRewardedVideoAd();
 }
 
 void SplashScreenSetting::ClaimSpinWheelReward() {
     MenuCommon::PlayEffect(&SfxSound::bonusSound);
     spinThroughVideo = true;
     MenuCommon::SetActive(watchSpinWheelVideo, false);
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!record) return;
     record->spinAvailable = SaturatingAdd(record->spinAvailable, 1);
     if (SimpleSpin* wheel = spinWheelBtnRef.Get()) {
@@ -388,9 +388,9 @@ void SplashScreenSetting::DailyRewardReference() {
 
 void SplashScreenSetting::OnClaimDailyPrize(int day) {
     dailyrewards::DailyRewards* rewards = dailyrewards::DailyRewards::Instance();
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!rewards || !record) {
-        engine::Log::Warning(std::string(kWho) + ": a daily reward was claimed with no reward table here");
+        engine::Log::Warning(std::string(kSplashWho) + ": a daily reward was claimed with no reward table here");
         return;
     }
     const int amount = rewards->GetReward(day).amount;
@@ -407,7 +407,7 @@ void SplashScreenSetting::OnClaimDailyPrize(int day) {
 }
 
 void SplashScreenSetting::ShowSpinCount() {
-    SaveData* record = SaveData::Live(kWho, engine::LogLevel::Error);
+    SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!record) return;
     MenuCommon::SetText(availableSpin, MenuCommon::AvailableSpacedText(record->spinAvailable));
     if (SimpleSpin* wheel = spinWheelBtnRef.Get())

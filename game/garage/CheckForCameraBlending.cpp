@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace {
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kCheckForCameraBlendingRegistered = engine::RegisterProcessStateReset([] {
     CheckForCameraBlending::onCameraBlendStarted.RemoveAllListeners();
     CheckForCameraBlending::onCameraBlendFinished.RemoveAllListeners();
 });

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 namespace {
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kDragMouseOrbitRegistered = engine::RegisterProcessStateReset([] {
     DragMouseOrbit::angles = engine::Vector3(0, 0, 0);
     DragMouseOrbit::istOpen = true;
 });

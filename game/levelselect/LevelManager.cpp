@@ -32,7 +32,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kLevelManagerRegistered =
     engine::RegisterProcessStateReset([] { LevelManager::ins.Reset(); });
 
 constexpr const char* kWho = "LevelManager";

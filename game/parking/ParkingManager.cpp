@@ -43,7 +43,7 @@
 #include <algorithm>
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kParkingManagerRegistered =
     engine::RegisterProcessStateReset([] { ParkingManager::ins.Reset(); });
 
 constexpr const char* kWho = "ParkingManager";

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kWho = "ParkingManager";
+constexpr const char* kControlsWho = "ParkingManager";
 
 // One third-person framing of the follow camera, and the orbit height limit that goes with it.
 struct CameraPreset {
@@ -47,15 +47,15 @@ constexpr CameraPreset kCameraPresets[] = {
 };
 constexpr int kPresetCount = static_cast<int>(std::size(kCameraPresets));
 
-SoundManager* Sound() {
+SoundManager* ControlsSound() {
     return SoundManager::Instance.Get();
 }
 
 void Click() {
-    if (SoundManager* sound = Sound()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
+    if (SoundManager* sound = ControlsSound()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
-void SetActive(const engine::Ref<engine::Entity>& e, bool on) {
+void SetControlActive(const engine::Ref<engine::Entity>& e, bool on) {
     if (engine::Entity* entity = e.Get()) entity->SetActive(on);
 }
 
@@ -86,7 +86,7 @@ void ChooseControl(int control, vehicle::MobileInputMode mode) {
 
 void ChooseQuality(int engineLevel, int setting) {
     engine::QualitySettings::SetQualityLevel(engineLevel);
-    SaveData::LiveOrNew(kWho).QualitySetting = setting;
+    SaveData::LiveOrNew(kControlsWho).QualitySetting = setting;
     QX_SaveLoad::SaveProgress();
 }
 
@@ -95,7 +95,7 @@ void ChooseQuality(int engineLevel, int setting) {
 // --- camera presets ---
 
 void ParkingManager::SetDefaultCam() {
-    int preset = currentLevelNumber == 0 ? 0 : SaveData::LiveOrNew(kWho).currentCamera;
+    int preset = currentLevelNumber == 0 ? 0 : SaveData::LiveOrNew(kControlsWho).currentCamera;
     if (preset < 0 || preset >= kPresetCount) {
         engine::Log::Warning("ParkingManager: saved camera " + std::to_string(preset) +
                              " has no preset, using 0");
@@ -117,7 +117,7 @@ void ParkingManager::CamChanger() {
         if (engine::Rigidbody* rb = CarBody()) rb->isKinematic = false;
     }
     switchCamIndex = (switchCamIndex + 1) % kPresetCount;
-    SaveData::LiveOrNew(kWho).currentCamera = switchCamIndex; // written with the next save
+    SaveData::LiveOrNew(kControlsWho).currentCamera = switchCamIndex; // written with the next save
     if (ui)
         if (engine::Text* t = ui->camNumberText.Get()) t->text = std::to_string(switchCamIndex);
     isCamChange = true;
@@ -142,7 +142,7 @@ void ParkingManager::ApplyCameraPreset() {
 // --- cabin buttons ---
 
 void ParkingManager::StartEngineButtonReference() {
-    if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::engineStart));
+    if (SoundManager* sound = ControlsSound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::engineStart));
     if (vehicle::CarController* controller = currentCarController.Get()) controller->KillOrStartEngine();
     if (ParkingUI* ui = parkingUi.Get())
         if (engine::Button* start = ui->startEngineBtn.Get())
@@ -150,7 +150,7 @@ void ParkingManager::StartEngineButtonReference() {
 }
 
 void ParkingManager::SeatBeltBtn() {
-    if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
+    if (SoundManager* sound = ControlsSound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
     if (CarSounds* car = CarSounds::Player()) car->BeltClick();
     if (ParkingUI* ui = parkingUi.Get()) {
         SetChildActive(ui->seatBeltBtn, 2, true); // the tick mark
@@ -169,7 +169,7 @@ void ParkingManager::WiperButtonReference() {
 // --- pause panel ---
 
 void ParkingManager::PauseButtonReference() {
-    if (SoundManager* sound = Sound()) {
+    if (SoundManager* sound = ControlsSound()) {
         sound->StopAllSFX();
         sound->StopMusic();
         if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = false;
@@ -179,23 +179,23 @@ void ParkingManager::PauseButtonReference() {
     engine::Time::SetTimeScale(0);
     if (ParkingUI* ui = parkingUi.Get()) {
         if (engine::Entity* rear = ui->rearViewCam.Get(); rear && rear->activeSelf()) rear->SetActive(false);
-        SetActive(ui->pausePanel, true);
+        SetControlActive(ui->pausePanel, true);
     }
 }
 
 void ParkingManager::ResumeButtonReference() {
     ParkingUI* ui = parkingUi.Get();
     Click();
-    if (SoundManager* sound = Sound()) {
+    if (SoundManager* sound = ControlsSound()) {
         sound->ResumeMusic(SoundManager::LevelKind::Parking);
         if (CarBehavior* car = currentCar.Get(); car && car->isOn) {
             sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::indicatorSound));
             if (engine::AudioSource* button = sound->buttonSource.Get()) button->loop = true;
         }
-        if (sound->isReverseGear && ui) SetActive(ui->rearViewCam, true);
+        if (sound->isReverseGear && ui) SetControlActive(ui->rearViewCam, true);
     }
     engine::Time::SetTimeScale(1);
-    if (ui) SetActive(ui->pausePanel, false);
+    if (ui) SetControlActive(ui->pausePanel, false);
 }
 
 void ParkingManager::GyroButtonReference() {
@@ -223,9 +223,9 @@ void ParkingManager::QualityLow() {
 }
 
 void ParkingManager::MusicOn() {
-    SaveData& save = SaveData::LiveOrNew(kWho);
+    SaveData& save = SaveData::LiveOrNew(kControlsWho);
     save.isMusicOn = !save.isMusicOn;
-    SoundManager* sound = Sound();
+    SoundManager* sound = ControlsSound();
     if (save.isMusicOn) {
         if (sound) sound->PlayMusic(sound->CurrentGamePlayTrack());
         save.GameVolume = 1.0f;
@@ -239,11 +239,11 @@ void ParkingManager::MusicOn() {
 }
 
 void ParkingManager::SoundOn() {
-    SaveData& save = SaveData::LiveOrNew(kWho);
+    SaveData& save = SaveData::LiveOrNew(kControlsWho);
     save.isSoundEffectOn = !save.isSoundEffectOn; // written with the next save
     const bool on = save.isSoundEffectOn;
     if (ParkingUI* ui = parkingUi.Get()) ShowToggle(ui->p_soundOn, on);
-    SoundManager* sound = Sound();
+    SoundManager* sound = ControlsSound();
     if (!sound) return;
     SetVolume(sound->buttonSource, on ? 1.0f : 0.0f);
     SetVolume(sound->effects_Source, on ? 1.0f : 0.0f);
@@ -254,10 +254,10 @@ void ParkingManager::SoundOn() {
 }
 
 void ParkingManager::SoundChecks() {
-    const SaveData& save = SaveData::LiveOrNew(kWho);
+    const SaveData& save = SaveData::LiveOrNew(kControlsWho);
     if (ParkingUI* ui = parkingUi.Get()) {
         ShowToggle(ui->p_musicOn, save.GameVolume != 0.0f);
         ShowToggle(ui->p_soundOn, save.isSoundEffectOn);
     }
-    if (SoundManager* sound = Sound()) sound->LevelSoundVolumes(SoundManager::LevelKind::Parking);
+    if (SoundManager* sound = ControlsSound()) sound->LevelSoundVolumes(SoundManager::LevelKind::Parking);
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kWho = "ParkingManager";
+constexpr const char* kRewardWho = "ParkingManager";
 
 // The base reward is drawn from [kMinReward, kMaxRewardExclusive).
 constexpr int kMinReward = 500;
@@ -31,16 +31,16 @@ constexpr float kRewardDelay = 5.0f; // scaled seconds after the congratulations
 constexpr float kVideoDelay = 1.0f;  // lets the button's click finish before the ad takes over
 constexpr int kMultipliedRewardType = 6;
 
-void Click() {
+void RewardClick() {
     if (SoundManager* sound = SoundManager::Instance.Get())
         sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
-void SetActive(const engine::Ref<engine::Entity>& e, bool on) {
+void SetRewardActive(const engine::Ref<engine::Entity>& e, bool on) {
     if (engine::Entity* entity = e.Get()) entity->SetActive(on);
 }
 
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
+void SetRewardText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (engine::Text* text = t.Get()) text->text = s;
 }
 
@@ -52,37 +52,37 @@ engine::Coroutine ParkingManager::RewardMultipler() {
 
     cashEarned += engine::Random::Range(kMinReward, kMaxRewardExclusive);
     ParkingUI* ui = parkingUi.Get();
-    if (ui) SetText(ui->levelCashEarned, std::to_string(cashEarned));
+    if (ui) SetRewardText(ui->levelCashEarned, std::to_string(cashEarned));
 
     rewardSlider* needle = rewardMultipler.Get();
     if (needle) needle->tempRewardAmount = cashEarned;
 
     if (ui) {
-        SetActive(ui->carAllButtons, false);
-        SetActive(ui->congratsPanel, false);
+        SetRewardActive(ui->carAllButtons, false);
+        SetRewardActive(ui->congratsPanel, false);
     }
-    SetActive(completionCanvas, true);
-    SetActive(starsOnCompletion, true);
-    if (ui) SetActive(ui->rewardMultiplerPanel, true);
+    SetRewardActive(completionCanvas, true);
+    SetRewardActive(starsOnCompletion, true);
+    if (ui) SetRewardActive(ui->rewardMultiplerPanel, true);
 
-    if (needle) SetText(needle->levelCash, TextFormats::Coins(needle->tempRewardAmount));
+    if (needle) SetRewardText(needle->levelCash, TextFormats::Coins(needle->tempRewardAmount));
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->RewardMultiplierMusic();
 }
 
 void ParkingManager::ContinueButtonReference() {
-    Click();
-    if (ParkingUI* ui = parkingUi.Get()) SetActive(ui->rewardMultiplerPanel, false);
+    RewardClick();
+    if (ParkingUI* ui = parkingUi.Get()) SetRewardActive(ui->rewardMultiplerPanel, false);
     SuccessPanel();
 }
 
 void ParkingManager::WatchVideoToMultiplyReference() {
-    Click();
+    RewardClick();
     if (ParkingUI* ui = parkingUi.Get())
         if (engine::Button* watch = ui->watchVideoToMultiply.Get()) watch->interactable = false;
     if (rewardSlider* needle = rewardMultipler.Get()) {
         // Freezes the needle where it is: its current zone's amount is the one offered.
         needle->startMoving = false;
-        SetText(needle->rewardAfterTxt, std::to_string(needle->afterMultiplyReward));
+        SetRewardText(needle->rewardAfterTxt, std::to_string(needle->afterMultiplyReward));
     }
     GlobalManager::Instance().rewardType = kMultipliedRewardType;
     Invoke("DelayInAdd", kVideoDelay, [this] { DelayInAdd(); });
@@ -96,23 +96,23 @@ void ParkingManager::ClaimWatchVideoReward() {
     const int reward = rewardMultipler ? rewardMultipler->afterMultiplyReward : 0;
     if (SoundManager* sound = SoundManager::Instance.Get())
         sound->PlaySFX(SoundManager::SfxOf(&SfxSound::bonusSound));
-    SaveData& save = SaveData::LiveOrNew(kWho);
+    SaveData& save = SaveData::LiveOrNew(kRewardWho);
     save.TotalCash = SaturatingAdd(save.TotalCash, reward);
     multipliedPaid_ = SaturatingAdd(multipliedPaid_, reward);
     if (ParkingUI* ui = parkingUi.Get()) {
-        SetText(ui->totalCash, std::to_string(save.TotalCash));
-        SetText(ui->levelCashEarned, TextFormats::Coins(LevelCoinsPaid()));
-        SetActive(ui->congratsPopup, true);
-        SetText(ui->detailTxtCongo, "You got a reward of " + std::to_string(reward) + " coins.");
+        SetRewardText(ui->totalCash, std::to_string(save.TotalCash));
+        SetRewardText(ui->levelCashEarned, TextFormats::Coins(LevelCoinsPaid()));
+        SetRewardActive(ui->congratsPopup, true);
+        SetRewardText(ui->detailTxtCongo, "You got a reward of " + std::to_string(reward) + " coins.");
     }
     QX_SaveLoad::SaveProgress();
 }
 
 void ParkingManager::CloseCongoPanelReference() {
-    Click();
+    RewardClick();
     if (ParkingUI* ui = parkingUi.Get()) {
-        SetActive(ui->congratsPopup, false);
-        SetActive(ui->rewardMultiplerPanel, false);
+        SetRewardActive(ui->congratsPopup, false);
+        SetRewardActive(ui->rewardMultiplerPanel, false);
     }
     SuccessPanel();
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
+void SetSliderText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (engine::Text* text = t.Get()) text->text = s;
 }
 
@@ -68,7 +68,7 @@ void rewardSlider::RefreshReward() {
     const int multiplier = MultiplierAt(s->value());
     if (multiplier == 0) return; // outside every zone: the last amount stands
     afterMultiplyReward = tempRewardAmount * multiplier;
-    SetText(rewardWillBe, std::to_string(afterMultiplyReward));
+    SetSliderText(rewardWillBe, std::to_string(afterMultiplyReward));
 }
 
 void rewardSlider::StopBtnReference() {
@@ -81,7 +81,7 @@ void rewardSlider::StopBtnReference() {
     if (ParkingManager* manager = ParkingManager::ins.Get())
         if (ParkingUI* ui = manager->parkingUi.Get())
             if (engine::Button* watch = ui->watchVideoToMultiply.Get()) watch->entity()->SetActive(true);
-    SetText(rewardAfterTxt, "Reward is: " + std::to_string(afterMultiplyReward));
+    SetSliderText(rewardAfterTxt, "Reward is: " + std::to_string(afterMultiplyReward));
 }
 
 void rewardSlider::hideThis() {

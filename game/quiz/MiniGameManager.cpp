@@ -15,7 +15,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kMiniGameManagerRegistered =
     engine::RegisterProcessStateReset([] { MiniGameManager::ins.Reset(); });
 
 void ButtonClick() {

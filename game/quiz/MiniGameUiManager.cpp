@@ -26,7 +26,7 @@ namespace {
 constexpr int kQuizRewardType = 7;
 constexpr float kResultDelay = 1.0f;
 
-void ButtonClick() {
+void UiButtonClick() {
     if (SoundManager* sound = SoundManager::Instance.Get())
         sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
@@ -128,7 +128,7 @@ void MiniGameUiManager::SetRandomRemark() {
 }
 
 void MiniGameUiManager::OnClick(engine::Button* button) {
-    ButtonClick();
+    UiButtonClick();
     SetNextButton(true);
     if (answered) return;
     MiniGameManager* manager = miniGameManager.Get();

@@ -38,7 +38,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kAdsManagerRegistered = engine::RegisterProcessStateReset([] {
     adsManager::init_once = true;
     adsManager::AdNotAvailable.RemoveAllListeners();
 });

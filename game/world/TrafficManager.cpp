@@ -10,7 +10,7 @@
 #include "engine/Time.h"
 
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kTrafficManagerRegistered =
     engine::RegisterProcessStateReset([] { TrafficManager::ins.Reset(); });
 } // namespace
 

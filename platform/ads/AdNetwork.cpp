@@ -42,7 +42,7 @@ State& S() {
     return *state;
 }
 
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kAdNetworkRegistered = engine::RegisterProcessStateReset([] {
     State& s = S();
     std::lock_guard lock(s.mutex);
     for (auto& ad : s.live)

@@ -36,7 +36,7 @@ State& S() {
     return *state;
 }
 
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kAnalyticsServiceRegistered = engine::RegisterProcessStateReset([] {
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.simulated = DependencyStatus::Available;

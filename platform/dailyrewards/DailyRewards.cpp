@@ -26,7 +26,7 @@ PackageState& State() {
     return state;
 }
 
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kDailyRewardsRegistered = engine::RegisterProcessStateReset([] {
     State() = PackageState{};
     DailyRewards::onClaimPrize.RemoveAllListeners();
 });

@@ -20,7 +20,7 @@ CoreState& Core() {
     return *core;
 }
 
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kGamingServicesRegistered = engine::RegisterProcessStateReset([] {
     std::lock_guard lock(Core().mutex);
     Core().state = ServicesState::Uninitialized;
     Core().environment.clear();

@@ -7,7 +7,7 @@
 
 namespace gameservices {
 namespace {
-[[maybe_unused]] const bool kRegistered =
+[[maybe_unused]] const bool kServiceWorkerRegistered =
     engine::RegisterProcessStateReset([] { ServiceWorker::Instance().Reset(); });
 } // namespace
 

@@ -38,7 +38,7 @@ State& S() {
     return *state;
 }
 
-[[maybe_unused]] const bool kRegistered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kRemoteConfigRegistered = engine::RegisterProcessStateReset([] {
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.defaults.clear();

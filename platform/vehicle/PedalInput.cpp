@@ -13,7 +13,7 @@ namespace vehicle {
 
 namespace {
 std::vector<engine::Ref<PedalInput>> live;
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] { live.clear(); });
+[[maybe_unused]] const bool kPedalInputRegistered = engine::RegisterProcessStateReset([] { live.clear(); });
 } // namespace
 
 void PedalInput::Clear() {

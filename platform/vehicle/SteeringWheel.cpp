@@ -14,8 +14,8 @@
 namespace vehicle {
 
 namespace {
-std::vector<engine::Ref<SteeringWheel>> live;
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] { live.clear(); });
+std::vector<engine::Ref<SteeringWheel>> liveWheels;
+[[maybe_unused]] const bool kSteeringWheelRegistered = engine::RegisterProcessStateReset([] { liveWheels.clear(); });
 } // namespace
 
 float SteeringWheel::input() const {
@@ -45,18 +45,18 @@ void SteeringWheel::Update() {
 }
 
 void SteeringWheel::OnEnable() {
-    live.emplace_back(this);
+    liveWheels.emplace_back(this);
 }
 
 void SteeringWheel::OnDisable() {
     pressed = false;
     angle = 0;
-    std::erase_if(live, [this](const engine::Ref<SteeringWheel>& r) { return !r || r.Get() == this; });
+    std::erase_if(liveWheels, [this](const engine::Ref<SteeringWheel>& r) { return !r || r.Get() == this; });
 }
 
 std::vector<SteeringWheel*> SteeringWheel::Live() {
     std::vector<SteeringWheel*> out;
-    for (auto& r : live)
+    for (auto& r : liveWheels)
         if (SteeringWheel* w = r.Get()) out.push_back(w);
     return out;
 }

@@ -16,7 +16,7 @@ namespace {
 bool hasScripted = false;
 DriverInputs scripted;
 
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kVehicleInputRegistered = engine::RegisterProcessStateReset([] {
     hasScripted = false;
     scripted = {};
 });

@@ -12,7 +12,7 @@ namespace vehicle {
 
 namespace {
 engine::Ref<VehicleSceneRegistry> instance;
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] { instance.Reset(); });
+[[maybe_unused]] const bool kVehicleSceneRegistryRegistered = engine::RegisterProcessStateReset([] { instance.Reset(); });
 } // namespace
 
 void VehicleSceneRegistry::Awake() {

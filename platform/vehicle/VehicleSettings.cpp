@@ -10,7 +10,7 @@ ControllerType controller = ControllerType::Mobile;
 MobileInputMode mode = MobileInputMode::TouchButtons;
 float tilt = 2.0f;
 
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kVehicleSettingsRegistered = engine::RegisterProcessStateReset([] {
     controller = ControllerType::Mobile;
     mode = MobileInputMode::TouchButtons;
     tilt = 2.0f;

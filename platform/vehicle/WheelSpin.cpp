@@ -14,7 +14,7 @@ namespace vehicle {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kSpinPi = 3.14159265358979f;
 
 } // namespace
 
@@ -38,7 +38,7 @@ void WheelSpin::LateUpdate() {
     const engine::Vector3 forward = transform().forward();
     const float along = glm::dot(moved, glm::normalize(engine::Vector3(forward.x, 0, forward.z) + 1e-6f));
     if (std::fabs(along) < 20.0f)
-        spin_ = std::fmod(spin_ + along / std::max(radius, 0.05f) * 180.0f / kPi, 360.0f);
+        spin_ = std::fmod(spin_ + along / std::max(radius, 0.05f) * 180.0f / kSpinPi, 360.0f);
     if (CarController* c = controller_.Get()) {
         steer_ = c->SteerAngle();
     } else if (engine::Rigidbody* rb = body_.Get()) {
@@ -46,7 +46,7 @@ void WheelSpin::LateUpdate() {
         const float speed = glm::dot(rb->velocity, forward);
         const float turn = rb->angularVelocity.y;
         const float angle =
-            std::fabs(speed) > 0.5f ? std::atan(turn * wheelbase / speed) * 180.0f / kPi : 0.0f;
+            std::fabs(speed) > 0.5f ? std::atan(turn * wheelbase / speed) * 180.0f / kSpinPi : 0.0f;
         steer_ = std::clamp(angle, -maxSteer, maxSteer);
     }
     for (size_t i = 0; i < wheels.size() && i < rest_.size(); ++i) {

@@ -11,7 +11,7 @@ namespace vehicle {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kWiperPi = 3.14159265358979f;
 
 } // namespace
 
@@ -36,7 +36,7 @@ void WiperSweep::LateUpdate() {
     phase_ += engine::Time::deltaTime() / std::max(period, 0.05f);
     if (phase_ >= 1) phase_ = on ? std::fmod(phase_, 1.0f) : 0.0f;
     // Up and back down, slowing at both ends as a wiper motor's crank does.
-    stroke_ = 0.5f - 0.5f * std::cos(phase_ * 2 * kPi);
+    stroke_ = 0.5f - 0.5f * std::cos(phase_ * 2 * kWiperPi);
     for (const Blade& b : blades_)
         if (engine::Entity* e = b.entity.Get())
             e->transform.localRotation =

@@ -104,7 +104,7 @@ private:
     std::string dataDir_;
 };
 
-std::string TempDir() {
+std::string E2eTempDir() {
     char tmpl[] = "/tmp/driveschool-e2e-XXXXXX";
     return mkdtemp(tmpl);
 }
@@ -133,7 +133,7 @@ TEST(EndToEnd, SpinWheelAndQuizFromTheMainMenuThenARestartResumes) {
     // Seeds chosen so that both kinds of prize and both quiz outcomes are played.
     for (int seed : {1, 2, 3, 7}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        Session s(TempDir());
+        Session s(E2eTempDir());
         s.Play("spin_and_quiz.script", seed);
         ASSERT_EQ(s.code, 0) << s.out;
         EXPECT_THAT(s.out, HasSubstr("New Game Creation Successful"));
@@ -184,7 +184,7 @@ int CountdownSeconds(const std::string& text, const std::string& prefix) {
 }
 
 TEST(EndToEnd, TheDailyRewardIsOpenedClaimedIntoTheSaveAndClosed) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("daily_reward.script");
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_EQ(s.Text("Canvas/otherBtns/dailyRewardTime", 0), "Claim now!");
@@ -223,7 +223,7 @@ TEST(EndToEnd, TheDailyRewardIsOpenedClaimedIntoTheSaveAndClosed) {
 // start, the drive (by the autopilot, through the car's own pedals) and the paid results; back on level
 // selection the second lesson's button has opened.
 TEST(EndToEnd, FirstStartToTheFirstLessonDrivenToItsPaidResultsAndTheNextLessonOpen) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("career_lesson.script");
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_TRUE(s.Active("Canvas/privacyPanel"));
@@ -251,7 +251,7 @@ TEST(EndToEnd, FirstStartToTheFirstLessonDrivenToItsPaidResultsAndTheNextLessonO
 // Valet level 1 parked, the needle stopped on a multiplier and its video watched: the level's coins
 // and the multiplied reward are both paid, saved, and the next valet level opens.
 TEST(EndToEnd, AValetLevelWonWithTheMultipliedReward) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("valet_won.script", 1, ModesOpen());
     ASSERT_EQ(s.code, 0) << s.out;
     const int base = Number(s.Text("HUD/rewardMultiplerPanel/levelCash"));
@@ -269,7 +269,7 @@ TEST(EndToEnd, AValetLevelWonWithTheMultipliedReward) {
 // Red bought with the first start's coins and applied in the garage, and no free swatch touched: the
 // level's car is red, as the showroom car is, in this run and after a restart.
 TEST(EndToEnd, PaintBoughtAndAppliedInTheGarageIsThePaintTheLevelIsDrivenIn) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("paint_bought.script", 1, ModesOpen());
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_EQ(s.Text("GarageUI/congratsPanel/descriptTxt"), "You successfully purchase the item.");
@@ -290,7 +290,7 @@ TEST(EndToEnd, PaintBoughtAndAppliedInTheGarageIsThePaintTheLevelIsDrivenIn) {
 
 // A `drive` on the line right after `autopilot off` is the script's own driving from then on.
 TEST(EndToEnd, ADriveRightAfterTheAutopilotIsSwitchedOffTakesEffect) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("autopilot_handover.script", 1, ModesOpen());
     ASSERT_EQ(s.code, 0) << s.out;
     const auto car = std::find_if(s.lines.begin(), s.lines.end(),
@@ -302,7 +302,7 @@ TEST(EndToEnd, ADriveRightAfterTheAutopilotIsSwitchedOffTakesEffect) {
 
 // Ease level 1 driven into its cones fails; the skip video opens and loads level 2 and pays nothing.
 TEST(EndToEnd, AnEaseLevelFailedOnAHurdleAndSkippedWithARewardedVideo) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("ease_skipped.script", 1, ModesOpen());
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_EQ(s.Text("HUD/levelNumberTxt", 0), "Level : 1");
@@ -317,7 +317,7 @@ TEST(EndToEnd, AnEaseLevelFailedOnAHurdleAndSkippedWithARewardedVideo) {
 // Coins from the store's video are saved as they are paid: a player who quits straight after keeps
 // them.
 TEST(EndToEnd, CoinsFromTheStoreVideoSurviveQuittingAtOnce) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("store_video.script");
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_EQ(Number(s.Text("Canvas/cash", 0)), 500);
@@ -332,7 +332,7 @@ TEST(EndToEnd, CoinsFromTheStoreVideoSurviveQuittingAtOnce) {
 // file) is refused like any unreadable one: the game starts, says why in an error line and replaces
 // the file with a fresh save, so the next start is an ordinary one.
 TEST(EndToEnd, ASaveFileNestedTooDeepStartsAFreshGameWithAnErrorLine) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("store_video.script");
     ASSERT_EQ(s.code, 0) << s.out;
     std::string text = s.SaveText();
@@ -360,7 +360,7 @@ TEST(EndToEnd, ASaveFileNestedTooDeepStartsAFreshGameWithAnErrorLine) {
 // Sound effects switched off stay off after a restart: the loading screen and the main menu's clicks
 // play silently, as everywhere else.
 TEST(EndToEnd, SoundEffectsSwitchedOffStayOffAfterARestart) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("sound_off.script");
     ASSERT_EQ(s.code, 0) << s.out;
     EXPECT_EQ(s.Save()["isSoundEffectOn"], false);
@@ -377,7 +377,7 @@ TEST(EndToEnd, SoundEffectsSwitchedOffStayOffAfterARestart) {
 
 // The menu music loops: after a minute and a half, longer than any track, the same track still plays.
 TEST(EndToEnd, TheMenuMusicStillPlaysAfterNinetySeconds) {
-    Session s(TempDir());
+    Session s(E2eTempDir());
     s.Play("menu_music.script");
     ASSERT_EQ(s.code, 0) << s.out;
     const nlohmann::json before = s.Component("SoundManager", "SoundManager", 0);
@@ -390,7 +390,7 @@ TEST(EndToEnd, TheMenuMusicStillPlaysAfterNinetySeconds) {
 // A click goes where a finger would: on Play while the quiz is open over the menu it is refused with
 // what covers it and presses nothing; once the quiz is closed the same click plays.
 TEST(EndToEnd, AClickOnAButtonUnderAnOpenPanelIsRefusedWithWhatCoversIt) {
-    const std::string dir = TempDir();
+    const std::string dir = E2eTempDir();
     Session session(dir); // removes the data folder at the end
     Result r = RunGame({"--headless", "--data-dir", dir, "--script", "-"},
                        "frames 1\n"

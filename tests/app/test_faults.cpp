@@ -314,9 +314,9 @@ TEST(LeftoversOfKilledRuns, AreRemovedAtTheNextStartAndNothingElseIs) {
 // --- the game killed at random moments ---
 
 // A headless session reading its script from a file; its output is read as it comes.
-class Session {
+class FaultSession {
 public:
-    Session(const std::string& dataDir, const std::string& scriptPath) {
+    FaultSession(const std::string& dataDir, const std::string& scriptPath) {
         int out[2];
         if (pipe(out) != 0) return;
         pid_ = fork();
@@ -338,7 +338,7 @@ public:
         close(out[1]);
         fd_ = out[0];
     }
-    ~Session() {
+    ~FaultSession() {
         if (fd_ >= 0) close(fd_);
         if (pid_ > 0 && status_ < 0) {
             kill(pid_, SIGKILL);
@@ -416,7 +416,7 @@ TEST(KilledSession, TheSaveAlwaysLoadsAndIsAtMostOneSaveBehind) {
                                             "frames 1\nclick Canvas/privacyPanel/consentBox/acceptBtn\n"
                                             "wait 6\nclick Canvas/otherBtns/settingBtn\n"
                                             "click Canvas/settingPanel/quality/lowQuality\nquit\n"));
-        Session first(seedDir, script);
+        FaultSession first(seedDir, script);
         ASSERT_TRUE(first.started());
         first.Wait();
         std::optional<SaveData> seeded = LoadableSave(seedDir + "/SavedGame.json");
@@ -454,7 +454,7 @@ TEST(KilledSession, TheSaveAlwaysLoadsAndIsAtMostOneSaveBehind) {
                                                : std::uniform_int_distribution<int>(0, 2000)(rng);
         SCOPED_TRACE("run " + std::to_string(run) + ": killed " + std::to_string(delayMicros) +
                      " us after save " + std::to_string(afterSaves));
-        Session session(dir, scriptPath);
+        FaultSession session(dir, scriptPath);
         ASSERT_TRUE(session.started());
         if (afterSaves >= 0) {
             ASSERT_TRUE(session.ReadUntilSaves(static_cast<size_t>(afterSaves) + 1)) << session.out();

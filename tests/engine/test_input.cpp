@@ -8,7 +8,7 @@ namespace {
 using namespace engine;
 
 // Records what game code sees of one key in each phase hook.
-class KeyWatcher : public Component {
+class InputKeyWatcher : public Component {
 public:
     std::string key = "space";
     struct Seen {
@@ -28,8 +28,8 @@ public:
 };
 
 TEST_F(InputTest, KeyEdgesLastExactlyTheFrameThatHandledThem) {
-    KeyWatcher* w = nullptr;
-    Build([&](World& world) { w = world.CreateEntity("Watcher")->AddComponent<KeyWatcher>(); });
+    InputKeyWatcher* w = nullptr;
+    Build([&](World& world) { w = world.CreateEntity("Watcher")->AddComponent<InputKeyWatcher>(); });
     Frames(1);
     w->updates.clear();
     w->fixedSteps.clear();
@@ -38,7 +38,7 @@ TEST_F(InputTest, KeyEdgesLastExactlyTheFrameThatHandledThem) {
     Frames(2);
     EXPECT_TRUE(Key("space", false));
     Frames(1);
-    using S = KeyWatcher::Seen;
+    using S = InputKeyWatcher::Seen;
     EXPECT_EQ(w->updates, (std::vector<S>{{true, true, false},
                                           {true, false, false},
                                           {true, false, false},

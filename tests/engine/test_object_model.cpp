@@ -18,7 +18,7 @@ namespace {
 std::vector<std::string> calls;
 
 // Records every lifecycle hook as "name.Hook".
-struct Probe : Component {
+struct ModelProbe : Component {
     std::string id;
     void Awake() override { calls.push_back(id + ".Awake"); }
     void OnEnable() override { calls.push_back(id + ".OnEnable"); }
@@ -38,8 +38,8 @@ struct UpdateOnly : Component {
 
 struct NoHooks : Component {};
 
-Probe* AddProbe(Entity* e, const std::string& id) {
-    auto* p = e->AddComponent<Probe>();
+ModelProbe* AddProbe(Entity* e, const std::string& id) {
+    auto* p = e->AddComponent<ModelProbe>();
     p->id = id;
     return p;
 }
@@ -154,7 +154,7 @@ TEST_F(ObjectModel, RefGoesNullAfterTheFlushAndStaysNullWhenTheSlotIsReused) {
     Entity* e = nullptr;
     Build([&](World& w) { e = w.CreateEntity("gone"); });
     Ref<Entity> ref = e;
-    Ref<Probe> probe = AddProbe(e, "p");
+    Ref<ModelProbe> probe = AddProbe(e, "p");
     Destroy(e);
     EXPECT_TRUE(ref) << "still there until the end of the frame";
     EXPECT_TRUE(e->IsDestroyMarked());

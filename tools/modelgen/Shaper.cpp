@@ -7,7 +7,7 @@
 namespace modelgen {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kShaperPi = 3.14159265358979f;
 
 // Two unit vectors across an axis.
 void Across(vec3 axis, vec3* u, vec3* v) {
@@ -72,11 +72,11 @@ void Shaper::Box(int mat, vec3 centre, vec3 size, float bevel, int steps, quat r
         std::vector<float> c;
         if (b <= 0) return std::vector<float>{-full, full};
         for (int k = steps; k >= 1; --k)
-            c.push_back(-(inner + b * std::tan(static_cast<float>(k) * kPi / 4 / static_cast<float>(steps))));
+            c.push_back(-(inner + b * std::tan(static_cast<float>(k) * kShaperPi / 4 / static_cast<float>(steps))));
         c.push_back(-inner);
         c.push_back(inner);
         for (int k = 1; k <= steps; ++k)
-            c.push_back(inner + b * std::tan(static_cast<float>(k) * kPi / 4 / static_cast<float>(steps)));
+            c.push_back(inner + b * std::tan(static_cast<float>(k) * kShaperPi / 4 / static_cast<float>(steps)));
         return c;
     };
     auto place = [&](vec3 p) {
@@ -125,8 +125,8 @@ void Shaper::Lathe(int mat, vec3 base, vec3 axis, const std::vector<vec2>& profi
         if (glm::length(n2) < 1e-9f) continue;
         n2 = glm::normalize(n2);
         for (int s = 0; s < segments; ++s) {
-            const float a0 = startAngle + 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const float a1 = startAngle + 2 * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+            const float a0 = startAngle + 2 * kShaperPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a1 = startAngle + 2 * kShaperPi * static_cast<float>(s + 1) / static_cast<float>(segments);
             const vec3 q[4] = {at(p0, a0), at(p0, a1), at(p1, a1), at(p1, a0)};
             auto normal = [&](float a) { return (u * std::cos(a) + v * std::sin(a)) * n2.x + axis * n2.y; };
             if (smooth && std::fabs(n2.x) > 0.3f) {
@@ -212,8 +212,8 @@ void Shaper::Panel(int mat, vec3 centre, vec3 right, vec3 up, vec2 size, vec3 no
 
 void Shaper::Blob(int mat, vec3 centre, vec3 radii, int segments, int rings, bool smooth) {
     auto point = [&](int ring, int seg) {
-        const float phi = kPi * static_cast<float>(ring) / static_cast<float>(rings);
-        const float th = 2 * kPi * static_cast<float>(seg) / static_cast<float>(segments);
+        const float phi = kShaperPi * static_cast<float>(ring) / static_cast<float>(rings);
+        const float th = 2 * kShaperPi * static_cast<float>(seg) / static_cast<float>(segments);
         return vec3(std::sin(phi) * std::cos(th), -std::cos(phi), std::sin(phi) * std::sin(th));
     };
     for (int r = 0; r < rings; ++r)
@@ -239,7 +239,7 @@ std::vector<vec3> Circle(vec3 centre, vec3 axis, float radius, int segments, flo
     Across(axis, &u, &v);
     std::vector<vec3> out;
     for (int s = 0; s < segments; ++s) {
-        const float a = startAngle + 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+        const float a = startAngle + 2 * kShaperPi * static_cast<float>(s) / static_cast<float>(segments);
         out.push_back(centre + (u * std::cos(a) + v * std::sin(a)) * radius);
     }
     return out;
@@ -255,7 +255,7 @@ std::vector<vec2> RoundedRect(float w, float h, float r, int perCorner) {
     for (int c = 0; c < 4; ++c)
         for (int k = 0; k <= perCorner; ++k) {
             const float a =
-                kPi / 2 *
+                kShaperPi / 2 *
                 (static_cast<float>(c) + static_cast<float>(k) / static_cast<float>(std::max(1, perCorner)));
             out.push_back(corners[c] + vec2(std::cos(a), std::sin(a)) * r);
         }
@@ -265,7 +265,7 @@ std::vector<vec2> RoundedRect(float w, float h, float r, int perCorner) {
 std::vector<vec2> Polygon(int n, float r, float a0) {
     std::vector<vec2> out;
     for (int k = 0; k < n; ++k) {
-        const float a = a0 + 2 * kPi * static_cast<float>(k) / static_cast<float>(n);
+        const float a = a0 + 2 * kShaperPi * static_cast<float>(k) / static_cast<float>(n);
         out.push_back(vec2(std::cos(a), std::sin(a)) * r);
     }
     return out;

@@ -11,7 +11,7 @@
 namespace modelgen {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kTownPi = 3.14159265358979f;
 
 int Setting(const Request& r, const char* key, int fallback) {
     if (r.entry && r.entry->contains(key) && (*r.entry)[key].is_number_integer())
@@ -204,7 +204,7 @@ bool House(const Request& r, ModelDesc& m) {
     return true;
 }
 
-bool Station(const Request& r, ModelDesc& m) {
+bool FuelStation(const Request& r, ModelDesc& m) {
     const float w = 30, d = 12, h = 8;
     Facade f = Materials(m, Colour(r, "wall", vec4(0.78f, 0.45f, 0.35f, 1)));
     const int clockFace = m.Mat("Clock", vec4(0.97f, 0.97f, 0.95f, 1), 0.4f);
@@ -529,7 +529,7 @@ bool Sign(const Request& r, ModelDesc& m) {
     const int back = m.Mat("SignBack", vec4(0.55f, 0.57f, 0.6f, 1), 0.5f, 0.5f);
     std::vector<vec2> outline;
     if (kind == "stop")
-        outline = Polygon(8, 0.42f, kPi / 8);
+        outline = Polygon(8, 0.42f, kTownPi / 8);
     else if (kind == "crossing")
         outline = RoundedRect(0.75f, 0.75f, 0.06f, 2);
     else
@@ -700,7 +700,7 @@ bool MakeTown(const Request& r, ModelDesc& m, std::string* error) {
     else if (k == "house")
         House(r, m);
     else if (k == "station")
-        Station(r, m);
+        FuelStation(r, m);
     else if (k == "petrol_station")
         Petrol(r, m);
     else if (k == "warehouse")

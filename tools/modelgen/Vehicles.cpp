@@ -14,7 +14,7 @@
 namespace modelgen {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kVehiclePi = 3.14159265358979f;
 
 // A car's silhouette, in shares of its length (from the back, 0, to the front, 1) and of the
 // height from its underside to its waist (the belt line, where the side windows start).
@@ -135,7 +135,7 @@ void Wheel(Shaper& s, const Looks& l, float side, float r, float w, float rimSha
     s.Lathe(l.rim, vec3(0), vec3(1, 0, 0), flip(dish), 12);
     // Five spokes, so a turning wheel is seen to turn.
     for (int k = 0; k < 5; ++k) {
-        const float a = 2 * kPi * static_cast<float>(k) / 5;
+        const float a = 2 * kVehiclePi * static_cast<float>(k) / 5;
         const quat q = glm::angleAxis(a, vec3(1, 0, 0));
         s.Box(l.rim, q * vec3(0, rim * 0.5f, 0) + vec3(side * (w / 2 - 0.035f), 0, 0),
               vec3(0.04f, rim * 0.95f, 0.07f), 0, 1, q);
@@ -214,8 +214,8 @@ void Arches(Shaper& s, const Looks& l, const VehicleFrame& v, float bottom) {
             const float low = std::asin(std::clamp((bottom - v.wheelRadius) / r1, -1.0f, 1.0f));
             const int steps = 14;
             for (int k = 0; k < steps; ++k) {
-                const float a0 = low + (kPi - 2 * low) * static_cast<float>(k) / steps;
-                const float a1 = low + (kPi - 2 * low) * static_cast<float>(k + 1) / steps;
+                const float a0 = low + (kVehiclePi - 2 * low) * static_cast<float>(k) / steps;
+                const float a1 = low + (kVehiclePi - 2 * low) * static_cast<float>(k + 1) / steps;
                 auto at = [&](float a, float r) { return c + vec3(0, std::sin(a) * r, std::cos(a) * r); };
                 s.Quad(l.trim, at(a0, r0), at(a0, r1), at(a1, r1), at(a1, r0), vec3(side, 0, 0));
             }
@@ -410,7 +410,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
     if (st->spare) {
         const int n =
             m.AddNode("SpareWheel", body, vec3(0, belt - 0.05f, zMid - L / 2 - st->wheelWidth / 2 - 0.02f));
-        m.nodes[static_cast<size_t>(n)].rotation = glm::angleAxis(kPi / 2, vec3(0, 1, 0));
+        m.nodes[static_cast<size_t>(n)].rotation = glm::angleAxis(kVehiclePi / 2, vec3(0, 1, 0));
         Shaper s(m, n);
         Wheel(s, l, -1, st->wheelRadius * 0.95f, st->wheelWidth, st->rimShare);
     }
@@ -423,7 +423,7 @@ bool MakeCar(const Request& r, ModelDesc& m, std::string* error) {
         for (float side : {-1.0f, 1.0f}) {
             const int n =
                 m.AddNode(side < 0 ? "Wiper_L" : "Wiper_R", -1, along + vec3(side * roofHalf * 0.15f, 0, 0));
-            m.nodes[static_cast<size_t>(n)].rotation = glm::angleAxis(tilt - kPi / 2, vec3(1, 0, 0));
+            m.nodes[static_cast<size_t>(n)].rotation = glm::angleAxis(tilt - kVehiclePi / 2, vec3(1, 0, 0));
             Shaper s(m, n);
             // The blade runs inwards along the glass, raised a little off it.
             s.Box(l.trim, vec3(-side * roofHalf * 0.32f, 0.02f, 0), vec3(roofHalf * 0.62f, 0.025f, 0.03f));

@@ -398,12 +398,12 @@ void ParkSteadyHands(Buffer& b) {
                      1});
 }
 
-struct Entry {
+struct MusicEntry {
     const char* name;
     TrackRecipe recipe;
 };
 
-constexpr Entry kTracks[] = {
+constexpr MusicEntry kTracks[] = {
     {"menu_morning_drive", MenuMorningDrive}, {"menu_city_lights", MenuCityLights},
     {"menu_garage_groove", MenuGarageGroove}, {"drive_easy_road", DriveEasyRoad},
     {"drive_rush_hour", DriveRushHour},       {"drive_night_cruise", DriveNightCruise},
@@ -413,7 +413,7 @@ constexpr Entry kTracks[] = {
 } // namespace
 
 TrackRecipe FindTrack(const std::string& name) {
-    for (const Entry& e : kTracks)
+    for (const MusicEntry& e : kTracks)
         if (name == e.name) return e.recipe;
     return nullptr;
 }

@@ -7,7 +7,7 @@
 namespace sdl_gl {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+constexpr float kMeshPi = 3.14159265358979f;
 // Few enough that a city of cars and poles stays cheap on a software renderer.
 constexpr int kSegments = 16; // around
 constexpr int kRings = 12;    // pole to pole
@@ -67,14 +67,14 @@ MeshData Rounded(float r, float lift) {
     };
     std::vector<Row> rows;
     for (int ring = 0; ring <= kRings / 2; ++ring)
-        rows.push_back({kPi * static_cast<float>(ring) / kRings, lift});
+        rows.push_back({kMeshPi * static_cast<float>(ring) / kRings, lift});
     for (int ring = lift > 0 ? kRings / 2 : kRings / 2 + 1; ring <= kRings; ++ring)
-        rows.push_back({kPi * static_cast<float>(ring) / kRings, -lift});
+        rows.push_back({kMeshPi * static_cast<float>(ring) / kRings, -lift});
     const float totalHeight = 2 * (r + lift);
     for (const Row& row : rows) {
         float y = std::cos(row.phi), s = std::sin(row.phi);
         for (int seg = 0; seg <= kSegments; ++seg) {
-            float theta = 2 * kPi * static_cast<float>(seg) / kSegments;
+            float theta = 2 * kMeshPi * static_cast<float>(seg) / kSegments;
             glm::vec3 n(s * std::cos(theta), y, s * std::sin(theta));
             glm::vec3 p = n * r + glm::vec3(0, row.shift, 0);
             b.Add(p, n, {static_cast<float>(seg) / kSegments, (p.y + r + lift) / totalHeight});
@@ -100,7 +100,7 @@ MeshData Cylinder() {
     const float r = 0.5f, h = 1.0f;
     const unsigned side = static_cast<unsigned>(b.data.vertices.size());
     for (int seg = 0; seg <= kSegments; ++seg) {
-        float t = 2 * kPi * static_cast<float>(seg) / kSegments;
+        float t = 2 * kMeshPi * static_cast<float>(seg) / kSegments;
         glm::vec3 n(std::cos(t), 0, std::sin(t));
         float u = static_cast<float>(seg) / kSegments;
         b.Add(n * r + glm::vec3(0, -h, 0), n, {u, 0});
@@ -115,7 +115,7 @@ MeshData Cylinder() {
         glm::vec3 n(0, dir, 0);
         unsigned mid = b.Add({0, dir * h, 0}, n, {0.5f, 0.5f});
         for (int seg = 0; seg <= kSegments; ++seg) {
-            float t = 2 * kPi * static_cast<float>(seg) / kSegments;
+            float t = 2 * kMeshPi * static_cast<float>(seg) / kSegments;
             glm::vec3 p(std::cos(t) * r, dir * h, std::sin(t) * r);
             b.Add(p, n, {0.5f + p.x, 0.5f + p.z});
         }
@@ -125,7 +125,7 @@ MeshData Cylinder() {
     return b.Finish();
 }
 
-MeshData Plane() {
+MeshData PlaneMesh() {
     Builder b;
     const int cells = 10;
     for (int z = 0; z <= cells; ++z)
@@ -165,7 +165,7 @@ MeshData BuildPrimitive(engine::PrimitiveType type) {
     case engine::PrimitiveType::Capsule:
         return Rounded(0.5f, 0.5f);
     case engine::PrimitiveType::Plane:
-        return Plane();
+        return PlaneMesh();
     case engine::PrimitiveType::Quad:
         return Quad();
     }

@@ -10,7 +10,7 @@ float AudioListener::volume = 1;
 bool AudioListener::pause = false;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kAudioListenerRegistered = RegisterProcessStateReset([] {
     AudioListener::volume = 1;
     AudioListener::pause = false;
 });

@@ -22,7 +22,7 @@ std::vector<AudioSource*>& Enabled() {
     return sources;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] { Enabled().clear(); });
+[[maybe_unused]] const bool kAudioSourceRegistered = RegisterProcessStateReset([] { Enabled().clear(); });
 
 // Frame lengths add up with rounding; a clip counts as ended this close to its end.
 constexpr double kEndTolerance = 1e-9;

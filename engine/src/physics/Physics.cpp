@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-PhysicsSystem* Current() {
+PhysicsSystem* CurrentPhysics() {
     World* w = World::Current();
     return w ? &PhysicsSystem::Of(*w) : nullptr;
 }
@@ -16,14 +16,14 @@ PhysicsSystem* Current() {
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
                       uint32_t layerMask, bool hitTriggers) {
-    PhysicsSystem* p = Current();
+    PhysicsSystem* p = CurrentPhysics();
     return p && p->Raycast(origin, direction, maxDistance, layerMask, hitTriggers, hit);
 }
 
 bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                       RaycastHit* hit, const Quaternion& orientation, float maxDistance, uint32_t layerMask,
                       bool hitTriggers) {
-    PhysicsSystem* p = Current();
+    PhysicsSystem* p = CurrentPhysics();
     return p &&
            p->BoxCast(center, halfExtents, orientation, direction, maxDistance, layerMask, hitTriggers, hit);
 }
@@ -31,14 +31,14 @@ bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const V
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, uint32_t layerMask,
                                            bool hitTriggers) {
-    PhysicsSystem* p = Current();
+    PhysicsSystem* p = CurrentPhysics();
     return p ? p->OverlapBox(center, halfExtents, orientation, layerMask, hitTriggers)
              : std::vector<Collider*>{};
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
                                               bool hitTriggers) {
-    PhysicsSystem* p = Current();
+    PhysicsSystem* p = CurrentPhysics();
     return p ? p->OverlapSphere(center, radius, layerMask, hitTriggers) : std::vector<Collider*>{};
 }
 

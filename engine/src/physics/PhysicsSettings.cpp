@@ -112,7 +112,7 @@ bool Parse(const std::string& text, Settings* out, std::string* error) {
     return true;
 }
 
-Settings& Current() {
+Settings& CurrentSettings() {
     static Settings s = [] {
         Settings d;
         std::string error;
@@ -126,7 +126,7 @@ Settings& Current() {
     return s;
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool kPhysicsSettingsRegistered =
     RegisterProcessStateReset([] { PhysicsSettings::ResetToDefaults(); });
 
 bool ValidLayer(int layer) {
@@ -138,7 +138,7 @@ bool ValidLayer(int layer) {
 bool PhysicsSettings::LoadJson(const std::string& text, std::string* error) {
     Settings s;
     if (!Parse(text, &s, error)) return false;
-    Current() = std::move(s);
+    CurrentSettings() = std::move(s);
     ++revision;
     return true;
 }
@@ -161,12 +161,12 @@ void PhysicsSettings::ResetToDefaults() {
 
 const std::string& PhysicsSettings::LayerName(int layer) {
     static const std::string none;
-    return ValidLayer(layer) ? Current().names[static_cast<size_t>(layer)] : none;
+    return ValidLayer(layer) ? CurrentSettings().names[static_cast<size_t>(layer)] : none;
 }
 
 int PhysicsSettings::LayerIndex(const std::string& name) {
     if (name.empty()) return -1;
-    const auto& names = Current().names;
+    const auto& names = CurrentSettings().names;
     for (int i = 0; i < kLayerCount; ++i)
         if (names[static_cast<size_t>(i)] == name) return i;
     return -1;
@@ -174,12 +174,12 @@ int PhysicsSettings::LayerIndex(const std::string& name) {
 
 bool PhysicsSettings::LayersCollide(int a, int b) {
     if (!ValidLayer(a) || !ValidLayer(b)) return false;
-    return (Current().masks[static_cast<size_t>(a)] >> b) & 1u;
+    return (CurrentSettings().masks[static_cast<size_t>(a)] >> b) & 1u;
 }
 
 void PhysicsSettings::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
-    auto& m = Current().masks;
+    auto& m = CurrentSettings().masks;
     if (ignore) {
         m[static_cast<size_t>(a)] &= ~(1u << b);
         m[static_cast<size_t>(b)] &= ~(1u << a);
@@ -191,7 +191,7 @@ void PhysicsSettings::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 uint32_t PhysicsSettings::CollisionMask(int layer) {
-    return ValidLayer(layer) ? Current().masks[static_cast<size_t>(layer)] : 0;
+    return ValidLayer(layer) ? CurrentSettings().masks[static_cast<size_t>(layer)] : 0;
 }
 
 uint32_t PhysicsSettings::Revision() {

@@ -16,12 +16,12 @@ namespace {
 
 // Enabled cameras in the order they were enabled. Cameras always leave through OnDisable (also when
 // destroyed), so the list never holds a dead one.
-std::vector<Camera*>& Enabled() {
+std::vector<Camera*>& EnabledCameras() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] { Enabled().clear(); });
+[[maybe_unused]] const bool kCameraRegistered = RegisterProcessStateReset([] { EnabledCameras().clear(); });
 
 // Keeps a point that sits on the camera plane from dividing by zero.
 float SafeDepth(float z) {
@@ -33,29 +33,29 @@ float SafeDepth(float z) {
 } // namespace
 
 void Camera::OnEnable() {
-    Enabled().push_back(this);
+    EnabledCameras().push_back(this);
 }
 
 void Camera::OnDisable() {
-    auto& v = Enabled();
+    auto& v = EnabledCameras();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
 Camera* Camera::main() {
-    for (Camera* c : Enabled())
+    for (Camera* c : EnabledCameras())
         if (c->entity() && c->entity()->CompareTag("MainCamera")) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Enabled();
+    std::vector<Camera*> out = EnabledCameras();
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
 int Camera::allCamerasCount() {
-    return static_cast<int>(Enabled().size());
+    return static_cast<int>(EnabledCameras().size());
 }
 
 Rect Camera::pixelRect() const {

@@ -24,16 +24,16 @@ struct StatsState {
     int64_t total = 0;
 };
 
-StatsState& State() {
+StatsState& ComputeStatsGlobals() {
     static StatsState s;
     return s;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
-    State().frame.frame = -1;
-    State().frame.dispatchCount = 0;
-    State().frame.dispatches.clear();
-    State().total = 0;
+[[maybe_unused]] const bool kComputeShaderRegistered = RegisterProcessStateReset([] {
+    ComputeStatsGlobals().frame.frame = -1;
+    ComputeStatsGlobals().frame.dispatchCount = 0;
+    ComputeStatsGlobals().frame.dispatches.clear();
+    ComputeStatsGlobals().total = 0;
 });
 
 // Interned property names. Ids are stable for the process, like the names programs declare, so the
@@ -44,7 +44,7 @@ std::map<std::string, int, std::less<>>& Names() {
 }
 
 ComputeStats& CurrentStats() {
-    ComputeStats& s = State().frame;
+    ComputeStats& s = ComputeStatsGlobals().frame;
     World* w = World::Current();
     int64_t now = w ? w->clock().frameCount : -1;
     if (s.frame != now) {
@@ -248,7 +248,7 @@ void ComputeShader::Dispatch(int kernel, int threadGroupsX, int threadGroupsY, i
 
     ComputeStats& s = CurrentStats();
     ++s.dispatchCount;
-    ++State().total;
+    ++ComputeStatsGlobals().total;
     s.dispatches.push_back(r);
 }
 
@@ -277,7 +277,7 @@ const ComputeStats& ComputeShader::stats() {
 }
 
 int64_t ComputeShader::totalDispatchCount() {
-    return State().total;
+    return ComputeStatsGlobals().total;
 }
 
 } // namespace engine

@@ -12,22 +12,22 @@
 namespace engine {
 namespace {
 
-struct StatsState {
+struct GraphicsStatsState {
     GraphicsStats frame;
     int64_t total = 0;
 };
 
-StatsState& State() {
-    static StatsState s;
+GraphicsStatsState& GraphicsStatsGlobals() {
+    static GraphicsStatsState s;
     return s;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
-    State().frame.frame = -1;
-    State().frame.blitCount = 0;
-    State().frame.cameraRenders = 0;
-    State().frame.blits.clear();
-    State().total = 0;
+[[maybe_unused]] const bool kGraphicsRegistered = RegisterProcessStateReset([] {
+    GraphicsStatsGlobals().frame.frame = -1;
+    GraphicsStatsGlobals().frame.blitCount = 0;
+    GraphicsStatsGlobals().frame.cameraRenders = 0;
+    GraphicsStatsGlobals().frame.blits.clear();
+    GraphicsStatsGlobals().total = 0;
 });
 
 int64_t CurrentFrame() {
@@ -52,7 +52,7 @@ void CopyPixels(const RenderTexture& src, RenderTexture& dst) {
 } // namespace
 
 GraphicsStats& Graphics::Current() {
-    StatsState& s = State();
+    GraphicsStatsState& s = GraphicsStatsGlobals();
     int64_t now = CurrentFrame();
     if (s.frame.frame != now) {
         s.frame.frame = now;
@@ -68,7 +68,7 @@ const GraphicsStats& Graphics::stats() {
 }
 
 int64_t Graphics::totalBlitCount() {
-    return State().total;
+    return GraphicsStatsGlobals().total;
 }
 
 void Graphics::CountCameraRender() {
@@ -96,7 +96,7 @@ void Graphics::Blit(const RenderTexture& source, RenderTexture& destination, con
 
     GraphicsStats& s = Current();
     ++s.blitCount;
-    ++State().total;
+    ++GraphicsStatsGlobals().total;
     BlitRecord r;
     r.source = source.id();
     r.destination = destination.id();

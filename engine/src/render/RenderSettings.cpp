@@ -23,7 +23,7 @@ void RenderSettings::Reset() {
 }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset(&RenderSettings::Reset);
+[[maybe_unused]] const bool kRenderSettingsRegistered = RegisterProcessStateReset(&RenderSettings::Reset);
 } // namespace
 
 } // namespace engine

@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-RenderBackend& NullBackend() {
+RenderBackend& SharedNullBackend() {
     static RenderBackend backend;
     return backend;
 }
@@ -24,7 +24,7 @@ constexpr int kTemporaryIdleFrames = 60;
 } // namespace
 
 RenderSystem::RenderSystem(World& world)
-    : world_(world), backend_(std::shared_ptr<RenderBackend>(), &NullBackend()) {}
+    : world_(world), backend_(std::shared_ptr<RenderBackend>(), &SharedNullBackend()) {}
 
 RenderSystem::~RenderSystem() = default;
 
@@ -32,13 +32,13 @@ void RenderSystem::SetBackend(std::shared_ptr<RenderBackend> backend) {
     if (backend)
         backend_ = std::move(backend);
     else
-        backend_ = std::shared_ptr<RenderBackend>(std::shared_ptr<RenderBackend>(), &NullBackend());
+        backend_ = std::shared_ptr<RenderBackend>(std::shared_ptr<RenderBackend>(), &SharedNullBackend());
 }
 
 RenderBackend& RenderSystem::ActiveBackend() {
     World* w = World::Current();
     RenderSystem* s = w ? w->FindSystem<RenderSystem>() : nullptr;
-    return s ? s->backend() : NullBackend();
+    return s ? s->backend() : SharedNullBackend();
 }
 
 RenderTexture& RenderSystem::screen() {

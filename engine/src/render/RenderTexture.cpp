@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-std::atomic<uint64_t> nextId{1};
+std::atomic<uint64_t> nextTextureId{1};
 
 struct PoolEntry {
     std::unique_ptr<RenderTexture> texture;
@@ -29,7 +29,7 @@ Pool& ThePool() {
     return pool;
 }
 
-[[maybe_unused]] const bool kRegistered = RegisterProcessStateReset([] {
+[[maybe_unused]] const bool kRenderTextureRegistered = RegisterProcessStateReset([] {
     ThePool().entries.clear();
     ThePool().tick = 0;
 });
@@ -42,7 +42,7 @@ bool SameKind(const RenderTexture& t, const RenderTextureDescriptor& d) {
 } // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depth_, RenderTextureFormat format_)
-    : format(format_), depth(depth_), width_(width), height_(height), id_(nextId++) {}
+    : format(format_), depth(depth_), width_(width), height_(height), id_(nextTextureId++) {}
 
 RenderTexture::RenderTexture(const RenderTextureDescriptor& d)
     : RenderTexture(d.width, d.height, d.depthBufferBits, d.colorFormat) {

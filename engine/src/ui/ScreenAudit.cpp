@@ -36,7 +36,7 @@ constexpr float kHidingAlpha = 0.5f;
 constexpr float kTextHidingAlpha = 0.9f;
 constexpr float kMinContrast = 4.5f;
 
-Rect Intersect(const Rect& a, const Rect& b) {
+Rect AuditIntersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
     const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
     return Rect(x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f));
@@ -189,7 +189,7 @@ std::vector<ShownText> ShownTexts(const Screen& s, std::vector<AuditFault>& out)
         const bool behind = !s.InFront(text->entity(), static_cast<int>(i));
         TextLayout layout;
         const Rect ink = TextMetrics::InkRect(*text, s.size, &layout);
-        const Rect visible = Intersect(ink, d.clip);
+        const Rect visible = AuditIntersect(ink, d.clip);
         if (behind) {
             // The screen under a dimmed backdrop still reads through it: kept only to find where it
             // runs under the panel's own words.
@@ -233,7 +233,7 @@ void CheckOverlap(const Screen& s, const std::vector<ShownText>& texts, std::vec
     for (size_t j = 0; j < texts.size(); ++j) {
         for (size_t i = 0; i < j; ++i) {
             if (texts[i].behind && texts[j].behind) continue; // that screen's own audit judged them
-            const Rect both = Intersect(texts[i].visible, texts[j].visible);
+            const Rect both = AuditIntersect(texts[i].visible, texts[j].visible);
             if (both.width < kMinOverlap || both.height < kMinOverlap) continue;
             if (HiddenBetween(s, texts[i].index, texts[j].index, both)) continue;
             out.push_back({"overlap",

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // Below this a content is as large as its viewport (canvas units).
-constexpr float kSlack = 1e-3f;
+constexpr float kScrollSlack = 1e-3f;
 
 Vector2 CanvasSizeFor(const Entity* e) {
     return RectTransform::CanvasSizeOf(e, Canvas::ScreenSize());
@@ -40,7 +40,7 @@ float ScrollRect::AxisPosition(int axis, Vector2 canvasSize) const {
     const Rect view = RectTransform::CanvasRectOf(ViewEntity(), canvasSize);
     const Rect cont = RectTransform::CanvasRectOf(c->entity(), canvasSize);
     const float hidden = cont.size()[axis] - view.size()[axis];
-    if (hidden <= kSlack) return view.min()[axis] > cont.min()[axis] + kSlack ? 1.0f : 0.0f;
+    if (hidden <= kScrollSlack) return view.min()[axis] > cont.min()[axis] + kScrollSlack ? 1.0f : 0.0f;
     return std::clamp((view.min()[axis] - cont.min()[axis]) / hidden, 0.0f, 1.0f);
 }
 
@@ -50,7 +50,7 @@ void ScrollRect::SetAxisPosition(int axis, float t, Vector2 canvasSize) {
     const Rect view = RectTransform::CanvasRectOf(ViewEntity(), canvasSize);
     const Rect cont = RectTransform::CanvasRectOf(c->entity(), canvasSize);
     const float hidden = cont.size()[axis] - view.size()[axis];
-    if (hidden <= kSlack) return;
+    if (hidden <= kScrollSlack) return;
     const float wantMin = view.min()[axis] - std::clamp(t, 0.0f, 1.0f) * hidden;
     c->anchoredPosition[axis] += (wantMin - cont.min()[axis]) / ParentScale(*c, canvasSize)[axis];
 }
@@ -85,7 +85,7 @@ void ScrollRect::ClampContent(Vector2 canvasSize) {
     const Vector2 scale = ParentScale(*c, canvasSize);
     for (int axis = 0; axis < 2; ++axis) {
         const float hidden = cont.size()[axis] - view.size()[axis];
-        if (hidden <= kSlack) continue;
+        if (hidden <= kScrollSlack) continue;
         // The content's minimum edge must stay within [view.min - hidden, view.min].
         const float lo = view.min()[axis] - hidden, hi = view.min()[axis];
         const float m = cont.min()[axis];
@@ -114,7 +114,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     Vector2 next = c->anchoredPosition;
     for (int axis = 0; axis < 2; ++axis) {
         const bool allowed = axis == 0 ? horizontal : vertical;
-        if (allowed && cont.size()[axis] - view.size()[axis] > kSlack)
+        if (allowed && cont.size()[axis] - view.size()[axis] > kScrollSlack)
             next[axis] = contentAtDragStart_[axis] + moved[axis];
     }
     c->anchoredPosition = next;

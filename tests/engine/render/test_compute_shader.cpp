@@ -19,7 +19,7 @@ protected:
 };
 
 // A drawing backend that also runs compute programs, as the desktop one does.
-class RecordingBackend : public RenderBackend, public ComputeBackend {
+class ComputeRecordingBackend : public RenderBackend, public ComputeBackend {
 public:
     void Dispatch(ComputeShader& program, const ComputeDispatchRecord& d) override {
         ++dispatches;
@@ -133,7 +133,7 @@ TEST_F(ComputeShaderTest, CpuPathRunsTheKernelsStandIn) {
 }
 
 TEST_F(ComputeShaderTest, ADrawingBackendThatRunsProgramsGetsTheDispatch) {
-    auto backend = std::make_shared<RecordingBackend>();
+    auto backend = std::make_shared<ComputeRecordingBackend>();
     world().GetOrAddSystem<RenderSystem>().SetBackend(backend);
     bool cpuRan = false;
     ComputeShader program("p");

@@ -29,7 +29,7 @@ using engine::Vector3;
 namespace {
 
 // A static box at a world position: a wall, a stopped car, a stop line.
-Entity* Box(engine::World& w, const std::string& name, Vector3 at, Vector3 size, const char* layer,
+Entity* BoxEntity(engine::World& w, const std::string& name, Vector3 at, Vector3 size, const char* layer,
             bool trigger = false, const char* tag = "Untagged") {
     Entity* e = w.CreateEntity(name);
     e->transform.SetPosition(at);
@@ -110,7 +110,7 @@ TEST_F(AutopilotCareerTest, StopsBeforeARedLightAndGoesOnGreen) {
         pole->redLight = w.CreateEntity("red", e);
         pole->yellowLight = w.CreateEntity("yellow", e);
         pole->greenLight = w.CreateEntity("green", e);
-        pole->StopCollider = Box(w, "StopLine", {0, 0, 30}, {8, 3, 1}, "StopCollider", true);
+        pole->StopCollider = BoxEntity(w, "StopLine", {0, 0, 30}, {8, 3, 1}, "StopCollider", true);
         pole->greenTime = 0; // red from the start, with no manager to change it
     });
     Autopilot::SetOn(true);
@@ -131,7 +131,7 @@ TEST_F(AutopilotCareerTest, WaitsBehindACarAheadWithoutTouchingIt) {
     StartLevel(2);
     Entity* parked = nullptr;
     Build([&](engine::World& w) {
-        parked = Box(w, "ParkedCar", {0, 0, 50}, {1.8f, 1.5f, 4.2f}, "TrafficCar", false, "TrafficCar");
+        parked = BoxEntity(w, "ParkedCar", {0, 0, 50}, {1.8f, 1.5f, 4.2f}, "TrafficCar", false, "TrafficCar");
     });
     Autopilot::SetOn(true);
     Tick(20);
@@ -150,9 +150,9 @@ TEST_F(AutopilotCareerTest, StopsInsideAStopLineWithTheStopControlAndIndicatesFo
     // The first stop line of a lesson also explains itself and holds the car until OK.
     StartLevel(2);
     Build([&](engine::World& w) {
-        Entity* stop = Box(w, "StopZone", {0, 0, 30}, {10, 3, 4}, "Default", true);
+        Entity* stop = BoxEntity(w, "StopZone", {0, 0, 30}, {10, 3, 4}, "Default", true);
         stop->AddComponent<StopRuleTrigger>();
-        Entity* turn = Box(w, "TurnZone", {0, 0, 50}, {10, 3, 2}, "Default", true, "Right");
+        Entity* turn = BoxEntity(w, "TurnZone", {0, 0, 50}, {10, 3, 2}, "Default", true, "Right");
         turn->AddComponent<RuleFollowed>();
     });
     Autopilot::SetOn(true);
@@ -181,7 +181,7 @@ TEST_F(AutopilotCareerTest, WaitsAtAZebraUntilItsPeopleAreOverAndIsPaidForIt) {
         walker->PointB = point("B", -8);
         walker->Speed = 2;
         crossing =
-            Box(w, "Crossing", {0, 0, 25}, {10, 3, 12}, "Default", true)->AddComponent<PedestrianCrossing>();
+            BoxEntity(w, "Crossing", {0, 0, 25}, {10, 3, 12}, "Default", true)->AddComponent<PedestrianCrossing>();
     });
     Autopilot::SetOn(true);
     const int before = RulesAtDriveStart();
@@ -209,7 +209,7 @@ TEST_F(AutopilotCareerTest, TakesASquareTurnToATargetOffToTheSide) {
     Route()->finishLine->transform.SetPosition({60, 0, 40});
     Route()->finishLine->transform.SetRotation(glm::angleAxis(glm::half_pi<float>(), Vector3(0, 1, 0)));
     Build([&](engine::World& w) {
-        Entity* turn = Box(w, "TurnZone", {0, 0, 36}, {10, 3, 2}, "Default", true, "Right");
+        Entity* turn = BoxEntity(w, "TurnZone", {0, 0, 36}, {10, 3, 2}, "Default", true, "Right");
         turn->AddComponent<RuleFollowed>();
     });
     Autopilot::SetOn(true);
@@ -233,9 +233,9 @@ TEST_F(AutopilotCareerTest, ReversesOutOfADeadEnd) {
     // A short blind alley around the car; the route goes back the way it came.
     StartLevel(2);
     Build([&](engine::World& w) {
-        Box(w, "End", {0, 0, 9}, {12, 3, 1}, "Default");
-        Box(w, "WallL", {-5, 0, 2}, {1, 3, 16}, "Default");
-        Box(w, "WallR", {5, 0, 2}, {1, 3, 16}, "Default");
+        BoxEntity(w, "End", {0, 0, 9}, {12, 3, 1}, "Default");
+        BoxEntity(w, "WallL", {-5, 0, 2}, {1, 3, 16}, "Default");
+        BoxEntity(w, "WallR", {5, 0, 2}, {1, 3, 16}, "Default");
     });
     Route()->checkPoints[0]->transform.SetPosition({0, 0, -30});
     Route()->checkPoints[1]->transform.SetPosition({0, 0, -50});
@@ -284,7 +284,7 @@ TEST_F(AutopilotParkingTest, ParksValetAndEaseLevelsWithoutTouchingAHurdle) {
 // A barrier right across the way, with no way round it: the car stops short and touches nothing.
 TEST_F(AutopilotParkingTest, StopsShortOfAHurdleInTheWay) {
     StartLevel(false, 0);
-    Build([&](engine::World& w) { Box(w, "barrier", {0, 0, 10}, {200, 1, 1}, "Default", true, "Hurdle"); });
+    Build([&](engine::World& w) { BoxEntity(w, "barrier", {0, 0, 10}, {200, 1, 1}, "Default", true, "Hurdle"); });
     Autopilot::SetOn(true);
     Tick(10);
     EXPECT_FALSE(Shown("levelFailPanel"));
@@ -301,7 +301,7 @@ TEST_F(AutopilotParkingTest, DrivesRoundAHurdlePutInItsWay) {
     const engine::Vector3 at = Car()->entity()->transform.position();
     ASSERT_FALSE(Autopilot::Live()->path.empty()) << "driving a plan by now";
     Build([&](engine::World& w) {
-        Box(w, "cone", at + engine::Vector3(0, 0, 6), {1, 1, 1}, "Default", true, "Hurdle");
+        BoxEntity(w, "cone", at + engine::Vector3(0, 0, 6), {1, 1, 1}, "Default", true, "Hurdle");
     });
     ASSERT_TRUE(Won(60)) << "state " << Autopilot::Live()->state;
     EXPECT_FALSE(Shown("levelFailPanel"));

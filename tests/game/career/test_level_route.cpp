@@ -30,7 +30,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kPlainLevel = 2;
+constexpr int kRoutePlainLevel = 2;
 
 class LevelRouteTest : public careertest::CareerFixture {
 protected:
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(LevelRouteTest, CheckpointsAreRevealedOneAtATimeAndThenTheFinish) {
     checkpointCount = 3;
-    StartLevel(kPlainLevel);
+    StartLevel(kRoutePlainLevel);
     LevelInfo* route = Route();
     ASSERT_EQ(route->checkPointList.size(), 3u);
     EXPECT_EQ(Visible(), "100");
@@ -69,7 +69,7 @@ TEST_F(LevelRouteTest, CheckpointsAreRevealedOneAtATimeAndThenTheFinish) {
 TEST_F(LevelRouteTest, OneCheckpointShowsTheFinishAtOnceNoneKeepsItHidden) {
     for (int count : {1, 0}) {
         checkpointCount = count;
-        StartLevel(kPlainLevel);
+        StartLevel(kRoutePlainLevel);
         SCOPED_TRACE(count);
         LevelInfo* route = Route();
         EXPECT_FALSE(route->finishLine->activeSelf());
@@ -88,7 +88,7 @@ TEST_F(LevelRouteTest, OneCheckpointShowsTheFinishAtOnceNoneKeepsItHidden) {
 }
 
 TEST_F(LevelRouteTest, PassingACheckpointPlaysItsSoundAndTheCarsParticlesForOneSecond) {
-    StartLevel(kPlainLevel);
+    StartLevel(kRoutePlainLevel);
     auto* sound = Route()->checkPointSound.Get();
     ASSERT_NE(sound, nullptr) << "the route's own audio source";
     sound->clip = std::make_shared<AudioClip>("checkpoint", 0.5f);
@@ -106,7 +106,7 @@ TEST_F(LevelRouteTest, PassingACheckpointPlaysItsSoundAndTheCarsParticlesForOneS
 }
 
 TEST_F(LevelRouteTest, OnlyThePlayersColliderPassesACheckpoint) {
-    StartLevel(kPlainLevel);
+    StartLevel(kRoutePlainLevel);
     Entity* first = Route()->checkPoints[0].Get();
     Build([&](World& w) {
         Entity* van = w.CreateEntity("Van");
@@ -125,7 +125,7 @@ TEST_F(LevelRouteTest, WrongWayShowsPastNinetyDegreesButNotExactlySideways) {
         bool wrongWay;
     };
     const Case cases[] = {{0, false}, {89, false}, {90, false}, {91, true}, {180, true}, {-135, true}};
-    StartLevel(kPlainLevel);
+    StartLevel(kRoutePlainLevel);
     Entity* target = nullptr;
     Build([&](World& w) { target = w.CreateEntity("Target"); });
     DirectionalArrow* arrow = DirectionalArrow::ins.Get();

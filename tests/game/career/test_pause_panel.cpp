@@ -16,7 +16,7 @@ using careertest::CareerFixture;
 
 namespace {
 
-SaveData& Save() {
+SaveData& PauseSave() {
     return *SaveData::Instance;
 }
 
@@ -38,8 +38,8 @@ TEST_F(PausePanel, PauseFreezesTheGameAndPlaysMenuMusicOnlyWithMusicOn) {
     const Case cases[] = {{1.0f, "menuTrack", "driveTrack"}, {0.0f, "", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.volume);
-        Save().GameVolume = c.volume;
-        Save().isMusicOn = c.volume != 0;
+        PauseSave().GameVolume = c.volume;
+        PauseSave().isMusicOn = c.volume != 0;
         StartLevel(3);
         sound->StopMusic();
         Click("pauseBtn");
@@ -101,7 +101,7 @@ TEST_F(PausePanel, QualityButtonsSetTheEngineLevelAndSaveTheSetting) {
         SCOPED_TRACE(c.button);
         Click(c.button);
         EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.engineLevel);
-        EXPECT_EQ(Save().QualitySetting, c.setting);
+        EXPECT_EQ(PauseSave().QualitySetting, c.setting);
         EXPECT_EQ(SavedJson()["QualitySetting"], c.setting);
     }
 }
@@ -133,8 +133,8 @@ TEST_F(PausePanel, ControlButtonsChooseTheSteeringForThisRunOnly) {
 }
 
 TEST_F(PausePanel, MusicSwitchPlaysMenuMusicAtHalfVolumeAndSaves) {
-    Save().GameVolume = 0;
-    Save().isMusicOn = false;
+    PauseSave().GameVolume = 0;
+    PauseSave().isMusicOn = false;
     StartLevel(3);
     EXPECT_EQ(sound->MusicSource->volume, 0.0f);
     EXPECT_FALSE(Named("p_musicOn")->GetChild(0)->activeSelf());
@@ -159,7 +159,7 @@ TEST_F(PausePanel, SoundSwitchWaitsForTheNextSave) {
     StartLevel(3);
     Click("pauseBtn");
     Click("p_soundOn");
-    EXPECT_FALSE(Save().isSoundEffectOn);
+    EXPECT_FALSE(PauseSave().isSoundEffectOn);
     for (auto* source : {sound->buttonSource.Get(), sound->effects_Source.Get(), gm->warningAudio.Get()})
         EXPECT_EQ(source->volume, 0.0f) << source->entity()->name;
     EXPECT_FALSE(sound->buttonSource->isPlaying());
@@ -177,7 +177,7 @@ TEST_F(PausePanel, SoundSwitchWaitsForTheNextSave) {
 }
 
 TEST_F(PausePanel, SoundSettingsApplyAtLevelStart) {
-    Save().isSoundEffectOn = false;
+    PauseSave().isSoundEffectOn = false;
     StartLevel(3);
     for (auto* source : {sound->buttonSource.Get(), sound->effects_Source.Get(), gm->warningAudio.Get()})
         EXPECT_EQ(source->volume, 0.0f) << source->entity()->name;

@@ -19,7 +19,7 @@ using parkingtest::ParkingFixture;
 
 namespace {
 
-SaveData& Save() {
+SaveData& ControlsSave() {
     return *SaveData::Instance;
 }
 
@@ -48,7 +48,7 @@ TEST_F(ParkingControls, FirstLevelStartsOnPresetZeroOthersOnTheSavedOne) {
     const Case cases[] = {{0, 2, "0"}, {1, 2, "2"}, {1, 3, "3"}, {1, 7, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level * 10 + c.saved);
-        Save().currentCamera = c.saved;
+        ControlsSave().currentCamera = c.saved;
         StartLevel(true, c.level);
         EXPECT_EQ(TextOf("camNumberText"), c.shown);
         EXPECT_EQ(pm->switchCamIndex, std::stoi(c.shown));
@@ -63,7 +63,7 @@ TEST_F(ParkingControls, EachPresetSetsTheFollowCameraAndTheHeightLimit) {
     };
     const Row rows[] = {
         {0, 0, 6.31f, 3.459998f}, {0, 0, 4.52f, 12.5f}, {0, 0, 9.66f, 5.270005f}, {-2.53f, 1, 7.8f, 5.699f}};
-    Save().currentCamera = 3;
+    ControlsSave().currentCamera = 3;
     StartLevel(true, 1);
     auto* cc = pm->cc.Get();
     // From preset 3 the button wraps to 0, then walks the table.
@@ -72,7 +72,7 @@ TEST_F(ParkingControls, EachPresetSetsTheFollowCameraAndTheHeightLimit) {
         SCOPED_TRACE(preset);
         Click("camChangerBtn");
         EXPECT_EQ(TextOf("camNumberText"), std::to_string(preset));
-        EXPECT_EQ(Save().currentCamera, preset);
+        EXPECT_EQ(ControlsSave().currentCamera, preset);
         Frames(1);
         EXPECT_FLOAT_EQ(Cam()->tpsSidewaysOffset, rows[preset].sideways);
         EXPECT_FLOAT_EQ(Cam()->tpsOffset.x, rows[preset].offsetX);
@@ -148,8 +148,8 @@ TEST_F(ParkingControls, CabinButtons) {
 }
 
 TEST_F(ParkingControls, PauseAlwaysPlaysMenuMusicAndFreezesTheLevel) {
-    Save().GameVolume = 0;
-    Save().isMusicOn = false;
+    ControlsSave().GameVolume = 0;
+    ControlsSave().isMusicOn = false;
     StartLevel(false, 1);
     Named("rearViewCam")->SetActive(true);
     Tick(0.5);
@@ -180,14 +180,14 @@ TEST_F(ParkingControls, ControlChoiceLastsForTheRunAndIsNotSaved) {
                           {"p_steering", 2, vehicle::MobileInputMode::SteeringWheel},
                           {"p_arrow", 1, vehicle::MobileInputMode::TouchButtons}};
     StartLevel(false, 1);
-    const int savedControl = Save().ControlSelected;
+    const int savedControl = ControlsSave().ControlSelected;
     Click("pauseBtn");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         Click(c.button);
         EXPECT_EQ(GlobalManager::Instance().controlSelected, c.selected);
         EXPECT_EQ(vehicle::VehicleSettings::mobileInputMode(), c.mode);
-        EXPECT_EQ(Save().ControlSelected, savedControl);
+        EXPECT_EQ(ControlsSave().ControlSelected, savedControl);
     }
     // The next attempt keeps the package's mode: the parking level does not apply the choice.
     vehicle::VehicleSettings::SetMobileInputMode(vehicle::MobileInputMode::Tilt);
@@ -214,8 +214,8 @@ TEST_F(ParkingControls, QualityButtonsSetTheEngineLevelAndSave) {
 }
 
 TEST_F(ParkingControls, MusicSwitchedOnAfterAQuietStartPlaysAtTheStartVolume) {
-    Save().GameVolume = 0;
-    Save().isMusicOn = false;
+    ControlsSave().GameVolume = 0;
+    ControlsSave().isMusicOn = false;
     StartLevel(false, 1);
     EXPECT_FALSE(Icon(ui->p_musicOn, 0));
     EXPECT_TRUE(Icon(ui->p_musicOn, 1));
@@ -236,7 +236,7 @@ TEST_F(ParkingControls, MusicSwitchedOnAfterAQuietStartPlaysAtTheStartVolume) {
 }
 
 TEST_F(ParkingControls, SoundSwitchSetsVolumesAndWaitsForTheNextSave) {
-    Save().isSoundEffectOn = false;
+    ControlsSave().isSoundEffectOn = false;
     StartLevel(false, 1);
     EXPECT_FLOAT_EQ(sound->buttonSource->volume, 0.0f);
     EXPECT_FLOAT_EQ(sound->effects_Source->volume, 0.0f);
@@ -244,7 +244,7 @@ TEST_F(ParkingControls, SoundSwitchSetsVolumesAndWaitsForTheNextSave) {
     const std::string before = SavedFile();
     Click("pauseBtn");
     Click("p_soundOn");
-    EXPECT_TRUE(Save().isSoundEffectOn);
+    EXPECT_TRUE(ControlsSave().isSoundEffectOn);
     EXPECT_TRUE(Icon(ui->p_soundOn, 0));
     EXPECT_FALSE(Icon(ui->p_soundOn, 1));
     EXPECT_FLOAT_EQ(sound->buttonSource->volume, 1.0f);

@@ -28,7 +28,7 @@ using namespace vehicle;
 
 namespace {
 
-CarController* MakeCar(World& w, const std::string& name, Vector3 at = Vector3(0)) {
+CarController* MakeControlledCar(World& w, const std::string& name, Vector3 at = Vector3(0)) {
     Entity* e = w.CreateEntity(name);
     e->transform.localPosition = at;
     auto* rb = e->AddComponent<Rigidbody>();
@@ -131,8 +131,8 @@ TEST_F(VehicleControlsTest, EachMobileModeSteersFromItsOwnControl) {
 TEST_F(VehicleControlsTest, OnlyTheActivePlayerVehicleTakesThePlayersControls) {
     CarController *player = nullptr, *other = nullptr;
     Build([&](World& w) {
-        player = MakeCar(w, "player");
-        other = MakeCar(w, "other", Vector3(10, 0, 0));
+        player = MakeControlledCar(w, "player");
+        other = MakeControlledCar(w, "other", Vector3(10, 0, 0));
     });
     VehicleSceneRegistry::RegisterPlayerVehicle(player);
     VehicleInput::SetScripted({1, 0, 0, 0});
@@ -150,7 +150,7 @@ TEST(VehicleRegistryTest, TheRegistryAndItsAnswersDieWithTheScene) {
     CarController* car = nullptr;
     VehicleCamera* cam = nullptr;
     h.LoadScene("Drive", [&](World& w) {
-        car = MakeCar(w, "car");
+        car = MakeControlledCar(w, "car");
         cam = w.CreateEntity("cam")->AddComponent<VehicleCamera>();
     });
     cam->SetTarget(car);
@@ -170,7 +170,7 @@ protected:
     Camera* render = nullptr;
     void SetUp() override {
         Build([&](World& w) {
-            car = MakeCar(w, "car", Vector3(5, 0, 5));
+            car = MakeControlledCar(w, "car", Vector3(5, 0, 5));
             car->transform().SetEulerAngles(Vector3(0, 90, 0)); // facing +x
             Entity* e = w.CreateEntity("cam");
             cam = e->AddComponent<VehicleCamera>();
@@ -235,7 +235,7 @@ TEST_F(VehicleCameraTest, TheCameraFollowsTheCarItWasGiven) {
 
 TEST_F(VehicleControlsTest, DriveAndCarCommandsDriveThePlayersCarAndReportIt) {
     CarController* car = nullptr;
-    Build([&](World& w) { car = MakeCar(w, "car"); });
+    Build([&](World& w) { car = MakeControlledCar(w, "car"); });
     headless::CommandTable table;
     headless::RegisterEngineCommands(table);
     RegisterVehicleCommands(table);
