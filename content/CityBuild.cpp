@@ -60,7 +60,8 @@ using engine::Entity;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr std::array<Vector2, 4> kLaneHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1), Vector2(-1, 0)};
+constexpr std::array<Vector2, 4> kLaneHeading = {Vector2(0, 1), Vector2(1, 0), Vector2(0, -1),
+                                                 Vector2(-1, 0)};
 constexpr std::array<const char*, 4> kPoleName = {"Northbound", "Eastbound", "Southbound", "Westbound"};
 // Metres between street lamps (and between trees, half way between them).
 constexpr float kLampSpacing = 40;

@@ -85,7 +85,7 @@ void Device::OverrideSystemMemory(int megabytes) {
 
 NetworkReachability Device::internetReachability() {
     return DeviceGlobals().reachable ? NetworkReachability::ReachableViaLocalAreaNetwork
-                             : NetworkReachability::NotReachable;
+                                     : NetworkReachability::NotReachable;
 }
 
 void Device::SetInternetReachable(bool reachable) {

@@ -160,7 +160,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, std::s
     // old file even though we reported success.
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        SetError(error, "wrote '" + path + "' but cannot open its folder to sync it: " + FileErrnoText(errno));
+        SetError(error,
+                 "wrote '" + path + "' but cannot open its folder to sync it: " + FileErrnoText(errno));
         return false;
     }
     int syncRc = FsyncRetry(dirFd);

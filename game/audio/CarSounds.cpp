@@ -23,7 +23,8 @@ engine::Ref<CarSounds>& PlayerRef() {
     return player;
 }
 
-[[maybe_unused]] const bool kCarSoundsRegistered = engine::RegisterProcessStateReset([] { PlayerRef().Reset(); });
+[[maybe_unused]] const bool kCarSoundsRegistered =
+    engine::RegisterProcessStateReset([] { PlayerRef().Reset(); });
 
 constexpr float kPi = 3.14159265f;
 constexpr float kFadeIn = 0.25f;    // seconds for the running engine to come up once it catches

@@ -13,7 +13,8 @@ struct MusicMenuReset {
 };
 
 namespace {
-[[maybe_unused]] const bool kMusicMenuRegistered = engine::RegisterProcessStateReset([] { MusicMenuReset::Run(); });
+[[maybe_unused]] const bool kMusicMenuRegistered =
+    engine::RegisterProcessStateReset([] { MusicMenuReset::Run(); });
 } // namespace
 
 void MusicMenu::Awake() {

@@ -47,7 +47,8 @@
 #include <algorithm>
 
 namespace {
-[[maybe_unused]] const bool kGameManagerRegistered = engine::RegisterProcessStateReset([] { GameManager::ins.Reset(); });
+[[maybe_unused]] const bool kGameManagerRegistered =
+    engine::RegisterProcessStateReset([] { GameManager::ins.Reset(); });
 
 constexpr const char* kWho = "GameManager";
 constexpr float kHintDelay = 1.5f;

@@ -7,7 +7,8 @@
 
 namespace {
 engine::Ref<engine::Component> owner_;
-[[maybe_unused]] const bool kParkingSceneLinkRegistered = engine::RegisterProcessStateReset([] { owner_.Reset(); });
+[[maybe_unused]] const bool kParkingSceneLinkRegistered =
+    engine::RegisterProcessStateReset([] { owner_.Reset(); });
 } // namespace
 
 ParkingSceneLink* ParkingSceneLink::Current() {

@@ -10,7 +10,8 @@
 #include "engine/ProcessState.h"
 
 namespace {
-[[maybe_unused]] const bool kUIManagerRegistered = engine::RegisterProcessStateReset([] { UIManager::ins.Reset(); });
+[[maybe_unused]] const bool kUIManagerRegistered =
+    engine::RegisterProcessStateReset([] { UIManager::ins.Reset(); });
 } // namespace
 
 void UIManager::Awake() {

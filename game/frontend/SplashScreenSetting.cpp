@@ -79,7 +79,8 @@ void SplashScreenSetting::ShowToggle(const engine::Ref<engine::Button>& toggle, 
     if (!b) return;
     engine::Entity* e = b->entity();
     if (e->ChildCount() < 2) {
-        engine::Log::Warning(std::string(kSplashWho) + ": toggle '" + e->name + "' needs an on and an off look");
+        engine::Log::Warning(std::string(kSplashWho) + ": toggle '" + e->name +
+                             "' needs an on and an off look");
         return;
     }
     e->GetChild(0)->SetActive(on);
@@ -173,7 +174,8 @@ void SplashScreenSetting::GyroButtonReference() {
 
 void SplashScreenSetting::SetQuality(int level) {
     engine::QualitySettings::SetQualityLevel(level);
-    if (SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error)) record->QualitySetting = level;
+    if (SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error))
+        record->QualitySetting = level;
     MenuCommon::PlayButtonClick();
     MenuCommon::Save();
 }
@@ -255,7 +257,8 @@ void SplashScreenSetting::ExitAndBackBtnRefernce() {
         if (MiniGameHook* quiz = RewardScreens::Find<MiniGameHook>())
             quiz->CloseMiniGame();
         else
-            engine::Log::Warning(std::string(kSplashWho) + ": the quiz is marked open but no quiz screen is here");
+            engine::Log::Warning(std::string(kSplashWho) +
+                                 ": the quiz is marked open but no quiz screen is here");
     } else if (quitPanel) {
         MenuCommon::SetActive(quitPanel, true);
         MenuCommon::SetInteractable(addCashBtn, false);
@@ -390,7 +393,8 @@ void SplashScreenSetting::OnClaimDailyPrize(int day) {
     dailyrewards::DailyRewards* rewards = dailyrewards::DailyRewards::Instance();
     SaveData* record = SaveData::Live(kSplashWho, engine::LogLevel::Error);
     if (!rewards || !record) {
-        engine::Log::Warning(std::string(kSplashWho) + ": a daily reward was claimed with no reward table here");
+        engine::Log::Warning(std::string(kSplashWho) +
+                             ": a daily reward was claimed with no reward table here");
         return;
     }
     const int amount = rewards->GetReward(day).amount;

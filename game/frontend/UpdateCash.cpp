@@ -11,7 +11,8 @@
 #include <cstdlib>
 
 namespace {
-[[maybe_unused]] const bool kUpdateCashRegistered = engine::RegisterProcessStateReset([] { UpdateCash::inst.Reset(); });
+[[maybe_unused]] const bool kUpdateCashRegistered =
+    engine::RegisterProcessStateReset([] { UpdateCash::inst.Reset(); });
 } // namespace
 
 void UpdateCash::Awake() {

@@ -13,7 +13,8 @@ std::function<WallClock::TimePoint()>& Source() {
     return source;
 }
 
-[[maybe_unused]] const bool kWallClockRegistered = engine::RegisterProcessStateReset([] { Source() = nullptr; });
+[[maybe_unused]] const bool kWallClockRegistered =
+    engine::RegisterProcessStateReset([] { Source() = nullptr; });
 
 // About 200 years either side of 1970, leaving room to add the waiting periods.
 constexpr std::time_t kFurthestSeconds = std::time_t{200} * 366 * 24 * 3600;

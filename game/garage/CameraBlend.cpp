@@ -30,7 +30,8 @@
 
 namespace {
 
-[[maybe_unused]] const bool kCameraBlendRegistered = engine::RegisterProcessStateReset([] { CameraBlend::ins.Reset(); });
+[[maybe_unused]] const bool kCameraBlendRegistered =
+    engine::RegisterProcessStateReset([] { CameraBlend::ins.Reset(); });
 
 // The garage needs the record GameStart loads; without one its steps warn under this name and stop.
 constexpr const char* kWho = "CameraBlend";

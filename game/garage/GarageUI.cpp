@@ -9,7 +9,8 @@
 #include "engine/World.h"
 
 namespace {
-[[maybe_unused]] const bool kGarageUIRegistered = engine::RegisterProcessStateReset([] { GarageUI::ins.Reset(); });
+[[maybe_unused]] const bool kGarageUIRegistered =
+    engine::RegisterProcessStateReset([] { GarageUI::ins.Reset(); });
 } // namespace
 
 void GarageUI::ShowEntity(engine::Entity* e) {

@@ -52,7 +52,8 @@ SoundManager* ControlsSound() {
 }
 
 void Click() {
-    if (SoundManager* sound = ControlsSound()) sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
+    if (SoundManager* sound = ControlsSound())
+        sound->PlayButtonSFX(SoundManager::SfxOf(&SfxSound::buttonClick));
 }
 
 void SetControlActive(const engine::Ref<engine::Entity>& e, bool on) {
@@ -150,7 +151,8 @@ void ParkingManager::StartEngineButtonReference() {
 }
 
 void ParkingManager::SeatBeltBtn() {
-    if (SoundManager* sound = ControlsSound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
+    if (SoundManager* sound = ControlsSound())
+        sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
     if (CarSounds* car = CarSounds::Player()) car->BeltClick();
     if (ParkingUI* ui = parkingUi.Get()) {
         SetChildActive(ui->seatBeltBtn, 2, true); // the tick mark

@@ -12,7 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace {
-[[maybe_unused]] const bool kParkingUIRegistered = engine::RegisterProcessStateReset([] { ParkingUI::ins.Reset(); });
+[[maybe_unused]] const bool kParkingUIRegistered =
+    engine::RegisterProcessStateReset([] { ParkingUI::ins.Reset(); });
 } // namespace
 
 void ParkingUI::Awake() {

@@ -14,7 +14,8 @@ std::map<std::type_index, engine::Ref<engine::Component>>& Screens() {
     return screens;
 }
 
-[[maybe_unused]] const bool kRewardScreensRegistered = engine::RegisterProcessStateReset([] { Screens().clear(); });
+[[maybe_unused]] const bool kRewardScreensRegistered =
+    engine::RegisterProcessStateReset([] { Screens().clear(); });
 
 } // namespace
 

@@ -17,7 +17,8 @@ engine::Ref<SkyController>& Current() {
     return current;
 }
 
-[[maybe_unused]] const bool kSkyControllerRegistered = engine::RegisterProcessStateReset([] { Current().Reset(); });
+[[maybe_unused]] const bool kSkyControllerRegistered =
+    engine::RegisterProcessStateReset([] { Current().Reset(); });
 
 engine::Color Scaled(const engine::Color& c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};

@@ -15,7 +15,8 @@ namespace vehicle {
 
 namespace {
 std::vector<engine::Ref<SteeringWheel>> liveWheels;
-[[maybe_unused]] const bool kSteeringWheelRegistered = engine::RegisterProcessStateReset([] { liveWheels.clear(); });
+[[maybe_unused]] const bool kSteeringWheelRegistered =
+    engine::RegisterProcessStateReset([] { liveWheels.clear(); });
 } // namespace
 
 float SteeringWheel::input() const {

@@ -12,7 +12,8 @@ namespace vehicle {
 
 namespace {
 engine::Ref<VehicleSceneRegistry> instance;
-[[maybe_unused]] const bool kVehicleSceneRegistryRegistered = engine::RegisterProcessStateReset([] { instance.Reset(); });
+[[maybe_unused]] const bool kVehicleSceneRegistryRegistered =
+    engine::RegisterProcessStateReset([] { instance.Reset(); });
 } // namespace
 
 void VehicleSceneRegistry::Awake() {

@@ -72,11 +72,13 @@ void Shaper::Box(int mat, vec3 centre, vec3 size, float bevel, int steps, quat r
         std::vector<float> c;
         if (b <= 0) return std::vector<float>{-full, full};
         for (int k = steps; k >= 1; --k)
-            c.push_back(-(inner + b * std::tan(static_cast<float>(k) * kShaperPi / 4 / static_cast<float>(steps))));
+            c.push_back(
+                -(inner + b * std::tan(static_cast<float>(k) * kShaperPi / 4 / static_cast<float>(steps))));
         c.push_back(-inner);
         c.push_back(inner);
         for (int k = 1; k <= steps; ++k)
-            c.push_back(inner + b * std::tan(static_cast<float>(k) * kShaperPi / 4 / static_cast<float>(steps)));
+            c.push_back(inner +
+                        b * std::tan(static_cast<float>(k) * kShaperPi / 4 / static_cast<float>(steps)));
         return c;
     };
     auto place = [&](vec3 p) {
@@ -125,8 +127,10 @@ void Shaper::Lathe(int mat, vec3 base, vec3 axis, const std::vector<vec2>& profi
         if (glm::length(n2) < 1e-9f) continue;
         n2 = glm::normalize(n2);
         for (int s = 0; s < segments; ++s) {
-            const float a0 = startAngle + 2 * kShaperPi * static_cast<float>(s) / static_cast<float>(segments);
-            const float a1 = startAngle + 2 * kShaperPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+            const float a0 =
+                startAngle + 2 * kShaperPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a1 =
+                startAngle + 2 * kShaperPi * static_cast<float>(s + 1) / static_cast<float>(segments);
             const vec3 q[4] = {at(p0, a0), at(p0, a1), at(p1, a1), at(p1, a0)};
             auto normal = [&](float a) { return (u * std::cos(a) + v * std::sin(a)) * n2.x + axis * n2.y; };
             if (smooth && std::fabs(n2.x) > 0.3f) {

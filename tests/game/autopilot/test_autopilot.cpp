@@ -30,7 +30,7 @@ namespace {
 
 // A static box at a world position: a wall, a stopped car, a stop line.
 Entity* BoxEntity(engine::World& w, const std::string& name, Vector3 at, Vector3 size, const char* layer,
-            bool trigger = false, const char* tag = "Untagged") {
+                  bool trigger = false, const char* tag = "Untagged") {
     Entity* e = w.CreateEntity(name);
     e->transform.SetPosition(at);
     e->tag = tag;
@@ -180,8 +180,8 @@ TEST_F(AutopilotCareerTest, WaitsAtAZebraUntilItsPeopleAreOverAndIsPaidForIt) {
         walker->PointA = point("A", 8);
         walker->PointB = point("B", -8);
         walker->Speed = 2;
-        crossing =
-            BoxEntity(w, "Crossing", {0, 0, 25}, {10, 3, 12}, "Default", true)->AddComponent<PedestrianCrossing>();
+        crossing = BoxEntity(w, "Crossing", {0, 0, 25}, {10, 3, 12}, "Default", true)
+                       ->AddComponent<PedestrianCrossing>();
     });
     Autopilot::SetOn(true);
     const int before = RulesAtDriveStart();
@@ -284,7 +284,9 @@ TEST_F(AutopilotParkingTest, ParksValetAndEaseLevelsWithoutTouchingAHurdle) {
 // A barrier right across the way, with no way round it: the car stops short and touches nothing.
 TEST_F(AutopilotParkingTest, StopsShortOfAHurdleInTheWay) {
     StartLevel(false, 0);
-    Build([&](engine::World& w) { BoxEntity(w, "barrier", {0, 0, 10}, {200, 1, 1}, "Default", true, "Hurdle"); });
+    Build([&](engine::World& w) {
+        BoxEntity(w, "barrier", {0, 0, 10}, {200, 1, 1}, "Default", true, "Hurdle");
+    });
     Autopilot::SetOn(true);
     Tick(10);
     EXPECT_FALSE(Shown("levelFailPanel"));
