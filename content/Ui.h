@@ -114,6 +114,18 @@ engine::Button* LampButton(engine::World& w, const std::string& name, engine::En
                            engine::Vector2 size, engine::Color face, const std::string& onName = "On",
                            const std::string& icon = {});
 
+// A round toggle of the driving screens, palette::kIconButton across: an icon on a dark round face
+// that sinks when pressed. Its children, which the controllers switch by index: 0 "Hint" (a gold
+// ring round the face asking for a tap), 1 "Icon" (the icon in white), 2 `onName` (the lit look: a
+// green ring on the face's rim and the icon lit green over its own). Switched off, the icon dims.
+engine::Button* RoundToggle(engine::World& w, const std::string& name, engine::Entity* parent,
+                            const std::string& icon, engine::Vector2 anchor, engine::Vector2 position,
+                            const std::string& onName = "On");
+// The same toggle with two looks only, as the hazard lights want: 0 "Off" (the icon in white), 1 "On"
+// (lit).
+engine::Button* RoundSwitch(engine::World& w, const std::string& name, engine::Entity* parent,
+                            const std::string& icon, engine::Vector2 anchor, engine::Vector2 position);
+
 // Marks for the screen audit, which cannot tell from a button what its press does, by paths below
 // `root` (hidden widgets too). A path that leads nowhere is an error, so a renamed widget cannot
 // silently lose its mark.

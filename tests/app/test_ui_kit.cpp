@@ -176,4 +176,58 @@ TEST_F(UiKit, PanelsHaveARimCoinsAndStarsAreGoldAndALitToggleKeepsItsLabelClear)
     }
 }
 
+// The driving screens' round toggle in its four looks: off, on (a lit ring and a lit icon), held down
+// and switched off. Each looks different, and its icon reads against its face in every one.
+TEST_F(UiKit, RoundTogglesLookOffOnPressedAndSwitchedOffAndTheirIconsRead) {
+    Build([](engine::World& w) {
+        Entity* canvas = ui::MakeCanvas(w);
+        ui::Panel(w, "backdrop", canvas, true, palette::kBackdrop);
+        const char* names[] = {"off", "on", "pressed", "disabled"};
+        for (int i = 0; i < 4; ++i) {
+            engine::Button* b = ui::RoundToggle(w, names[i], canvas, "lights", content::kCentre,
+                                                {-240.0f + 160.0f * float(i), 0});
+            if (i == 1) b->entity()->GetChild(2)->SetActive(true);
+            if (i == 3) b->interactable = false;
+        }
+    });
+    ASSERT_TRUE(Press("Canvas/pressed"));
+    Frames(1);
+    sdl_gl::Pixels p = Shot("kit_round_toggles");
+    struct Seen {
+        Color face, rim;
+        float iconBrightest = 0;
+        bool iconGreen = false;
+    };
+    std::map<std::string, Seen> seen;
+    for (const char* name : {"off", "on", "pressed", "disabled"}) {
+        SCOPED_TRACE(name);
+        Entity* t = Get(std::string("Canvas/") + name);
+        const Rect r = RectOf(t);
+        Seen& s = seen[name];
+        // A spot of the face left of the icon, and one on the rim at the top.
+        s.face = p.AtScreen(int(r.x + 10), int(r.center().y));
+        s.rim = p.AtScreen(int(r.center().x), int(r.yMax() - 2));
+        const Rect icon = RectOf(t->Find("Icon/Glyph"));
+        for (int y = int(icon.y); y < int(icon.yMax()); ++y)
+            for (int x = int(icon.x); x < int(icon.xMax()); ++x) {
+                const Color c = p.AtScreen(x, y);
+                s.iconBrightest = std::max(s.iconBrightest, c.r + c.g + c.b);
+                s.iconGreen = s.iconGreen || Near(c, palette::kSuccess, 0.06f);
+            }
+        EXPECT_GE(MeasuredContrast(p, icon), 4.5f) << "the icon reads on its face";
+        // Round: the box's corner shows what lies behind.
+        EXPECT_TRUE(Near(p.AtScreen(int(r.x + 2), int(r.yMax() - 3)), palette::kBackdrop, 0.05f));
+    }
+    const Seen &off = seen["off"], &on = seen["on"], &pressed = seen["pressed"], &disabled = seen["disabled"];
+    EXPECT_TRUE(Near(on.rim, palette::kSuccess, 0.08f)) << "a lit ring: " << testing::PrintToString(on.rim);
+    EXPECT_FALSE(Near(off.rim, palette::kSuccess, 0.2f));
+    EXPECT_TRUE(on.iconGreen) << "a lit icon";
+    EXPECT_FALSE(off.iconGreen);
+    EXPECT_TRUE(Near(on.face, off.face, 0.03f)) << "no block over the face when on";
+    EXPECT_LT(pressed.face.r + pressed.face.g + pressed.face.b, 0.9f * (off.face.r + off.face.g + off.face.b))
+        << "a press darkens the face";
+    EXPECT_LT(disabled.iconBrightest, off.iconBrightest - 0.3f) << "switched off, the icon dims";
+    Release("Canvas/pressed");
+}
+
 } // namespace

@@ -16,20 +16,24 @@ struct IconWord {
 // Whole words of the name; the first word of the table that the name has wins. The code points are
 // Material Design Icons' (the Debian font's CSS names them: close, replay, cog...).
 const IconWord kIcons[] = {
-    {"close", 0xF156},   {"cross", 0xF156},  {"exit", 0xF156},     {"cancel", 0xF156},   {"replay", 0xF459},
-    {"restart", 0xF459}, {"retry", 0xF459},  {"reload", 0xF450},   {"settings", 0xF493}, {"setting", 0xF493},
-    {"gear", 0xF493},    {"option", 0xF493}, {"pause", 0xF3E4},    {"home", 0xF2DC},     {"music", 0xF387},
-    {"sound", 0xF57E},   {"sfx", 0xF57E},    {"audio", 0xF57E},    {"volume", 0xF57E},   {"lock", 0xF33E},
-    {"check", 0xF12C},   {"tick", 0xF12C},   {"done", 0xF12C},     {"warning", 0xF026},  {"alert", 0xF026},
-    {"menu", 0xF35C},    {"info", 0xF2FC},   {"help", 0xF2D7},     {"quiz", 0xF2D7},     {"camera", 0xF100},
-    {"view", 0xF100},    {"video", 0xF567},  {"back", 0xF04D},     {"prev", 0xF04D},     {"next", 0xF054},
-    {"play", 0xF40A},    {"start", 0xF40A},  {"left", 0xF04E},     {"right", 0xF055},    {"gift", 0xF2A1},
-    {"daily", 0xF0EF},   {"reward", 0xF2A1}, {"spin", 0xF465},     {"trophy", 0xF538},   {"car", 0xF10B},
-    {"garage", 0xF10B},  {"light", 0xF335},  {"lights", 0xF335},   {"lamp", 0xF335},     {"store", 0xF110},
-    {"shop", 0xF110},    {"map", 0xF34D},    {"timer", 0xF51B},    {"privacy", 0xF498},  {"rate", 0xF513},
-    {"paint", 0xF3D8},   {"none", 0xF159},   {"unlocked", 0xF33F}, {"cruise", 0xF29A},   {"speed", 0xF29A},
-    {"flag", 0xF23C},    {"finish", 0xF23C}, {"up", 0xF05E},       {"down", 0xF046},     {"arrow", 0xF054},
-    {"parking", 0xF3E3},
+    {"close", 0xF156},    {"cross", 0xF156},    {"exit", 0xF156},   {"cancel", 0xF156},
+    {"replay", 0xF459},   {"restart", 0xF459},  {"retry", 0xF459},  {"reload", 0xF450},
+    {"settings", 0xF493}, {"setting", 0xF493},  {"gear", 0xF493},   {"option", 0xF493},
+    {"pause", 0xF3E4},    {"home", 0xF2DC},     {"music", 0xF387},  {"sound", 0xF57E},
+    {"sfx", 0xF57E},      {"audio", 0xF57E},    {"volume", 0xF57E}, {"lock", 0xF33E},
+    {"check", 0xF12C},    {"tick", 0xF12C},     {"done", 0xF12C},   {"warning", 0xF026},
+    {"alert", 0xF026},    {"menu", 0xF35C},     {"info", 0xF2FC},   {"help", 0xF2D7},
+    {"quiz", 0xF2D7},     {"camera", 0xF100},   {"view", 0xF100},   {"video", 0xF567},
+    {"back", 0xF04D},     {"prev", 0xF04D},     {"next", 0xF054},   {"play", 0xF40A},
+    {"start", 0xF40A},    {"left", 0xF04E},     {"right", 0xF055},  {"gift", 0xF2A1},
+    {"daily", 0xF0EF},    {"reward", 0xF2A1},   {"spin", 0xF465},   {"trophy", 0xF538},
+    {"car", 0xF10B},      {"garage", 0xF10B},   {"light", 0xF335},  {"lights", 0xF335},
+    {"lamp", 0xF335},     {"store", 0xF110},    {"shop", 0xF110},   {"map", 0xF34D},
+    {"timer", 0xF51B},    {"privacy", 0xF498},  {"rate", 0xF513},   {"paint", 0xF3D8},
+    {"none", 0xF159},     {"unlocked", 0xF33F}, {"cruise", 0xF29A}, {"speed", 0xF29A},
+    {"flag", 0xF23C},     {"finish", 0xF23C},   {"up", 0xF05E},     {"down", 0xF046},
+    {"arrow", 0xF054},    {"parking", 0xF3E3},  {"horn", 0xF0E6},   {"navigation", 0xF390},
+    {"power", 0xF425},
 };
 
 // Words drawn by our own vector glyphs, looked at before the font's icons.
@@ -57,6 +61,7 @@ const VectorWord kVectors[] = {
     {"spinner", SpriteLook::Vector::SpinDisc},
     {"pointer", SpriteLook::Vector::Pointer},
     {"limit", SpriteLook::Vector::LimitSign},
+    {"ring", SpriteLook::Vector::Ring},
 };
 
 // Words of a name: split at anything but letters and digits and where lower case meets upper case
