@@ -29,6 +29,7 @@
 
 #include "content/CareerLessons.h"
 #include "content/City.h"
+#include "content/DrivingHud.h"
 #include "content/LessonRearView.h"
 #include "content/PausePanel.h"
 #include "content/Ui.h"
@@ -44,6 +45,9 @@
 #include "effects/EdgeGlow.h"
 #include "world/Civilian_move.h"
 #include "world/WeatherManager.h"
+
+#include "hud/LevelClock.h"
+#include "hud/SpeedDial.h"
 
 #include "audio/ThunderSound.h"
 #include "engine/Assets.h"
@@ -82,9 +86,6 @@ using engine::Entity;
 using engine::Vector2;
 using engine::World;
 
-const Color kButton(0.15f, 0.2f, 0.3f, 0.85f);
-const Color kMark(0.2f, 0.85f, 0.3f, 0.9f);
-
 // ==== Buttons and pedals ====
 
 Entity* Shown(Entity* e, bool active) {
@@ -92,53 +93,24 @@ Entity* Shown(Entity* e, bool active) {
     return e;
 }
 
-// A button with only its own picture: the children the display reads are added by the caller.
-engine::Button* Bare(World& w, const std::string& name, Entity* parent, Vector2 anchor, Vector2 position,
-                     Vector2 size, Color c = kButton) {
-    Entity* e = w.CreateEntity(name, parent);
-    ui::Place(e, anchor, position, size);
-    e->AddComponent<engine::Image>()->color = c;
-    return e->AddComponent<engine::Button>();
-}
-
-// A look of a button over its whole face: a tinted picture, optionally with a word on it.
-Entity* Face(World& w, const std::string& name, Entity* parent, bool active, Color c,
-             const std::string& word = {}, int fontSize = 22) {
-    Entity* e = w.CreateEntity(name, parent);
-    ui::Fill(e);
-    auto* image = e->AddComponent<engine::Image>();
-    image->color = c;
-    image->raycastTarget = false;
-    if (!word.empty()) {
-        engine::Text* t = ui::Label(w, "Label", e, word, kCentre, {0, 0}, {200, 60}, fontSize);
-        t->raycastTarget = false;
-        ui::Fill(t->entity());
-    }
-    e->SetActive(active);
-    return e;
-}
-
-// Hint, icon and on mark: the three looks of the indicator, light and wiper buttons.
-engine::Button* LampButton(World& w, const std::string& name, Entity* parent, Vector2 anchor,
-                           Vector2 position, const std::string& word, Vector2 size = {120, 90},
-                           const std::string& icon = {}) {
-    return ui::LampButton(w, name, parent, word, anchor, position, size, kButton, "On", icon);
-}
-
-// A pedal or steering button: its icon, and its word (if any) small along the bottom.
+// A pedal or steering button: a finger on it presses it; it sinks like a button.
 vehicle::PedalInput* Pedal(World& w, const std::string& name, Entity* parent, Vector2 anchor,
                            Vector2 position, Vector2 size, vehicle::PedalRole role, const std::string& word,
                            const std::string& icon) {
-    engine::Button* b = ui::IconButton(w, name, parent, icon, anchor, position, size, word);
-    auto* pedal = b->entity()->AddComponent<vehicle::PedalInput>();
+    Entity* e = w.CreateEntity(name, parent);
+    ui::Place(e, anchor, position, size);
+    hud::PedalLook(w, e, word, icon, true);
+    e->AddComponent<engine::Button>();
+    auto* pedal = e->AddComponent<vehicle::PedalInput>();
     pedal->role = role;
     return pedal;
 }
 
 // ==== The HUD ====
 
-// Speed, coins, limit, lamps, pop-ups and the start-sequence buttons.
-UIManager* BuildHud(World& w, GameManager* gm) {
+// The top bar, the dial and the limit, the map, the toggles, the steering and the pedals, the
+// pop-ups and the start-sequence buttons.
+UIManager* BuildHud(World& w, GameManager* gm, const std::string& objective) {
     Entity* hud = ui::MakeCanvas(w, "HUD");
     auto* u = hud->AddComponent<UIManager>();
     u->gameManager = gm;
@@ -153,124 +125,120 @@ UIManager* BuildHud(World& w, GameManager* gm) {
     u->effectImg = flash;
     flash->entity()->SetActive(false);
 
-    // Start sequence: engine, seat belt.
+    // The top bar: pause, the lesson's coins, its clock and its objective.
+    Entity* pauseFrame = ui::Group(w, "extraPauseBtn", hud);
+    u->extraPauseBtn = pauseFrame;
+    u->pauseBtn = hud::PauseButton(w, "pauseBtn", pauseFrame);
+    u->cashAmount = hud::CoinsPill(w, hud, "Coins", "cashAmount");
+    u->cashAmount->text = "0";
+    hud->AddComponent<LevelClock>()->text = hud::ClockPill(w, hud);
+    hud::ObjectivePill(w, hud, "objectiveTxt", objective);
+    u->flyingCoin =
+        Shown(ui::Picture(w, "flyingCoin", hud, "coin", kTopLeft, {140, -130}, {56, 56})->entity(), false);
+    hud::Map(w, hud);
+
+    // Start sequence: the engine, beside the pedals until it runs; the seat belt, top of the column's
+    // cabin rows.
     u->startButton =
-        Bare(w, "startButton", hud, kCentre, {0, -40}, {220, 220}, Color(0.75f, 0.1f, 0.1f, 0.9f));
-    Face(w, "Idle", u->startButton->entity(), true, Color(0, 0, 0, 0), "ENGINE START", 30);
-    Face(w, "Started", u->startButton->entity(), false, kMark, "STARTED", 30);
+        hud::EngineStart(w, "startButton", hud, "ENGINE START", kBottomRight, hud::EngineStartAt());
     u->startButton->entity()->AddComponent<engine::Animator>();
-    u->seatBeltBtn = ui::LampButton(w, "seatBeltBtn", hud, "Seat Belt", {1, 0.5f}, {-90, 195}, {120, 100},
-                                    kButton, "Done", "belt");
+    u->seatBeltBtn =
+        ui::RoundToggle(w, "seatBeltBtn", hud, "belt", kTopRight, hud::ToggleAt(hud::Row::SeatBelt), "Done");
 
     // The driving extras, shown once the car is placed.
     Entity* extras = ui::Group(w, "extraButtons", hud, false);
     u->extraButtons = extras;
-    // Either side of the coins read-out, clear of it.
-    u->leftIndic =
-        LampButton(w, "leftIndic", extras, {0.5f, 1}, {-180, -60}, "Left", {120, 84}, "indicator_left");
-    u->leftIndic->entity()->AddComponent<Indicator>()->value = 0;
-    u->rightIndic =
-        LampButton(w, "rightIndic", extras, {0.5f, 1}, {180, -60}, "Right", {120, 84}, "indicator_right");
-    u->rightIndic->entity()->AddComponent<Indicator>()->value = 1;
-    u->headLight = LampButton(w, "headLight", extras, {1, 0.5f}, {-90, 95}, "Lights", {120, 90}, "lights");
-    u->wiperBtn = LampButton(w, "wiperBtn", extras, {1, 0.5f}, {-90, 0}, "Wipers", {120, 90}, "wiper");
-    // The view's hint is a ring round its button, in the group's margin.
+    // The view's hint is a ring round its button.
     Entity* camGroup = w.CreateEntity("camChangerGroup", extras);
-    ui::Place(camGroup, {0, 1}, {200, -60}, {124, 92});
-    ui::Ring(w, "Hint", camGroup, ui::palette::kGold, 4, false);
-    u->camChanger =
-        ui::IconButton(w, "camChanger", camGroup, "btn_camera", kCentre, {0, 0}, {110, 80}, "View");
-    u->cruiseBtn = ui::Button(w, "cruiseBtn", extras, "CRUISE", {1, 0.5f}, {-90, -90}, {120, 80});
+    ui::Place(camGroup, kTopRight, hud::ToggleAt(hud::Row::Camera), {96, 96});
+    ui::Icon(w, "Hint", camGroup, "ring", kCentre, {0, 0}, 90, ui::palette::kGold)
+        ->entity()
+        ->SetActive(false);
+    u->camChanger = ui::RoundToggle(w, "camChanger", camGroup, "camera", kCentre, {0, 0});
+    u->headLight =
+        ui::RoundToggle(w, "headLight", extras, "lights", kTopRight, hud::ToggleAt(hud::Row::Lights));
+    u->leftIndic = ui::RoundToggle(w, "leftIndic", extras, "indicator_left", kTopRight,
+                                   hud::ToggleAt(hud::Row::LeftIndicator));
+    u->leftIndic->entity()->AddComponent<Indicator>()->value = 0;
+    u->rightIndic = ui::RoundToggle(w, "rightIndic", extras, "indicator_right", kTopRight,
+                                    hud::ToggleAt(hud::Row::RightIndicator));
+    u->rightIndic->entity()->AddComponent<Indicator>()->value = 1;
+    u->wiperBtn = ui::RoundToggle(w, "wiperBtn", extras, "wiper", kTopRight, hud::ToggleAt(hud::Row::Wipers));
+    u->cruiseBtn =
+        ui::RoundToggle(w, "cruiseBtn", extras, "cruise", kTopRight, hud::ToggleAt(hud::Row::Extra));
+    hud::Horn(w, extras);
 
     // Pedals and steering, swapped by the package's mobile input mode.
     Entity* controls = ui::Group(w, "MobileControls", hud);
     auto* panel = controls->AddComponent<vehicle::MobileControlsPanel>();
     Entity* pedals = ui::Group(w, "Pedals", controls);
     panel->pedals = pedals;
-    vehicle::PedalInput* throttle = Pedal(w, "accelrator", pedals, {1, 0}, {-110, 120}, {150, 200},
-                                          vehicle::PedalRole::Throttle, "Gas", "pedal");
+    using Spot = hud::Pedal;
+    vehicle::PedalInput* throttle =
+        Pedal(w, "accelrator", pedals, kBottomRight, hud::PedalAt(Spot::Throttle),
+              hud::PedalSize(Spot::Throttle), vehicle::PedalRole::Throttle, "Gas", "pedal");
     u->accelrator = throttle->entity()->GetComponent<engine::Button>();
     // The brake latches for the stop lines.
-    vehicle::PedalInput* brake = Pedal(w, "customBtn", pedals, {1, 0}, {-280, 100}, {150, 160},
-                                       vehicle::PedalRole::Brake, "Brake", "pedal");
+    vehicle::PedalInput* brake =
+        Pedal(w, "customBtn", pedals, kBottomRight, hud::PedalAt(Spot::Brake), hud::PedalSize(Spot::Brake),
+              vehicle::PedalRole::Brake, "Brake", "pedal");
     u->customBtn = brake->entity()->AddComponent<CustomBtn>();
-    Pedal(w, "handbrake", pedals, {1, 0}, {-430, 80}, {120, 110}, vehicle::PedalRole::Handbrake, "Hand",
-          "parking");
+    Pedal(w, "handbrake", pedals, kBottomRight, hud::PedalAt(Spot::Handbrake),
+          hud::PedalSize(Spot::Handbrake), vehicle::PedalRole::Handbrake, "", "parking");
     Entity* touch = ui::Group(w, "TouchButtons", controls);
     panel->touchButtons = touch;
-    Pedal(w, "steerLeft", touch, {0, 0}, {110, 110}, {150, 150}, vehicle::PedalRole::SteerLeft, "", "left");
-    Pedal(w, "steerRight", touch, {0, 0}, {280, 110}, {150, 150}, vehicle::PedalRole::SteerRight, "",
-          "right");
-    Entity* wheel = w.CreateEntity("SteeringWheel", controls);
-    ui::Place(wheel, {0, 0}, {190, 170}, {260, 260});
-    wheel->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.1f, 0.8f);
+    const Vector2 arrow{hud::kSteerArrow, hud::kSteerArrow};
+    Pedal(w, "steerLeft", touch, kBottomLeft, hud::SteerArrowAt(false), arrow, vehicle::PedalRole::SteerLeft,
+          "", "left");
+    Pedal(w, "steerRight", touch, kBottomLeft, hud::SteerArrowAt(true), arrow, vehicle::PedalRole::SteerRight,
+          "", "right");
+    Entity* wheel = hud::Wheel(w, "SteeringWheel", controls);
     wheel->AddComponent<vehicle::SteeringWheel>();
     panel->steeringWheel = wheel;
     panel->tiltControls = ui::Group(w, "TiltControls", controls);
 
     // Read-outs.
-    Entity* speedo = w.CreateEntity("Speedometer", hud);
-    ui::Place(speedo, {0.5f, 0}, {0, 70}, {200, 100});
-    // Dark enough that white digits read over the brightest road (5.7 : 1 over white), clear enough
-    // that the road shows through it.
-    speedo->AddComponent<engine::Image>()->color = Color(0, 0, 0, 0.6f);
-    u->speedTxt = ui::Label(w, "speedTxt", speedo, "0", kCentre, {0, 12}, {190, 60}, 48);
-    ui::Label(w, "unit", speedo, "km/h", kCentre, {0, -30}, {190, 30}, 20);
-    Entity* sign = w.CreateEntity("SpeedLimitSign", hud);
-    // The limit beside the speed, as the road sign shows it: dark digits in a red ring.
-    ui::Place(sign, {0.5f, 0}, {-160, 70}, {90, 90});
-    auto* disc = sign->AddComponent<engine::Image>();
-    disc->sprite = "speed_limit";
-    disc->color = Color::White();
-    u->levelSpeedTxt = ui::Label(w, "levelSpeedTxt", sign, "", kCentre, {0, 0}, {62, 50}, 28);
-    u->levelSpeedTxt->color = ui::palette::kInkOnLight;
-    Entity* coins = w.CreateEntity("Coins", hud);
-    ui::Place(coins, {0.5f, 1}, {0, -50}, {220, 60});
-    auto* pill = coins->AddComponent<engine::Image>();
-    pill->color = ui::palette::kPanel;
-    pill->look = engine::ImageLook::Pill;
-    u->cashAmount = ui::Label(w, "cashAmount", coins, "0", kCentre, {20, 0}, {160, 56}, 34);
-    ui::Icon(w, "coin", coins, "coin", {0, 0.5f}, {32, 0}, 44);
-    u->flyingCoin =
-        Shown(ui::Picture(w, "flyingCoin", hud, "", {0.5f, 1}, {0, -120}, {60, 60})->entity(), false);
-    u->flyingCoin->GetComponent<engine::Image>()->sprite = "coin";
+    hud::Dial(w, hud, "speedTxt");
+    u->speedTxt = hud->Find("Speedometer/speedTxt")->GetComponent<engine::Text>();
+    u->levelSpeedTxt = hud::LimitSign(w, hud, "levelSpeedTxt");
+    hud->Find("Speedometer")->GetComponent<SpeedDial>()->limit = u->levelSpeedTxt.Get();
 
-    // Pop-ups. The rule toast's words ride on its picture, so they go when the toast does.
-    Entity* popup = w.CreateEntity("popupPanel", hud);
-    ui::Place(popup, {0.5f, 1}, {0, -160}, {520, 80});
+    // Pop-ups. The game's rule pop-up draws nothing itself: the toast at the top shows its words.
+    Entity* popup = ui::Group(w, "popupPanel", hud);
     u->popupPanel = Shown(popup, false);
-    engine::Image* popupImage = ui::Picture(w, "popupImage", popup, "", kCentre, {0, 0}, {520, 80});
+    engine::Image* popupImage = ui::Picture(w, "popupImage", popup, "", kTop, {0, -132}, {480, 60});
     popupImage->raycastTarget = false;
     u->popupImage = popupImage;
     popupImage->entity()->SetActive(false);
-    u->popUpText = ui::Label(w, "popUpText", popupImage->entity(), "", kCentre, {0, 0}, {500, 70}, 30);
+    u->popUpText = ui::Label(w, "popUpText", popupImage->entity(), "", kCentre, {0, 0}, {400, 56}, 20);
     u->popUpText->raycastTarget = false;
+    hud::Toast(w, popup, popupImage, u->popUpText.Get(), u->ruleFollowColor, u->ruleViolateColor);
     Entity* warning = w.CreateEntity("warningPopup", hud);
-    ui::Place(warning, {0.5f, 1}, {0, -250}, {520, 70});
-    warning->AddComponent<engine::Image>()->color = Color(0.9f, 0.6f, 0.0f, 0.85f);
+    ui::Place(warning, kTop, {0, -200}, {520, 60});
+    auto* warningFace = warning->AddComponent<engine::Image>();
+    warningFace->color = Color(0.9f, 0.6f, 0.0f, 0.92f);
+    warningFace->look = engine::ImageLook::Pill;
     u->warningPopup = Shown(warning, false);
-    u->warningTxt = ui::Label(w, "warningTxt", warning, "", kCentre, {0, 0}, {500, 60}, 30);
+    u->warningTxt = ui::Label(w, "warningTxt", warning, "", kCentre, {0, 0}, {480, 52}, 26);
+    u->warningTxt->color = ui::palette::kInkOnLight;
     Entity* instruction = ui::Box(w, "instructionPanel", hud, false, {720, 320});
     u->instructionPanel = instruction;
     u->instructTxt = ui::Label(w, "instructTxt", instruction, "", kCentre, {0, 50}, {660, 160}, 32);
     u->okInstructionBtn = ui::Button(w, "okInstructionBtn", instruction, "OK", kCentre, {0, -100});
 
-    // Pause.
-    Entity* pauseFrame = w.CreateEntity("extraPauseBtn", hud);
-    ui::Place(pauseFrame, {0, 1}, {70, -60}, {100, 90});
-    u->extraPauseBtn = pauseFrame;
-    u->pauseBtn = ui::IconButton(w, "pauseBtn", pauseFrame, "btn_pause", kCentre, {0, 0}, {90, 80});
-
+    // The traffic light ahead, under the map: its three lamps in a row.
     Entity* signal = w.CreateEntity("signalLightPanel", hud);
-    ui::Place(signal, {0, 0.5f}, {60, 60}, {80, 220});
-    signal->AddComponent<engine::Image>()->color = Color(0.05f, 0.05f, 0.05f, 0.85f);
+    ui::Place(signal, kTopLeft, {116, -280}, {184, 64});
+    auto* signalFace = signal->AddComponent<engine::Image>();
+    signalFace->color = Color(0.05f, 0.05f, 0.05f, 0.85f);
+    signalFace->look = engine::ImageLook::Pill;
     signal->AddComponent<engine::Animator>();
     u->signalLightPanel = signal;
-    u->redLight = ui::Picture(w, "redLight", signal, "", kCentre, {0, 70}, {60, 60});
+    u->redLight = ui::Picture(w, "redLight", signal, "round", kCentre, {-56, 0}, {48, 48});
     u->redLight->color = Color::Red();
-    u->yellowLight = ui::Picture(w, "yellowLight", signal, "", kCentre, {0, 0}, {60, 60});
+    u->yellowLight = ui::Picture(w, "yellowLight", signal, "round", kCentre, {0, 0}, {48, 48});
     u->yellowLight->color = Color::Yellow();
-    u->greenLight = ui::Picture(w, "greenLight", signal, "", kCentre, {0, -70}, {60, 60});
+    u->greenLight = ui::Picture(w, "greenLight", signal, "round", kCentre, {56, 0}, {48, 48});
     u->greenLight->color = Color::Green();
     signal->SetActive(false);
 
@@ -487,7 +455,8 @@ void BuildCareerMode(World& w) {
 
     Entity* mirror = w.CreateEntity("rearViewCam");
     auto* mirrorCam = mirror->AddComponent<engine::Camera>();
-    mirrorCam->rect = {0.35f, 0.82f, 0.3f, 0.16f};
+    // Under the top bar and the toasts, over the middle of the road behind.
+    mirrorCam->rect = {0.375f, 0.55f, 0.25f, 0.15f};
     mirrorCam->depth = 1;
     mirror->AddComponent<LessonRearView>();
     gm->rearViewCam = Shown(mirror, false);
@@ -528,7 +497,9 @@ void BuildCareerMode(World& w) {
         }
     }
 
-    UIManager* ui = BuildHud(w, gm);
+    const std::string objective =
+        gm->scriptableObjects ? gm->scriptableObjects->ShowObjectives(lesson).value_or("") : std::string();
+    UIManager* ui = BuildHud(w, gm, objective);
     gm->uiManager = ui;
 }
 

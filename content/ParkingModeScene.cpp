@@ -6,6 +6,7 @@
 #include "content/PanelStack.h"
 #include "content/SceneBuilders.h"
 
+#include "content/DrivingHud.h"
 #include "content/ParkingData.h"
 #include "content/PausePanel.h"
 #include "content/Ui.h"
@@ -14,6 +15,8 @@
 #include "core/SpawnerObjects.h"
 #include "effects/BlackAndWhite.h"
 #include "garage/CameraControlScript.h"
+#include "hud/CoinCount.h"
+#include "hud/LevelClock.h"
 #include "parking/ParkingManager.h"
 #include "parking/ParkingUI.h"
 #include "parking/rewardSlider.h"
@@ -49,31 +52,12 @@ using engine::Entity;
 using engine::Vector2;
 using engine::World;
 
-const Color kButtonGrey(0.18f, 0.2f, 0.26f, 0.9f);
-
-// A look of a button that must not take the finger from the button itself.
-Entity* Look(World& w, const std::string& name, Entity* parent, Color tint, bool active = true) {
-    Entity* e = ui::Group(w, name, parent, active);
-    auto* image = e->AddComponent<engine::Image>();
-    image->color = tint;
-    image->sprite = "face"; // rounded like the button it lies on
-    image->raycastTarget = false;
-    return e;
-}
-
 engine::Text* Caption(World& w, const std::string& name, Entity* parent, const std::string& text,
                       int fontSize = 22) {
     engine::Text* t = ui::Label(w, name, parent, text, kCentre, {0, 0}, {0, 0}, fontSize);
     ui::Fill(t->entity());
     t->raycastTarget = false;
     return t;
-}
-
-// A cabin button whose children the controller and the car switch by index: 0 "Hint" (a first-level
-// tip), 1 "Icon" (the label), 2 "On" (the lamp).
-engine::Button* LampButton(World& w, const std::string& name, Entity* parent, const std::string& label,
-                           Vector2 anchor, Vector2 position, const std::string& icon = {}) {
-    return ui::LampButton(w, name, parent, label, anchor, position, {120, 76}, kButtonGrey, "On", icon);
 }
 
 engine::Button* PanelButton(World& w, const std::string& name, Entity* parent, const std::string& label,
@@ -83,115 +67,123 @@ engine::Button* PanelButton(World& w, const std::string& name, Entity* parent, c
 
 // --- the in-level buttons and the driving controls ---
 
+// The same places and looks as the lessons' (content/DrivingHud.h): the same control means the same
+// thing in both modes.
 void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     Entity* car = ui::Group(w, "carAllButtons", hud);
     u->carAllButtons = car;
 
     Entity* engineGroup = w.CreateEntity("startEngineGroup", car);
-    ui::Place(engineGroup, kBottom, {0, 200}, {260, 90});
-    u->startEngineBtn =
-        ui::Button(w, "startEngineBtn", engineGroup, "Start Engine", kCentre, {0, 0}, {240, 80});
+    ui::Place(engineGroup, kBottomRight, hud::EngineStartAt(), {148, 148});
+    u->startEngineBtn = hud::EngineStart(w, "startEngineBtn", engineGroup, "Start Engine", kCentre, {0, 0});
 
-    // The first level's tip: a ring round the camera button, and its words on a card to the left,
-    // clear of the buttons below.
+    // The first level's tip: a ring round the camera button, and its words on a card to its left,
+    // under the top bar.
     Entity* camGroup = w.CreateEntity("camChangerGroup", car);
-    ui::Place(camGroup, kTopRight, {-100, -110}, {152, 88});
-    Entity* camHint = ui::Ring(w, "Hint", camGroup, ui::palette::kGold, 4, false);
-    Entity* tip = w.CreateEntity("tip", camHint);
-    ui::Place(tip, {0, 0.5f}, {-240, 0}, {300, 48});
+    ui::Place(camGroup, kTopRight, hud::ToggleAt(hud::Row::Camera), {96, 96});
+    engine::Image* camHint = ui::Icon(w, "Hint", camGroup, "ring", kCentre, {0, 0}, 90, ui::palette::kGold);
+    camHint->entity()->SetActive(false);
+    Entity* tip = w.CreateEntity("tip", camHint->entity());
+    ui::Place(tip, {0, 0.5f}, {-160, -70}, {300, 48});
     auto* card = tip->AddComponent<engine::Image>();
     card->color = ui::palette::kPanel;
+    card->look = engine::ImageLook::Panel;
     card->raycastTarget = false;
     Caption(w, "Label", tip, "Change the camera view", 20);
-    u->camChangerBtn =
-        ui::IconButton(w, "camChangerBtn", camGroup, "btn_camera", kCentre, {0, 0}, {140, 76}, "Camera");
+    u->camChangerBtn = ui::RoundToggle(w, "camChangerBtn", camGroup, "camera", kCentre, {0, 0});
+    // The camera's number, on a badge at the button's lower left.
+    Entity* badge = w.CreateEntity("camBadge", car);
+    ui::Place(badge, kTopRight, hud::ToggleAt(hud::Row::Camera) + Vector2(-36, -30), {30, 30});
+    auto* badgeFace = badge->AddComponent<engine::Image>();
+    badgeFace->sprite = "round";
+    badgeFace->color = ui::palette::kSecondaryFace;
+    badgeFace->raycastTarget = false;
+    u->camNumberText =
+        ui::Label(w, "camNumberText", badge, "0", kCentre, {0, 0}, {28, 26}, ui::palette::kSmall);
+    u->camNumberText->raycastTarget = false;
 
-    u->seatBeltBtn = LampButton(w, "seatBeltBtn", car, "Seat Belt", kRight, {-80, 165}, "belt");
-    u->wiperBtn = LampButton(w, "wiperBtn", car, "Wipers", kRight, {-80, 83}, "wiper");
-    u->leftIndicatorBtn =
-        LampButton(w, "leftIndicatorBtn", car, "Left", kBottom, {-200, 60}, "indicator_left");
+    u->seatBeltBtn =
+        ui::RoundToggle(w, "seatBeltBtn", car, "belt", kTopRight, hud::ToggleAt(hud::Row::SeatBelt));
+    u->wiperBtn = ui::RoundToggle(w, "wiperBtn", car, "wiper", kTopRight, hud::ToggleAt(hud::Row::Wipers));
+    u->leftIndicatorBtn = ui::RoundToggle(w, "leftIndicatorBtn", car, "indicator_left", kTopRight,
+                                          hud::ToggleAt(hud::Row::LeftIndicator));
     u->leftIndicatorBtn->entity()->AddComponent<Indicator>()->value = 0;
-    u->rightIndicatorBtn =
-        LampButton(w, "rightIndicatorBtn", car, "Right", kBottom, {200, 60}, "indicator_right");
+    u->rightIndicatorBtn = ui::RoundToggle(w, "rightIndicatorBtn", car, "indicator_right", kTopRight,
+                                           hud::ToggleAt(hud::Row::RightIndicator));
     u->rightIndicatorBtn->entity()->AddComponent<Indicator>()->value = 1;
-    u->headLightBtn = LampButton(w, "headLightBtn", car, "Lights", kRight, {-80, 1}, "lights");
+    u->headLightBtn =
+        ui::RoundToggle(w, "headLightBtn", car, "lights", kTopRight, hud::ToggleAt(hud::Row::Lights));
+    // The hazard lights: child 0 the off look, child 1 the on look.
+    u->emergencyBtn =
+        ui::RoundSwitch(w, "emergencyBtn", car, "warning", kTopRight, hud::ToggleAt(hud::Row::Extra));
+    hud::Horn(w, car);
 
-    // The hazard button: child 0 its off look, child 1 its on look.
-    Entity* hazard = w.CreateEntity("emergencyBtn", car);
-    ui::Place(hazard, kRight, {-80, -81}, {120, 76});
-    hazard->AddComponent<engine::Image>()->color = kButtonGrey;
-    u->emergencyBtn = hazard->AddComponent<engine::Button>();
-    Caption(w, "Label", Look(w, "Off", hazard, Color(0.5f, 0.1f, 0.1f, 0.9f)), "Hazard");
-    Caption(w, "Label", Look(w, "On", hazard, Color(1, 0.35f, 0.1f, 1), false), "Hazard");
-
-    u->pauseBtn = ui::IconButton(w, "pauseBtn", car, "btn_pause", kTopLeft, {70, -60}, {90, 76});
+    u->pauseBtn = hud::PauseButton(w, "pauseBtn", car);
+    car->AddComponent<LevelClock>()->text = hud::ClockPill(w, car);
+    car->AddComponent<CoinCount>()->text = hud::CoinsPill(w, car, "coins", "coinsTxt");
+    hud::Map(w, car);
 
     // The camera's height, on a strip at the left edge that a finger drags: up brings the camera
     // down, down lifts it.
     Entity* height = w.CreateEntity("cameraHeight", car);
-    ui::Place(height, {0, 0.5f}, {64, 90}, {80, 300});
+    ui::Place(height, {0, 0.5f}, {ui::palette::kSafeMargin + 28, 0}, {56, 150});
     auto* strip = height->AddComponent<engine::Image>();
     strip->color = ui::palette::kPanel;
     strip->look = engine::ImageLook::Panel;
     height->AddComponent<CameraControlScript>();
-    engine::Text* up = ui::Label(w, "up", height, "\u25B2", kTop, {0, -30}, {60, 40}, 28);
+    engine::Text* up = ui::Label(w, "up", height, "\u25B2", kTop, {0, -22}, {50, 36}, 26);
     up->raycastTarget = false;
-    engine::Text* down = ui::Label(w, "down", height, "\u25BC", kBottom, {0, 30}, {60, 40}, 28);
+    engine::Text* down = ui::Label(w, "down", height, "\u25BC", kBottom, {0, 22}, {50, 36}, 26);
     down->raycastTarget = false;
-    engine::Image* icon = ui::Picture(w, "cameraIcon", height, "camera", kCentre, {0, 0}, {56, 56});
+    engine::Image* icon = ui::Icon(w, "cameraIcon", height, "camera", kCentre, {0, 0}, 40);
     icon->raycastTarget = false;
 
     // Touch steering and pedals of the vehicle package; the panel shows the chosen steering.
     Entity* drive = ui::Group(w, "drivingControls", car);
     auto* panel = drive->AddComponent<vehicle::MobileControlsPanel>();
-    // The same pedal and steering buttons as the lessons': an icon, and a small word along the bottom.
+    // A pedal takes the finger itself, not through a button.
     auto pedal = [&w](const std::string& name, Entity* parent, vehicle::PedalRole role,
                       const std::string& label, Vector2 anchor, Vector2 position, Vector2 size,
                       const std::string& icon) {
         Entity* e = w.CreateEntity(name, parent);
         ui::Place(e, anchor, position, size);
-        auto* face = e->AddComponent<engine::Image>();
-        face->color = ui::palette::kSecondaryFace;
-        face->look = engine::ImageLook::Button; // a pedal takes the finger itself, not through a button
+        hud::PedalLook(w, e, label, icon, false);
         e->AddComponent<vehicle::PedalInput>()->role = role;
-        const float wordHeight = label.empty() ? 0 : 26;
-        engine::Text* t = Caption(w, "Label", e, label, ui::palette::kSmall);
-        ui::Place(t->entity(), kBottom, {0, wordHeight / 2 + 4}, {size.x - 8, wordHeight});
-        ui::Icon(w, "Icon", e, icon, kCentre, {0, wordHeight / 2},
-                 std::min(size.x, size.y - wordHeight) * 0.62f);
         return e;
     };
     Entity* buttons = ui::Group(w, "touchButtons", drive);
-    pedal("steerLeft", buttons, vehicle::PedalRole::SteerLeft, "", kBottomLeft, {90, 110}, {140, 140},
-          "left");
-    pedal("steerRight", buttons, vehicle::PedalRole::SteerRight, "", kBottomLeft, {250, 110}, {140, 140},
-          "right");
+    const Vector2 arrow{hud::kSteerArrow, hud::kSteerArrow};
+    pedal("steerLeft", buttons, vehicle::PedalRole::SteerLeft, "", kBottomLeft, hud::SteerArrowAt(false),
+          arrow, "left");
+    pedal("steerRight", buttons, vehicle::PedalRole::SteerRight, "", kBottomLeft, hud::SteerArrowAt(true),
+          arrow, "right");
     panel->touchButtons = buttons;
-    Entity* wheel = w.CreateEntity("steeringWheel", drive);
-    ui::Place(wheel, kBottomLeft, {170, 150}, {240, 240});
-    wheel->AddComponent<engine::Image>()->color = Color(0.1f, 0.1f, 0.12f, 0.8f);
+    Entity* wheel = hud::Wheel(w, "steeringWheel", drive);
     wheel->AddComponent<vehicle::SteeringWheel>();
     panel->steeringWheel = wheel;
     Entity* pedals = ui::Group(w, "pedals", drive);
-    pedal("throttle", pedals, vehicle::PedalRole::Throttle, "Gas", kBottomRight, {-90, 130}, {130, 190},
-          "pedal");
-    pedal("brake", pedals, vehicle::PedalRole::Brake, "Brake", kBottomRight, {-240, 100}, {130, 130},
-          "pedal");
-    pedal("handbrake", pedals, vehicle::PedalRole::Handbrake, "Hand", kBottomRight, {-240, 250}, {130, 80},
-          "parking");
+    using hud::Pedal;
+    pedal("throttle", pedals, vehicle::PedalRole::Throttle, "Gas", kBottomRight,
+          hud::PedalAt(Pedal::Throttle), hud::PedalSize(Pedal::Throttle), "pedal");
+    pedal("brake", pedals, vehicle::PedalRole::Brake, "Brake", kBottomRight, hud::PedalAt(Pedal::Brake),
+          hud::PedalSize(Pedal::Brake), "pedal");
+    pedal("handbrake", pedals, vehicle::PedalRole::Handbrake, "", kBottomRight,
+          hud::PedalAt(Pedal::Handbrake), hud::PedalSize(Pedal::Handbrake), "parking");
     panel->pedals = pedals;
 }
 
 void BuildReadouts(World& w, Entity* hud, ParkingUI* u) {
     Entity* rear = w.CreateEntity("rearViewCam", hud);
-    ui::Place(rear, kTop, {0, -90}, {360, 130});
+    // Where the lessons' mirror shows: under the top bar, over the middle of the road behind.
+    ui::Place(rear, kTop, {0, -250}, {320, 108});
     rear->AddComponent<engine::Image>()->color = Color(0.05f, 0.05f, 0.08f, 0.85f);
     Caption(w, "Label", rear, "Rear view", 20);
     rear->SetActive(false);
     u->rearViewCam = rear;
-    u->speedTxt = ui::Label(w, "speedTxt", hud, "0", kBottom, {0, 60}, {160, 70}, 48);
-    u->levelNumberTxt = ui::Label(w, "levelNumberTxt", hud, "Level : 1", kTop, {0, -30}, {400, 50}, 32);
-    u->camNumberText = ui::Label(w, "camNumberText", hud, "0", kTopRight, {-212, -110}, {60, 60}, 32);
+    hud::Dial(w, hud, "speedTxt");
+    u->speedTxt = hud->Find("Speedometer/speedTxt")->GetComponent<engine::Text>();
+    u->levelNumberTxt = hud::ObjectivePill(w, hud, "levelNumberTxt", "Level : 1");
+    u->levelNumberTxt->fontSize = ui::palette::kHeading;
     engine::Text* remark = ui::Label(w, "successTxtForPath1", hud, "", kCentre, {0, 160}, {800, 90}, 56);
     remark->color = Color::Yellow();
     remark->entity()->SetActive(false);
@@ -207,7 +199,7 @@ void BuildFailAndNotices(World& w, Entity* hud, ParkingUI* u) {
     u->lvlFailskipBtn = PanelButton(w, "lvlFailskipBtn", fail, "Skip Level (Video)", {0, -80}, {320, 76});
     u->lvlFailRestartbtn = PanelButton(w, "lvlFailRestartbtn", fail, "Restart", {-200, -190});
     u->lvlFailHomeBtn = PanelButton(w, "lvlFailHomeBtn", fail, "Home", {200, -190});
-    ui::Label(w, "failTitle", fail, "You hit an obstacle!", kTop, {0, -110}, {900, 90}, 60);
+    ui::Label(w, "failTitle", fail, "You hit an obstacle!", kTop, {0, -150}, {900, 90}, 60);
     ui::Label(w, "coinsLabel", fail, "Total coins", kCentre, {-150, 40}, {300, 60}, 32);
     ui::Label(w, "timeLabel", fail, "Time", kCentre, {-150, 110}, {300, 60}, 32);
 

@@ -305,9 +305,9 @@ TEST(EndToEnd, AnEaseLevelFailedOnAHurdleAndSkippedWithARewardedVideo) {
     Session s(E2eTempDir());
     s.Play("ease_skipped.script", 1, ModesOpen());
     ASSERT_EQ(s.code, 0) << s.out;
-    EXPECT_EQ(s.Text("HUD/levelNumberTxt", 0), "Level : 1");
+    EXPECT_EQ(s.Text("HUD/objective/levelNumberTxt", 0), "Level : 1");
     EXPECT_FALSE(s.Active("HUD/carAllButtons")) << "the driving controls go with the failure";
-    EXPECT_EQ(s.Text("HUD/levelNumberTxt", 1), "Level : 2");
+    EXPECT_EQ(s.Text("HUD/objective/levelNumberTxt", 1), "Level : 2");
     nlohmann::json save = s.Save();
     EXPECT_EQ(save["TotalCash"], 500);
     EXPECT_TRUE(Holds(save["Mode3_UnlockedLevel"], 1));

@@ -393,16 +393,19 @@ TEST_F(ScriptedScreenshots, ALessonWhileDrivingShowsTheCityTheSpeedAndTheDriving
     const engine::Rect speed = RectOf(Get("HUD/Speedometer/speedTxt"));
     EXPECT_GT(WhiteTextPixels(p, speed), 150) << "two digits of speed";
     const engine::Rect box = RectOf(Get("HUD/Speedometer"));
-    const Color edge = p.AtScreen(int(box.x + 4), int(box.y + 4));
-    EXPECT_LT(std::max({edge.r, edge.g, edge.b}), 0.25f) << "the read-out's dark box";
+    const Color dial = p.AtScreen(int(box.center().x), int(box.center().y + box.height * 0.32f));
+    EXPECT_LT(std::max({dial.r, dial.g, dial.b}), 0.25f) << "the dial's dark face above the figure";
 
-    // The pause button, top left, and the gas pedal, bottom right: kit faces with their icons and words.
-    for (const char* path : {"HUD/extraPauseBtn/pauseBtn", "HUD/MobileControls/Pedals/accelrator"}) {
-        engine::Entity* b = Get(path);
-        const Color face = ButtonFace(p, b);
-        EXPECT_TRUE(IsKitFace(face)) << path << " " << testing::PrintToString(face);
-        EXPECT_GT(InkPixels(p, RectOf(b)), 40) << path << " label";
-    }
+    // The pause button, top left: a kit face with its icon.
+    engine::Entity* pause = Get("HUD/extraPauseBtn/pauseBtn");
+    const Color face = ButtonFace(p, pause);
+    EXPECT_TRUE(IsKitFace(face)) << testing::PrintToString(face);
+    EXPECT_GT(InkPixels(p, RectOf(pause)), 40) << "its icon";
+    // The gas pedal, bottom right: drawn as a pedal, light on its dark plate.
+    engine::Entity* gas = Get("HUD/MobileControls/Pedals/accelrator");
+    const Color plate = ButtonFace(p, gas);
+    EXPECT_LT(std::max({plate.r, plate.g, plate.b}), 0.3f) << testing::PrintToString(plate);
+    EXPECT_GT(WhiteTextPixels(p, RectOf(gas)), 1500) << "the pedal";
 
     // The city between the buttons: the 3D picture, lit and coloured, not one flat colour.
     const engine::Rect city(360, 260, 560, 300);
@@ -438,8 +441,9 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
 
     sdl_gl::Pixels driving = Shot("screen_parking");
     EXPECT_GT(Variety(driving), 0.2f) << "not blank";
-    EXPECT_GT(Number("HUD/speedTxt"), 0);
-    EXPECT_GT(WhiteTextPixels(driving, RectOf(Get("HUD/speedTxt"))), 60) << "the speed, bottom centre";
+    EXPECT_GT(Number("HUD/Speedometer/speedTxt"), 0);
+    EXPECT_GT(WhiteTextPixels(driving, RectOf(Get("HUD/Speedometer/speedTxt"))), 60)
+        << "the speed, bottom centre";
     engine::Entity* pause = Get("HUD/carAllButtons/pauseBtn");
     const Color face = ButtonFace(driving, pause);
     EXPECT_TRUE(IsKitFace(face)) << testing::PrintToString(face);
@@ -460,7 +464,7 @@ TEST_F(ScriptedScreenshots, AParkingLevelTurnsGreyWhenItIsFailedOnACone) {
     const float after = Saturation(failed, lot);
     EXPECT_LT(after, 0.01f) << "before " << before;
     // The effect is the camera's: the HUD above it keeps its colours.
-    EXPECT_GT(WhiteTextPixels(failed, RectOf(Get("HUD/speedTxt"))), 20);
+    EXPECT_GT(WhiteTextPixels(failed, RectOf(Get("HUD/Speedometer/speedTxt"))), 20);
 
     for (int i = 0; i < 3 * 60 && !Get("HUD/levelFailPanel")->activeInHierarchy(); ++i)
         Frames(1);

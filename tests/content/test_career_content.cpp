@@ -21,6 +21,7 @@
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "hud/MiniMap.h"
 #include "world/BarrierAnimations.h"
 #include "world/PedestrianCrossing.h"
 #include "world/TrafficPole.h"
@@ -39,6 +40,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "gameservices/ServiceWorker.h"
 #include "spline/SplineMover.h"
 #include "support/SceneFixture.h"
@@ -1026,8 +1029,8 @@ INSTANTIATE_TEST_SUITE_P(Lessons, CareerResultPanels,
                                            OnTheResult{5, "congoPanel", "closeCongoPanel"}),
                          [](const auto& info) { return std::string(info.param.panel); });
 
-// A cabin button's label reads clean in every look the lesson gives it: asking for a tap, and on.
-TEST_F(CareerScene, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
+// A cabin toggle's icon shows clean in every look the lesson gives it: asking for a tap, and on.
+TEST_F(CareerScene, CabinButtonIconsShowCleanWhenAskedForAndWhenOn) {
     Play(0);
     struct Look {
         engine::Button* button;
@@ -1038,17 +1041,18 @@ TEST_F(CareerScene, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
                           {ui->rightIndic.Get(), 0, 2},
                           {ui->headLight.Get(), 0, 2},
                           {ui->wiperBtn.Get(), 0, 2}};
+    ui->extraButtons->SetActive(true);
     for (const Look& l : looks) {
         ASSERT_NE(l.button, nullptr);
         Entity* e = l.button->entity();
         SCOPED_TRACE(e->name);
-        const engine::Text* label = e->GetChild(1)->GetComponentInChildren<engine::Text>();
-        ASSERT_NE(label, nullptr);
+        const engine::Image* icon = e->GetChild(1)->GetComponentInChildren<engine::Image>();
+        ASSERT_NE(icon, nullptr);
         for (const auto& [hint, on] : {std::pair{true, false}, {false, true}, {true, true}}) {
             e->GetChild(l.hint)->SetActive(hint);
             e->GetChild(l.on)->SetActive(on);
             Frames(1);
-            EXPECT_TRUE(contenttest::ReadsClean(world(), label)) << "hint " << hint << ", on " << on;
+            EXPECT_TRUE(contenttest::IconClear(world(), icon)) << "hint " << hint << ", on " << on;
             for (int child : {l.hint, l.on})
                 if (e->GetChild(child)->activeSelf()) {
                     bool drawsSomething = false;
@@ -1064,21 +1068,23 @@ TEST_F(CareerScene, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
 }
 
 // The guided start as the learner meets it: the belt asks for a tap, is fastened, then the camera
-// asks; each label stays readable.
-TEST_F(CareerScene, TheGuidedStartsHintsAndMarksLeaveTheLabelsReadable) {
+// asks; each icon stays clear.
+TEST_F(CareerScene, TheGuidedStartsHintsAndMarksLeaveTheIconsClear) {
     Play(0);
-    const engine::Text* belt = ui->seatBeltBtn->entity()->GetChild(1)->GetComponentInChildren<engine::Text>();
-    const engine::Text* view = ui->camChanger->entity()->GetComponentInChildren<engine::Text>();
+    const engine::Image* belt =
+        ui->seatBeltBtn->entity()->GetChild(1)->GetComponentInChildren<engine::Image>();
+    const engine::Image* view =
+        ui->camChanger->entity()->GetChild(1)->GetComponentInChildren<engine::Image>();
     Click("HUD/startButton");
     Tick(1.6);
     ASSERT_TRUE(ui->seatBeltBtn->entity()->GetChild(0)->activeInHierarchy()) << "the belt asks for a tap";
-    EXPECT_TRUE(contenttest::ReadsClean(world(), belt));
+    EXPECT_TRUE(contenttest::IconClear(world(), belt));
     Click("HUD/seatBeltBtn");
     ASSERT_TRUE(ui->seatBeltBtn->entity()->GetChild(2)->activeInHierarchy()) << "fastened";
-    EXPECT_TRUE(contenttest::ReadsClean(world(), belt));
+    EXPECT_TRUE(contenttest::IconClear(world(), belt));
     Tick(1.6);
     ASSERT_TRUE(ui->camChanger->entity()->Parent()->GetChild(0)->activeInHierarchy()) << "the view asks";
-    EXPECT_TRUE(contenttest::ReadsClean(world(), view));
+    EXPECT_TRUE(contenttest::IconClear(world(), view));
 }
 
 // The rule pop-up's text goes with its moment: shown with the toast, gone when the toast is.
@@ -1109,6 +1115,101 @@ TEST_F(CareerScene, TheRulePopUpsTextGoesWithItsToast) {
     }
     Tick(40);
     EXPECT_FALSE(text->entity()->activeInHierarchy() && !text->text.empty() && text->text != " ");
+}
+
+// The lesson as it is driven, the guided start done: the HUD keeps to the edges and leaves at least
+// three quarters of a 1280 x 720 screen to the road, and every one of its controls is a finger's.
+TEST_F(CareerScene, TheDrivingHudLeavesThreeQuartersOfTheViewClear) {
+    Play(0);
+    Click("HUD/startButton");
+    Tick(1.6);
+    Click("HUD/seatBeltBtn");
+    Tick(1.6);
+    Click("HUD/extraButtons/camChangerGroup/camChanger");
+    Tick(3); // the rule toasts have gone
+    ASSERT_FALSE(ui->startButton->entity()->activeInHierarchy()) << "the engine runs";
+    ASSERT_TRUE(ui->extraButtons->activeInHierarchy());
+    ASSERT_FALSE(Get("HUD/popupPanel/ruleToast")->activeInHierarchy());
+    const double covered = contenttest::CoveredShare(world(), 1280, 720);
+    EXPECT_LE(covered, 0.25) << "the HUD covers " << covered * 100 << " % of the view";
+    EXPECT_GT(covered, 0.05) << "the HUD is shown";
+    // While the engine waits to start, its button too.
+    Play(1);
+    EXPECT_TRUE(ui->startButton->entity()->activeInHierarchy());
+    EXPECT_LE(contenttest::CoveredShare(world(), 1280, 720), 0.25);
+}
+
+// The toast at the top: a kept rule on green with a tick, a broken one on red with a warning sign,
+// the game's words word for word, for two seconds; then it is gone.
+TEST_F(CareerScene, RuleFeedbackIsAToastAtTheTopForTwoSeconds) {
+    Play(0);
+    Entity* toast = Get("HUD/popupPanel/ruleToast");
+    ASSERT_NE(toast, nullptr);
+    auto* words = toast->Find("text")->GetComponent<engine::Text>();
+    auto* icon = toast->Find("icon")->GetComponent<engine::Image>();
+    EXPECT_FALSE(toast->activeInHierarchy());
+    Click("HUD/startButton");
+    ASSERT_TRUE(toast->activeInHierarchy());
+    EXPECT_EQ(words->text, "You started the Engine.");
+    EXPECT_EQ(icon->sprite, "check");
+    const engine::Color kept = toast->GetComponent<engine::Image>()->color;
+    EXPECT_GT(kept.g, kept.r) << "green";
+    EXPECT_TRUE(contenttest::ReadsClean(world(), words));
+    const engine::Rect r = contenttest::ScreenRectOf(toast);
+    const engine::Vector2 screen = engine::Canvas::ScreenSize();
+    EXPECT_NEAR(r.center().x, screen.x / 2, 1) << "at the top centre";
+    EXPECT_GT(r.y, screen.y * 0.7f);
+    Tick(1.8);
+    EXPECT_TRUE(toast->activeInHierarchy()) << "still up after the game's own pop-up has gone";
+    Tick(0.4);
+    EXPECT_FALSE(toast->activeInHierarchy()) << "gone after two seconds";
+
+    // A broken rule: the game's violation colour.
+    ui->popUpText->text = "Speed Limit Increase";
+    ui->popupImage->color = ui->ruleViolateColor;
+    ui->popupImage->entity()->SetActive(true);
+    Frames(1);
+    ASSERT_TRUE(toast->activeInHierarchy());
+    EXPECT_EQ(words->text, "Speed Limit Increase");
+    EXPECT_EQ(icon->sprite, "alert");
+    const engine::Color broken = toast->GetComponent<engine::Image>()->color;
+    EXPECT_GT(broken.r, broken.g) << "red";
+}
+
+// The small map shows the lesson's route from its start over its checkpoints to the finish, rings the
+// checkpoint the lesson waits for and moves the car's arrow with the car.
+TEST_F(CareerScene, TheMapShowsTheRouteTheNextCheckpointAndTheCar) {
+    Play(0);
+    auto* map = Get("HUD/miniMap")->GetComponent<MiniMap>();
+    ASSERT_NE(map, nullptr);
+    LevelInfo* route = gm->currentLevelOn.Get();
+    ASSERT_FALSE(route->checkPoints.empty());
+    Frames(1);
+    const size_t stops = route->checkPoints.size() + 2; // start, checkpoints, finish
+    EXPECT_EQ(map->shown().route.size(), stops);
+    EXPECT_EQ(map->segments().size(), stops - 1);
+    EXPECT_EQ(map->shown().next, 1) << "the first checkpoint";
+    const engine::Rect frame = contenttest::ScreenRectOf(map->entity());
+    for (const auto& stop : map->stops())
+        EXPECT_TRUE(frame.Contains(contenttest::ScreenRectOf(stop->entity()).center())) << "inside the frame";
+    ASSERT_TRUE(map->nextRing()->entity()->activeInHierarchy());
+    EXPECT_EQ(contenttest::ScreenRectOf(map->nextRing()->entity()).center(),
+              contenttest::ScreenRectOf(map->stops()[1]->entity()).center());
+    ASSERT_TRUE(map->carArrow()->entity()->activeInHierarchy());
+    EXPECT_LT(glm::length(contenttest::ScreenRectOf(map->carArrow()->entity()).center() -
+                          contenttest::ScreenRectOf(map->stops()[0]->entity()).center()),
+              2.0f)
+        << "the car is at the start";
+
+    // Through the first checkpoint: the ring moves on to the next stop, the arrow with the car.
+    MoveCarTo(route->checkPoints[0].Get());
+    Frames(2);
+    EXPECT_EQ(map->shown().next, 2);
+    EXPECT_EQ(contenttest::ScreenRectOf(map->nextRing()->entity()).center(),
+              contenttest::ScreenRectOf(map->stops()[2]->entity()).center());
+    EXPECT_LT(glm::length(contenttest::ScreenRectOf(map->carArrow()->entity()).center() -
+                          contenttest::ScreenRectOf(map->stops()[1]->entity()).center()),
+              2.0f);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "effects/BlackAndWhite.h"
 #include "gameservices/ServiceWorker.h"
 #include "garage/CameraControlScript.h"
+#include "hud/MiniMap.h"
 #include "parking/EaseParkingInfo.h"
 #include "parking/ParkingLevelInfo.h"
 #include "parking/ParkingManager.h"
@@ -890,9 +891,9 @@ TEST_F(ParkingScreens, AFingerDragsTheCameraHeightUpAndDown) {
     EXPECT_GT(pm->vehicleCam->tpsHeight, lowered + 0.5f) << "dragging down lifts it";
 }
 
-// A cabin button's label reads clean in every look the level gives it: asking for a tap, and on; the
-// camera's tip leaves the buttons below it readable.
-TEST_F(ParkingScreens, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
+// A cabin toggle's icon shows clean in every look the level gives it: asking for a tap, and on; the
+// camera's tip leaves its words and the buttons near it clear.
+TEST_F(ParkingScreens, CabinButtonIconsShowCleanWhenAskedForAndWhenOn) {
     ParkingManager* pm = Play(true, 0);
     ASSERT_NE(pm, nullptr);
     ParkingUI* u = pm->parkingUi.Get();
@@ -900,13 +901,13 @@ TEST_F(ParkingScreens, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
          {&u->seatBeltBtn, &u->wiperBtn, &u->leftIndicatorBtn, &u->rightIndicatorBtn, &u->headLightBtn}) {
         Entity* e = (*lamp)->entity();
         SCOPED_TRACE(e->name);
-        const engine::Text* label = e->GetChild(1)->GetComponentInChildren<engine::Text>();
-        ASSERT_NE(label, nullptr);
+        const engine::Image* icon = e->GetChild(1)->GetComponentInChildren<engine::Image>();
+        ASSERT_NE(icon, nullptr);
         for (const auto& [hint, on] : {std::pair{true, false}, {false, true}, {true, true}}) {
             e->GetChild(0)->SetActive(hint);
             e->GetChild(2)->SetActive(on);
             Frames(1);
-            EXPECT_TRUE(contenttest::ReadsClean(world(), label)) << "hint " << hint << ", on " << on;
+            EXPECT_TRUE(contenttest::IconClear(world(), icon)) << "hint " << hint << ", on " << on;
         }
         e->GetChild(0)->SetActive(false);
         e->GetChild(2)->SetActive(false);
@@ -917,10 +918,34 @@ TEST_F(ParkingScreens, CabinButtonLabelsReadCleanWhenAskedForAndWhenOn) {
     Frames(1);
     for (const engine::Text* t : camHint->GetComponentsInChildren<engine::Text>())
         EXPECT_TRUE(contenttest::ReadsClean(world(), t));
-    for (const auto* b : {&u->camChangerBtn, &u->seatBeltBtn, &u->wiperBtn}) {
-        EXPECT_TRUE(contenttest::ReadsClean(world(), (*b)->entity()->GetComponentInChildren<engine::Text>()))
+    for (const auto* b : {&u->camChangerBtn, &u->seatBeltBtn, &u->wiperBtn})
+        EXPECT_TRUE(contenttest::IconClear(
+            world(), (*b)->entity()->GetChild(1)->GetComponentInChildren<engine::Image>()))
             << (*b)->entity()->name;
-    }
+}
+
+// A parking level as it is driven: the same HUD as the lessons' leaves at least three quarters of a
+// 1280 x 720 screen to the view, before and after the engine starts; the map shows the way from the
+// start over the drop-off to the bay with the next one ringed.
+TEST_F(ParkingContent, TheDrivingHudLeavesThreeQuartersOfTheViewClearAndMapsTheSpots) {
+    ParkingManager* pm = Play(true, 0);
+    ASSERT_NE(pm, nullptr);
+    Frames(1);
+    EXPECT_LE(contenttest::CoveredShare(world(), 1280, 720), 0.25) << "with the engine start shown";
+    Click("HUD/carAllButtons/startEngineGroup/startEngineBtn");
+    Click("HUD/carAllButtons/camChangerGroup/camChangerBtn");
+    Tick(1);
+    const double covered = contenttest::CoveredShare(world(), 1280, 720);
+    EXPECT_LE(covered, 0.25) << "the HUD covers " << covered * 100 << " % of the view";
+    EXPECT_GT(covered, 0.05);
+
+    auto* map = Get("HUD/carAllButtons/miniMap")->GetComponent<MiniMap>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->shown().route.size(), 3u) << "the start, the drop-off and the bay";
+    EXPECT_EQ(map->shown().next, 1);
+    MoveCarTo(pm, InLayout(pm, "spot0"));
+    Frames(2);
+    EXPECT_EQ(map->shown().next, 2) << "on to the bay";
 }
 
 } // namespace

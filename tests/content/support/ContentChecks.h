@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -60,6 +61,50 @@ inline std::vector<const engine::Graphic*> Drawn(const engine::World& world) {
             out.push_back(g);
         }
     return out;
+}
+
+// An icon that shows clean: nothing drawn after it lies over its box but the same icon lit over it
+// or a ring whose hole holds the whole box (a toggle's lit ring, its hint).
+inline testing::AssertionResult IconClear(const engine::World& world, const engine::Image* icon) {
+    if (!icon || !icon->entity()->activeInHierarchy() || icon->color.a <= 0.01f)
+        return testing::AssertionFailure() << "no icon shown";
+    const engine::Rect box = ScreenRectOf(icon->entity());
+    const std::vector<const engine::Graphic*> drawn = Drawn(world);
+    const auto self = std::find(drawn.begin(), drawn.end(), icon);
+    if (self == drawn.end()) return testing::AssertionFailure() << "the icon is not drawn";
+    for (auto g = self + 1; g != drawn.end(); ++g) {
+        const engine::Rect r = ScreenRectOf((*g)->entity());
+        if (!Overlap(box, r)) continue;
+        const auto* image = dynamic_cast<const engine::Image*>(*g);
+        if (image && image->look == engine::ImageLook::Icon && image->sprite == icon->sprite) continue;
+        if (image && image->look == engine::ImageLook::Icon && image->sprite == "ring") {
+            // The ring glyph's hole: 0.85 of its half side.
+            const float hole = 0.85f * std::min(r.width, r.height) / 2;
+            const engine::Vector2 d = box.center() - r.center();
+            const float reach = std::hypot(std::fabs(d.x) + box.width / 2, std::fabs(d.y) + box.height / 2);
+            if (reach <= hole) continue;
+        }
+        return testing::AssertionFailure() << (*g)->entity()->Path() << " is drawn over it";
+    }
+    return testing::AssertionSuccess();
+}
+
+// The share of a width x height screen that the shown interface covers: the union of the rectangles
+// of everything drawn (each graphic's whole box, clipped to the screen), counted pixel by pixel.
+inline double CoveredShare(const engine::World& world, int width, int height) {
+    std::vector<unsigned char> covered(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const engine::Vector2 screen(static_cast<float>(width), static_cast<float>(height));
+    for (const engine::Graphic* g : Drawn(world)) {
+        const engine::Rect r = engine::RectTransform::ScreenRectOf(g->entity(), screen);
+        const int x0 = std::max(0, static_cast<int>(std::floor(r.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(r.y)));
+        const int x1 = std::min(width, static_cast<int>(std::ceil(r.xMax())));
+        const int y1 = std::min(height, static_cast<int>(std::ceil(r.yMax())));
+        for (int y = y0; y < y1; ++y)
+            std::fill(covered.begin() + y * width + x0, covered.begin() + y * width + std::max(x0, x1), 1);
+    }
+    const auto count = std::count(covered.begin(), covered.end(), 1);
+    return static_cast<double>(count) / static_cast<double>(covered.size());
 }
 
 // Whether a (nearly) opaque picture drawn after the widget covers the whole of it: then it is out of
