@@ -61,11 +61,11 @@ engine::Text* CoinsPill(engine::World& w, Entity* hud, const std::string& name, 
     Entity* pill = ui::CoinPill(w, name, hud, kTopLeft, {kMargin + kToggle + 10 + width / 2, kBarY},
                                 {width, kPillHeight});
     const float coin = kPillHeight - 16;
-    return PillText(w, textName, pill, {(coin + 8) / 2, 0}, {width - coin - 20, 48}, palette::kBody);
+    return PillText(w, textName, pill, {(coin + 8) / 2, 0}, {width - coin - 20, 48}, 20);
 }
 
 engine::Text* ClockPill(engine::World& w, Entity* hud) {
-    const float width = 140;
+    const float width = 152;
     const float x = kMargin + kToggle + 10 + 140 + 8 + width / 2;
     Entity* pill = w.CreateEntity("clock", hud);
     ui::Place(pill, kTopLeft, {x, kBarY}, {width, kPillHeight});
@@ -74,19 +74,19 @@ engine::Text* ClockPill(engine::World& w, Entity* hud) {
     face->look = engine::ImageLook::Pill;
     face->raycastTarget = false;
     ui::Icon(w, "icon", pill, "timer", {0, 0.5f}, {26, 0}, 28);
-    return PillText(w, "clockTxt", pill, {16, 0}, {width - 52, 48}, 20);
+    return PillText(w, "clockTxt", pill, {18, 0}, {width - 46, 48}, 18);
 }
 
 engine::Text* ObjectivePill(engine::World& w, Entity* hud, const std::string& textName,
                             const std::string& text) {
     Entity* pill = w.CreateEntity("objective", hud);
-    ui::Place(pill, kTop, {0, kBarY}, {480, 70});
+    ui::Place(pill, kTop, {0, kBarY}, {460, 70});
     auto* face = pill->AddComponent<engine::Image>();
     face->color = palette::kPanel;
     face->look = engine::ImageLook::Panel;
     face->raycastTarget = false;
     ui::Icon(w, "icon", pill, "flag", {0, 0.5f}, {26, 0}, 28, palette::kPrimary);
-    engine::Text* t = PillText(w, textName, pill, {20, 0}, {424, 66}, palette::kSmall);
+    engine::Text* t = PillText(w, textName, pill, {20, 0}, {404, 66}, palette::kSmall);
     t->text = text;
     return t;
 }

@@ -91,9 +91,9 @@ void BuildCarButtons(World& w, Entity* hud, ParkingUI* u) {
     card->raycastTarget = false;
     Caption(w, "Label", tip, "Change the camera view", 20);
     u->camChangerBtn = ui::RoundToggle(w, "camChangerBtn", camGroup, "camera", kCentre, {0, 0});
-    // The camera's number, on a badge at the button's lower left.
+    // The camera's number, on a badge at the button's left.
     Entity* badge = w.CreateEntity("camBadge", car);
-    ui::Place(badge, kTopRight, hud::ToggleAt(hud::Row::Camera) + Vector2(-36, -30), {30, 30});
+    ui::Place(badge, kTopRight, hud::ToggleAt(hud::Row::Camera) + Vector2(-44, -8), {30, 30});
     auto* badgeFace = badge->AddComponent<engine::Image>();
     badgeFace->sprite = "round";
     badgeFace->color = ui::palette::kSecondaryFace;

@@ -9,6 +9,7 @@
 #include "content/support/Finger.h"
 #include "content/support/GameStart.h"
 
+#include "audio/CarSounds.h"
 #include "career/CarBehavior.h"
 #include "career/CheckPoint.h"
 #include "career/CustomBtn.h"
@@ -1210,6 +1211,27 @@ TEST_F(CareerScene, TheMapShowsTheRouteTheNextCheckpointAndTheCar) {
     EXPECT_LT(glm::length(contenttest::ScreenRectOf(map->carArrow()->entity()).center() -
                           contenttest::ScreenRectOf(map->stops()[1]->entity()).center()),
               2.0f);
+}
+
+// The horn: a finger held on its button sounds the car's horn and lights the button; lifting it
+// stops both. The parking levels have the same button in the same place.
+TEST_F(CareerScene, TheHornSoundsWhileItsButtonIsHeld) {
+    Play(1);
+    Click("HUD/startButton");
+    Tick(0.5);
+    CarSounds* car = CarSounds::Player();
+    ASSERT_NE(car, nullptr);
+    Entity* horn = Get("HUD/extraButtons/hornBtn");
+    ASSERT_TRUE(horn->activeInHierarchy());
+    std::string why;
+    ASSERT_TRUE(Press("HUD/extraButtons/hornBtn", &why)) << why;
+    Frames(1);
+    EXPECT_TRUE(car->hornHeld);
+    EXPECT_TRUE(horn->Find("On")->activeInHierarchy()) << "lit while it sounds";
+    ASSERT_TRUE(Release("HUD/extraButtons/hornBtn", &why)) << why;
+    Frames(1);
+    EXPECT_FALSE(car->hornHeld);
+    EXPECT_FALSE(horn->Find("On")->activeInHierarchy());
 }
 
 } // namespace
