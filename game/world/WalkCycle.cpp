@@ -3,6 +3,8 @@
 
 #include "engine/Inspector.h"
 #include "engine/Time.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,9 @@ void WalkCycle::Update() {
     phase_ = std::fmod(phase_ + distance / stride * 2 * kPi, 2 * kPi);
     // Standing still with the limbs at rest: nothing to pose.
     if (amount_ < 1e-4f && posedAmount_ < 1e-4f) return;
+    // The pose follows from the phase and the swing alone, so limbs that nothing draws (a headless
+    // run) are left where they are and take the same pose once something does.
+    if (!engine::RenderSystem::ActiveBackend().DrawsModels()) return;
     posedAmount_ = amount_;
     Pose();
 }

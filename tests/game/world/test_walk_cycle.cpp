@@ -1,19 +1,29 @@
 // A walker's limbs: the legs swing forward and back in step with the ground covered, each arm with
-// the other side's leg, wider at walking pace than at a shuffle, and they settle when it stands.
+// the other side's leg, wider at walking pace than at a shuffle, and they settle when it stands;
+// with nothing drawing the models (headless) they are not posed, and take the same pose once drawn.
 #include "world/WalkCycle.h"
 
 #include "world/Civilian_move.h"
 
 #include "engine/Entity.h"
 #include "engine/render/Animator.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "support/SceneFixture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using namespace engine;
 
 namespace {
+
+// A backend that draws the models (as the window's does), drawing nothing here.
+class ModelDrawingBackend : public RenderBackend {
+public:
+    bool DrawsModels() const override { return true; }
+};
 
 class WalkCycleTest : public testsupport::SceneFixture {
 protected:
@@ -22,6 +32,7 @@ protected:
     Entity* limbs[4] = {}; // left leg, right leg, left arm, right arm
 
     void SetUp() override {
+        Drawn(true);
         Build([&](World& w) {
             person = w.CreateEntity("person");
             cycle = person->AddComponent<WalkCycle>();
@@ -34,6 +45,10 @@ protected:
             cycle->arms = {limbs[2], limbs[3]};
         });
         Frames(1);
+    }
+    void Drawn(bool on) {
+        world().GetOrAddSystem<RenderSystem>().SetBackend(on ? std::make_shared<ModelDrawingBackend>()
+                                                             : nullptr);
     }
     // How far forward (+z) a limb's far end (a metre down it) swings, in the person's space.
     float Reach(int i) const { return (limbs[i]->transform.localRotation * Vector3(0, -1, 0)).z; }
@@ -104,6 +119,22 @@ TEST_F(WalkCycleTest, APedestrianWalkingItsLegSwingsItsLimbs) {
         widest = std::max(widest, std::fabs(Reach(0)));
     }
     EXPECT_GT(widest, 0.3f);
+}
+
+TEST_F(WalkCycleTest, UndrawnLimbsStayPutAndTakeThePoseOfTheirSwingOnceDrawn) {
+    Drawn(false);
+    Walk(1.4f, 1.5);
+    EXPECT_GT(cycle->amount(), 0.8f) << "the walk is followed undrawn";
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Reach(i), 0.0f) << "limb " << i << " posed with nothing drawing it";
+    Drawn(true);
+    Walk(1.4f, 1.0 / 60);
+    // The left leg reaches forward by the sine of its swing's angle, the right one back as far.
+    const float swing = cycle->phaseSwing() * cycle->amount();
+    const float reach = std::sin(glm::radians(swing * cycle->legSwing));
+    EXPECT_GT(std::fabs(reach), 0.01f);
+    EXPECT_NEAR(Reach(0), reach, 1e-4f);
+    EXPECT_NEAR(Reach(1), -reach, 1e-4f);
 }
 
 } // namespace

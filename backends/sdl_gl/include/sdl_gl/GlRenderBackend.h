@@ -40,6 +40,7 @@ public:
               const engine::Material* material) override;
     // Draws the canvases over the screen picture and copies it to the window.
     void Present(const engine::RenderTexture& screen) override;
+    bool DrawsModels() const override { return true; }
     void Dispatch(engine::ComputeShader& program, const engine::ComputeDispatchRecord& dispatch) override;
 
     // The 3D picture of the window (and of effects' copies of it) is drawn at this fraction of its

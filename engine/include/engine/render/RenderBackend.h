@@ -20,6 +20,9 @@ public:
     virtual void Blit(const RenderTexture&, RenderTexture&, const Material*) {}
     // The frame's picture is complete.
     virtual void Present(const RenderTexture&) {}
+    // Whether it draws the scene's models: the null backend draws none, so the poses of what only
+    // shows in a picture (a walker's swinging limbs) need not be worked out for it.
+    virtual bool DrawsModels() const { return false; }
 };
 
 } // namespace engine
