@@ -628,7 +628,10 @@ float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* wha
     const int trafficLayer = engine::LayerMask::NameToLayer("TrafficCar");
     const int playerLayer = engine::LayerMask::NameToLayer("Player");
     const int goLayer = engine::LayerMask::NameToLayer(TrafficPole::kGoLayer);
-    const std::vector<TrafficPole*> poles = world->ObjectsOfType<TrafficPole>();
+    // The lights are listed only when something ahead may be one of their stop lines: most steps
+    // see nothing but traffic, or nothing at all.
+    std::vector<TrafficPole*> poles;
+    bool polesListed = false;
     const float v = std::max(0.0f, car.speedKmh) / 3.6f;
 
     float best = kFar;
@@ -636,31 +639,35 @@ float Autopilot::ObstacleAhead(const Car& car, float lookahead, std::string* wha
          engine::Physics::OverlapBox(center, half, t.rotation(), engine::LayerMask::kEverything)) {
         Entity* e = c ? c->entity() : nullptr;
         if (!e || e->IsChildOf(car.entity)) continue;
-        TrafficPole* pole = nullptr;
-        for (TrafficPole* p : poles)
-            if (p->StopCollider && e->IsChildOf(p->StopCollider.Get())) pole = p;
-        std::string kind;
-        if (e->CompareTag("Hurdle")) {
-            kind = "hurdle";
-        } else if (e->layer == trafficLayer) {
-            kind = "traffic";
-        } else if (pole && !StopLineFor(c, car.position, car.forward)) {
-            continue;
-        } else if (pole && (e->layer == playerLayer || CatchingUp(*pole))) {
-            kind = "red light";
-        } else if (pole && e->layer == goLayer && pole->greenTime <= TrafficPole::kYellowFrom) {
-            // The closing yellow: on only when the whole car is past the light's zone before red,
-            // else it stops for it while a firm stop still can be made.
-            const float d = NearSide(c, car.position, car.forward) - car.halfLength;
-            const float through = d + 2 * car.halfLength + kPastStopLine;
-            const bool clears = v > 0.5f && through / v < pole->greenTime - 0.3f;
-            if (!clears && d > v * v / (2 * kFirmBraking) + 0.5f) kind = "yellow light";
-        } else if (e->layer == playerLayer && c->isTrigger) {
-            kind = "barrier"; // a closed level crossing or bridge: its stop line holds traffic
-        } else if (e->layer == playerLayer) {
-            kind = "obstacle";
+        const char* kind = e->CompareTag("Hurdle")    ? "hurdle"
+                           : e->layer == trafficLayer ? "traffic"
+                                                      : nullptr;
+        if (!kind) {
+            if (!polesListed) {
+                poles = world->ObjectsOfType<TrafficPole>();
+                polesListed = true;
+            }
+            TrafficPole* pole = nullptr;
+            for (TrafficPole* p : poles)
+                if (p->StopCollider && e->IsChildOf(p->StopCollider.Get())) pole = p;
+            if (pole && !StopLineFor(c, car.position, car.forward)) {
+                continue;
+            } else if (pole && (e->layer == playerLayer || CatchingUp(*pole))) {
+                kind = "red light";
+            } else if (pole && e->layer == goLayer && pole->greenTime <= TrafficPole::kYellowFrom) {
+                // The closing yellow: on only when the whole car is past the light's zone before
+                // red, else it stops for it while a firm stop still can be made.
+                const float d = NearSide(c, car.position, car.forward) - car.halfLength;
+                const float through = d + 2 * car.halfLength + kPastStopLine;
+                const bool clears = v > 0.5f && through / v < pole->greenTime - 0.3f;
+                if (!clears && d > v * v / (2 * kFirmBraking) + 0.5f) kind = "yellow light";
+            } else if (e->layer == playerLayer && c->isTrigger) {
+                kind = "barrier"; // a closed level crossing or bridge: its stop line holds traffic
+            } else if (e->layer == playerLayer) {
+                kind = "obstacle";
+            }
         }
-        if (kind.empty()) continue;
+        if (!kind) continue;
         const float d = std::max(0.0f, NearSide(c, car.position, car.forward) - car.halfLength);
         if (d < best) {
             best = d;

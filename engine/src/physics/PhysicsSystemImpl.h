@@ -126,6 +126,33 @@ inline b2Vec2 ToPlane(const Vector3& v) {
     return b2Vec2(v.x, v.z);
 }
 
+// A box as it stands: its centre, its two axes and its half extents along them.
+struct PlacedBox {
+    b2Vec2 centre, x, y, half;
+    PlacedBox(const b2Transform& at, const b2Vec2& halfExtents)
+        : centre(at.p), x(at.q.GetXAxis()), y(at.q.GetYAxis()), half(halfExtents) {}
+    // Half its extent along the unit axis `u`.
+    float Reach(const b2Vec2& u) const {
+        return half.x * std::fabs(b2Dot(x, u)) + half.y * std::fabs(b2Dot(y, u));
+    }
+};
+
+// Box2D's overlap test for two boxes, where the answer is plain without it: two boxes whose cores
+// overlap along all four of their axes overlap, and two standing apart along one by more than their
+// skins (`skins`, with a millimetre to spare for rounding) do not. Only in between, where the skins'
+// rounded corners decide, need Box2D's distance test run. 0 and 1 for plain answers, -1 else.
+inline int PlainBoxOverlap(const PlacedBox& pa, const PlacedBox& pb, float skins) {
+    const b2Vec2 d = pb.centre - pa.centre;
+    float apart = -INFINITY;
+    for (const b2Vec2& u : {pa.x, pa.y, pb.x, pb.y}) {
+        apart = std::max(apart, std::fabs(b2Dot(d, u)) - pa.Reach(u) - pb.Reach(u));
+        if (apart > skins) return 0;
+    }
+    return apart < 0 ? 1 : -1;
+}
+
+// Puts items with boxes (`BoxOf(item)`) in order of their boxes' lower x and returns the widest
+// box's x extent. The order changes little between calls, which an insertion sort passes through in
 // one sweep.
 template <class T, class BoxOf>
 float SortAlongX(std::vector<T>& items, BoxOf boxOf) {
@@ -548,8 +575,9 @@ struct PhysicsSystem::Impl {
     inline bool Passes(const FixRec* f, uint32_t mask, bool hitTriggers, float yLow, float yHigh) const;
     inline std::vector<b2Fixture*> Candidates(const b2AABB& box, uint32_t mask);
     // The colliders whose shapes overlap `shape` placed at xf within [yMin, yMax], in id order.
+    // `boxHalf` is the shape's half extents when it is a box (zero for a circle).
     std::vector<Collider*> Overlap(const b2Shape& shape, const b2Transform& xf, float yMin, float yMax,
-                                   uint32_t layerMask, bool hitTriggers);
+                                   uint32_t layerMask, bool hitTriggers, b2Vec2 boxHalf = b2Vec2(0, 0));
     void Recycle(std::vector<b2Fixture*>&& found) { scratchFound = std::move(found); }
     void RebuildLayers();
     inline void FillHit(RaycastHit* hit, const FixRec* f, const Vector3& point, const Vector3& normal,

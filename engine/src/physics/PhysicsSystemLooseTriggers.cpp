@@ -17,33 +17,6 @@ namespace engine {
 
 namespace {
 
-// A box fixture as it stands: its centre, its two axes and its half extents along them.
-struct PlacedBox {
-    b2Vec2 centre, x, y, half;
-    PlacedBox(const FixRec* f, const b2Transform& at)
-        : centre(at.p), x(at.q.GetXAxis()), y(at.q.GetYAxis()), half(f->half) {}
-    // Half its extent along the unit axis `u`.
-    float Reach(const b2Vec2& u) const {
-        return half.x * std::fabs(b2Dot(x, u)) + half.y * std::fabs(b2Dot(y, u));
-    }
-};
-
-// Box2D's overlap test for a loose trigger's box and another box, where the answer is plain
-// without it: two boxes whose cores overlap along all four of their axes overlap, and two standing
-// apart along one by more than their skins (with a millimetre to spare for rounding) do not. Only
-// in between, where the skins' rounded corners decide, does Box2D's distance test run. 0 and 1 for
-// plain answers, -1 else.
-int PlainBoxOverlap(const FixRec* t, const FixRec* b, float skins) {
-    const PlacedBox pa(t, t->placed), pb(b, b2Mul(b->home->body->GetTransform(), b->onBody));
-    const b2Vec2 d = pb.centre - pa.centre;
-    float apart = -INFINITY;
-    for (const b2Vec2& u : {pa.x, pa.y, pb.x, pb.y}) {
-        apart = std::max(apart, std::fabs(b2Dot(d, u)) - pa.Reach(u) - pb.Reach(u));
-        if (apart > skins) return 0;
-    }
-    return apart < 0 ? 1 : -1;
-}
-
 // Whether a loose trigger and another fixture, whose box is `box`, overlap, as b2TestOverlap
 // tells. Nearly always the two are boxes plainly in or out of each other, or that box lies wholly
 // inside the trigger's shape or outside its box, which is told apart without Box2D's distance test.
@@ -52,7 +25,8 @@ inline bool LooseOverlaps(const FixRec* t, b2Fixture* fx, const b2AABB& box) {
     const b2Fixture* tf = t->fixture;
     if (const FixRec* f = Rec(fx); t->half.x > 0 && f->half.x > 0) {
         const float skins = tf->GetShape()->m_radius + fx->GetShape()->m_radius + 1e-3f;
-        if (const int plain = PlainBoxOverlap(t, f, skins); plain >= 0) return plain == 1;
+        const PlacedBox pa(t->placed, t->half), pb(b2Mul(f->home->body->GetTransform(), f->onBody), f->half);
+        if (const int plain = PlainBoxOverlap(pa, pb, skins); plain >= 0) return plain == 1;
     }
     if (tf->TestPoint(box.lowerBound) && tf->TestPoint(box.upperBound) &&
         tf->TestPoint(b2Vec2(box.lowerBound.x, box.upperBound.y)) &&

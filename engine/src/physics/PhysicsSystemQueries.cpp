@@ -98,8 +98,6 @@ struct Sweep {
     }
 };
 
-// Puts items with boxes (`BoxOf(item)`) in order of their boxes' lower x and returns the widest
-// box's x extent. The order changes little between calls, which an insertion sort passes through in
 // The nearest collider first; equal distances in creation order.
 struct QueryHit {
     float distance = 0;
@@ -383,16 +381,28 @@ bool PhysicsSystem::BoxCast(const Vector3& center, const Vector3& halfExtents, c
 // The colliders whose shapes overlap `shape` placed at xf, within [yMin, yMax], in id order so a
 // query's answer does not depend on the order Box2D's tree hands them out.
 std::vector<Collider*> PhysicsSystem::Impl::Overlap(const b2Shape& shape, const b2Transform& xf, float yMin,
-                                                    float yMax, uint32_t layerMask, bool hitTriggers) {
+                                                    float yMax, uint32_t layerMask, bool hitTriggers,
+                                                    b2Vec2 boxHalf) {
     b2AABB aabb;
     shape.ComputeAABB(&aabb, xf, 0);
     std::vector<FixRec*> hits;
     std::vector<b2Fixture*> found = Candidates(aabb, layerMask);
+    const PlacedBox query(xf, boxHalf);
     for (b2Fixture* fx : found) {
         FixRec* f = Rec(fx);
-        if (Passes(f, layerMask, hitTriggers, yMin, yMax) &&
-            b2TestOverlap(&shape, 0, fx->GetShape(), 0, xf, fx->GetBody()->GetTransform()))
-            hits.push_back(f);
+        if (!Passes(f, layerMask, hitTriggers, yMin, yMax)) continue;
+        const b2Transform& at = fx->GetBody()->GetTransform();
+        // A box against a box fixture is nearly always plainly in or out (asked every step by the
+        // autopilot and the traffic).
+        if (boxHalf.x > 0 && f->half.x > 0) {
+            const float skins = shape.m_radius + fx->GetShape()->m_radius + 1e-3f;
+            if (const int plain = PlainBoxOverlap(query, PlacedBox(b2Mul(at, f->onBody), f->half), skins);
+                plain >= 0) {
+                if (plain == 1) hits.push_back(f);
+                continue;
+            }
+        }
+        if (b2TestOverlap(&shape, 0, fx->GetShape(), 0, xf, at)) hits.push_back(f);
     }
     Recycle(std::move(found));
     std::sort(hits.begin(), hits.end(), [](FixRec* a, FixRec* b) { return a->id < b->id; });
@@ -407,12 +417,13 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const Vector3& center, const Ve
                                                  bool hitTriggers) {
     Impl& m = *impl_;
     m.Flush();
+    const b2Vec2 half(std::max(std::fabs(halfExtents.x), kMinHalfExtent),
+                      std::max(std::fabs(halfExtents.z), kMinHalfExtent));
     b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(halfExtents.x), kMinHalfExtent),
-                 std::max(std::fabs(halfExtents.z), kMinHalfExtent));
+    box.SetAsBox(half.x, half.y);
     b2Transform xf(ToPlane(center), PlaneRotation(orientation));
     return m.Overlap(box, xf, center.y - std::fabs(halfExtents.y), center.y + std::fabs(halfExtents.y),
-                     layerMask, hitTriggers);
+                     layerMask, hitTriggers, half);
 }
 
 std::vector<Collider*> PhysicsSystem::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
