@@ -59,8 +59,8 @@ Pose Drive(const Pose& p, float distance, float k) {
     return out;
 }
 
-void Corners(const Box& b, float xs[4], float zs[4]) {
-    const float s = std::sin(b.yaw), c = std::cos(b.yaw);
+// The corners of a box whose heading has sine `s` and cosine `c`.
+void CornersOf(const Box& b, float s, float c, float xs[4], float zs[4]) {
     // Right hand (c, -s), forward (s, c).
     int i = 0;
     for (float sx : {-1.0f, 1.0f})
@@ -71,17 +71,41 @@ void Corners(const Box& b, float xs[4], float zs[4]) {
         }
 }
 
-// The spread of a box's corners along an axis.
-void Project(const Box& b, float ax, float az, float* lo, float* hi) {
+void Corners(const Box& b, float xs[4], float zs[4]) {
+    CornersOf(b, std::sin(b.yaw), std::cos(b.yaw), xs, zs);
+}
+
+// A box with its heading's sine and cosine and its corners worked out once: a search tests the same
+// obstacles, and each pose against several of them, hundreds of thousands of times.
+struct Placed {
+    float s, c;
     float xs[4], zs[4];
-    Corners(b, xs, zs);
+    explicit Placed(const Box& b) : s(std::sin(b.yaw)), c(std::cos(b.yaw)) { CornersOf(b, s, c, xs, zs); }
+};
+
+// The spread of a box's corners along an axis.
+void Project(const Placed& b, float ax, float az, float* lo, float* hi) {
     *lo = 1e30f;
     *hi = -1e30f;
     for (int i = 0; i < 4; ++i) {
-        const float d = xs[i] * ax + zs[i] * az;
+        const float d = b.xs[i] * ax + b.zs[i] * az;
         *lo = std::min(*lo, d);
         *hi = std::max(*hi, d);
     }
+}
+
+bool Overlaps(const Placed& a, const Placed& b) {
+    // Separating axes: the two sides of each box.
+    for (const Placed* box : {&a, &b}) {
+        const float s = box->s, c = box->c;
+        for (const auto& [ax, az] : {std::pair<float, float>{c, -s}, std::pair<float, float>{s, c}}) {
+            float alo, ahi, blo, bhi;
+            Project(a, ax, az, &alo, &ahi);
+            Project(b, ax, az, &blo, &bhi);
+            if (ahi <= blo || bhi <= alo) return false;
+        }
+    }
+    return true;
 }
 
 // The obstacles sorted into square cells of the ground, so a pose is only checked against those near it.
@@ -142,7 +166,7 @@ class Distances {
 public:
     static constexpr float kSize = 0.5f;
 
-    Distances(const Problem& p, const Buckets& near)
+    Distances(const Problem& p, const Buckets& near, const std::vector<Placed>& obstacles)
         : minX_(p.minX), minZ_(p.minZ), nx_(static_cast<int>((p.maxX - p.minX) / kSize) + 1),
           nz_(static_cast<int>((p.maxZ - p.minZ) / kSize) + 1),
           d_(static_cast<size_t>(nx_ * nz_), std::numeric_limits<float>::infinity()) {
@@ -152,10 +176,10 @@ public:
             for (int iz = 0; iz < nz_; ++iz) {
                 const float x = minX_ + (static_cast<float>(ix) + 0.5f) * kSize;
                 const float z = minZ_ + (static_cast<float>(iz) + 0.5f) * kSize;
-                const Box dot{x, z, 0, grow, grow};
+                const Placed dot(Box{x, z, 0, grow, grow});
                 blocked[static_cast<size_t>(ix * nz_ + iz)] =
                     near.Any(x - grow, z - grow, x + grow, z + grow,
-                             [&](int i) { return Overlaps(dot, p.obstacles[static_cast<size_t>(i)]); });
+                             [&](int i) { return Overlaps(dot, obstacles[static_cast<size_t>(i)]); });
             }
         using Item = std::pair<float, int>;
         std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
@@ -205,7 +229,7 @@ class Search {
 public:
     explicit Search(const Problem& p)
         : p_(p), margin_(p.margin), near_(p.obstacles, p.minX - 10, p.minZ - 10, p.maxX + 10, p.maxZ + 10),
-          distances_(p, near_) {
+          obstacles_(p.obstacles.begin(), p.obstacles.end()), distances_(p, near_, obstacles_) {
         // Standing too close to something already (just let go by a lift, say), it keeps what room it has.
         for (float m : {p.margin, 0.2f, 0.1f, 0.05f, 0.0f}) {
             margin_ = std::min(p.margin, m);
@@ -281,14 +305,14 @@ private:
     }
 
     bool Clear(const Pose& q) const {
-        const Box body = Footprint(q, p_.halfWidth, p_.halfLength, margin_);
-        float xs[4], zs[4];
-        Corners(body, xs, zs);
+        const Placed body(Footprint(q, p_.halfWidth, p_.halfLength, margin_));
+        const float* xs = body.xs;
+        const float* zs = body.zs;
         for (int i = 0; i < 4; ++i)
             if (xs[i] < p_.minX || xs[i] > p_.maxX || zs[i] < p_.minZ || zs[i] > p_.maxZ) return false;
         return !near_.Any(*std::min_element(xs, xs + 4), *std::min_element(zs, zs + 4),
                           *std::max_element(xs, xs + 4), *std::max_element(zs, zs + 4),
-                          [&](int i) { return Overlaps(body, p_.obstacles[static_cast<size_t>(i)]); });
+                          [&](int i) { return Overlaps(body, obstacles_[static_cast<size_t>(i)]); });
     }
 
     bool Parked(const Pose& q) const {
@@ -334,6 +358,7 @@ private:
     const Problem& p_;
     float margin_;
     Buckets near_;
+    std::vector<Placed> obstacles_; // the problem's, placed
     Distances distances_;
     std::vector<Node> nodes_;
     std::priority_queue<Open> open_;
@@ -347,17 +372,7 @@ Box Footprint(const Pose& pose, float halfWidth, float halfLength, float margin)
 }
 
 bool Overlaps(const Box& a, const Box& b) {
-    // Separating axes: the two sides of each box.
-    for (const Box* box : {&a, &b}) {
-        const float s = std::sin(box->yaw), c = std::cos(box->yaw);
-        for (const auto& [ax, az] : {std::pair<float, float>{c, -s}, std::pair<float, float>{s, c}}) {
-            float alo, ahi, blo, bhi;
-            Project(a, ax, az, &alo, &ahi);
-            Project(b, ax, az, &blo, &bhi);
-            if (ahi <= blo || bhi <= alo) return false;
-        }
-    }
-    return true;
+    return Overlaps(Placed(a), Placed(b));
 }
 
 bool Inside(const Box& inner, const Box& outer, float slack) {
