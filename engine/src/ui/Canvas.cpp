@@ -63,7 +63,9 @@ Vector2 Canvas::ScreenSize() {
 
 std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {
     std::vector<Canvas*> out;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+    // From the world's list of canvases, not a walk over the scene: every hit test asks (each click
+    // and drag, the screen audit). The sort below puts them in draw order whatever order they come in.
+    for (Canvas* c : world.ObjectsOfType<Canvas>())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

@@ -22,7 +22,7 @@ class Graphic;
 // Canvases nested in another canvas's tree are drawn as part of it. The renderer draws root canvases
 // in sortingOrder, then in creation order; inside a canvas, parents before children and children in
 // sibling order, so later elements are on top.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class ScaleMode { MatchWidthOrHeight, Expand };
 
