@@ -726,8 +726,10 @@ float Autopilot::TrafficRoundCorner(const Car& car, const Vector3& corner, const
         corner + out * ((on - back) / 2) + Vector3(0, car.entity->transform.position().y + 0.75f, 0);
     const Vector3 half(car.halfWidth + 0.5f, 1.5f, (on + back) / 2);
     const int trafficLayer = engine::LayerMask::NameToLayer("TrafficCar");
+    if (trafficLayer < 0) return kFar;
+    // Only traffic counts here, so only the traffic's layer is asked for.
     for (engine::Collider* c : engine::Physics::OverlapBox(center, half, engine::QuaternionLookRotation(out),
-                                                           engine::LayerMask::kEverything)) {
+                                                           1u << static_cast<uint32_t>(trafficLayer))) {
         Entity* e = c ? c->entity() : nullptr;
         if (!e || e->layer != trafficLayer || e->IsChildOf(car.entity)) continue;
         // One standing to let this car by is no reason to wait.

@@ -243,6 +243,7 @@ public:
         best_[Key(p_.start)] = 0;
         if (Parked(p_.start)) return Settle(0, {});
         int expansions = 0;
+        std::vector<Step> arc; // the arc being tried, its room kept from one to the next
         while (!open_.empty() && expansions < p_.maxExpansions) {
             const auto [f, index] = open_.top();
             open_.pop();
@@ -253,7 +254,7 @@ public:
             for (bool reverse : {false, true}) {
                 if (reverse && !p_.allowReverse) continue;
                 for (int s = 0; s < 5; ++s) {
-                    std::vector<Step> arc;
+                    arc.clear();
                     bool blocked = false, parked = false;
                     Pose q = node.pose;
                     const float k = kSteers[s] / p_.turnRadius;
