@@ -453,7 +453,7 @@ bool RegisterCityData(const std::string& dir) {
         return false;
     }
     std::string why;
-    data->roads = traffic::RoadGraph::FromJson(GraphMaker(*data).Make().dump(), &why);
+    data->roads = traffic::RoadGraph::FromDocument(GraphMaker(*data).Make(), &why);
     if (!data->roads) {
         engine::Log::Error("Content: " + path + ": its road graph is broken: " + why);
         return false;

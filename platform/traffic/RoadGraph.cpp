@@ -46,8 +46,16 @@ std::shared_ptr<RoadGraph> RoadGraph::FromJson(const std::string& text, std::str
              "a road graph is nested more than " + std::to_string(engine::kMaxJsonNesting) + " levels deep");
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("lanes") || !j["lanes"].is_array()) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        Fail(error, "a road graph is an object with a \"lanes\" list");
+        return nullptr;
+    }
+    return FromDocument(j, error);
+}
+
+std::shared_ptr<RoadGraph> RoadGraph::FromDocument(const nlohmann::json& j, std::string* error) {
+    if (!j.is_object() || !j.contains("lanes") || !j["lanes"].is_array()) {
         Fail(error, "a road graph is an object with a \"lanes\" list");
         return nullptr;
     }

@@ -4,6 +4,8 @@
 
 #include "engine/Math.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,9 @@ class RoadGraph {
 public:
     // nullptr with a reason for malformed data.
     static std::shared_ptr<RoadGraph> FromJson(const std::string& text, std::string* error = nullptr);
+    // The same from a document already in hand (a graph made in code), without writing it out as
+    // text and reading it back.
+    static std::shared_ptr<RoadGraph> FromDocument(const nlohmann::json& doc, std::string* error = nullptr);
     static std::shared_ptr<RoadGraph> FromFile(const std::string& path, std::string* error = nullptr);
 
     const std::vector<Lane>& lanes() const { return lanes_; }
