@@ -124,7 +124,7 @@ void BlitRenderer::Blit(GLuint source, bool pointFilter, GlTargets::Target& dst,
     glUniform4f(program->Location("uUvRect"), r[0], r[1], r[2], r[3]);
     if (material && program != &copy_) Apply(*program, *material);
     glBindVertexArray(vao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4); // the fan of the full-picture program
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }

@@ -1,6 +1,8 @@
 // Desktop: SDL start-up, the GL context, hooking a world up, and the frame loop.
 #include "sdl_gl/Desktop.h"
 
+#include "PassTimes.h"
+
 #include "sdl_gl/PngFile.h"
 
 #include "engine/Application.h"
@@ -263,7 +265,10 @@ int Desktop::Run(engine::World& world, const RunOptions& o, std::ostream& out) {
         auto now = Clock::now();
         double measured = std::chrono::duration<double>(now - last).count();
         last = now;
-        if (bench && frames == kBenchWarmupFrames) cpuStart = std::clock();
+        if (bench && frames == kBenchWarmupFrames) {
+            cpuStart = std::clock();
+            PassTimes::Get().Reset();
+        }
         if (bench && frames > kBenchWarmupFrames) times.Add(measured * 1000.0);
         if (bench && static_cast<int>(times.count()) >= o.benchFrames) break;
         double dt = o.fixedStep > 0 ? o.fixedStep : std::min(measured, kMaxFrameSeconds);
@@ -277,6 +282,8 @@ int Desktop::Run(engine::World& world, const RunOptions& o, std::ostream& out) {
             world.Frame(dt);
         }
         Swap();
+        PassTimes::Get().Mark("swap");
+        PassTimes::Get().EndFrame();
         gameSeconds += dt;
         ++frames;
         if (screenshot && gameSeconds + 1e-9 >= o.screenshotAfter) {

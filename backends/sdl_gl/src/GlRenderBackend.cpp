@@ -4,6 +4,7 @@
 #include "BlitRenderer.h"
 #include "ComputeRunner.h"
 #include "GlTargets.h"
+#include "PassTimes.h"
 #include "PrimitiveMeshes.h"
 #include "SceneRenderer.h"
 #include "TextCache.h"
@@ -63,7 +64,11 @@ struct GlRenderBackend::Impl {
     GlRenderBackend::Stats lastFrame;
     // The last pass: the 3D picture into the window (or the kept picture) with its edges smoothed.
     GlProgram present;
-    GLint presentTexel = -1, presentSmooth = -1, presentUv = -1;
+    GLint presentTexel = -1, presentUv = -1;
+    // The plain copy (blowing the picture up): a program of its own, since a software renderer runs
+    // both sides of a branch and the smoothing's fetches would cost every pixel.
+    GlProgram copy;
+    GLint copyUv = -1;
     GLuint presentVao = 0;
     // The kept picture (screenshots and tests): what the window shows, UI included.
     GLuint keptTexture = 0, keptFbo = 0;
@@ -105,11 +110,15 @@ struct GlRenderBackend::Impl {
 
     // Draws `texture` (w x h) over the bound framebuffer's viewport, smoothing its edges when asked.
     void DrawPresent(GLuint texture, int w, int h, bool smooth) {
-        present.Use();
-        glUniform4f(presentUv, 0, 0, 1, 1);
-        glUniform2f(presentTexel, 1.0f / static_cast<float>(std::max(w, 1)),
-                    1.0f / static_cast<float>(std::max(h, 1)));
-        glUniform1i(presentSmooth, smooth ? 1 : 0);
+        if (smooth) {
+            present.Use();
+            glUniform4f(presentUv, 0, 0, 1, 1);
+            glUniform2f(presentTexel, 1.0f / static_cast<float>(std::max(w, 1)),
+                        1.0f / static_cast<float>(std::max(h, 1)));
+        } else {
+            copy.Use();
+            glUniform4f(copyUv, 0, 0, 1, 1);
+        }
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDisable(GL_BLEND);
@@ -117,7 +126,7 @@ struct GlRenderBackend::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(presentVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4); // the fan of the full-picture program
         glBindVertexArray(0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
@@ -183,10 +192,13 @@ bool GlRenderBackend::Init(std::string* error) {
     if (!m.blit.Init(error)) return false;
     if (!m.present.Build(glsl::kFullscreenVertex, glsl::kPresentFragment, error)) return false;
     m.presentTexel = m.present.Location("uTexel");
-    m.presentSmooth = m.present.Location("uSmooth");
     m.presentUv = m.present.Location("uUvRect");
     m.present.Use();
     glUniform1i(m.present.Location("_MainTex"), 0);
+    if (!m.copy.Build(glsl::kFullscreenVertex, glsl::kCopyFragment, error)) return false;
+    m.copyUv = m.copy.Location("uUvRect");
+    m.copy.Use();
+    glUniform1i(m.copy.Location("_MainTex"), 0);
     glGenVertexArrays(1, &m.presentVao);
     if (softwareRenderer()) m.scene->SetShadowScale(0.5f);
     m.compute = std::make_unique<ComputeRunner>(m.targets, m.blit);
@@ -220,6 +232,7 @@ void GlRenderBackend::SetDrawableSize(int width, int height) {
 void GlRenderBackend::DrawScene(engine::World& world, const engine::Camera& camera,
                                 engine::RenderTexture& target) {
     Impl& m = *impl_;
+    PassTimes::Get().Mark(m.meshDraws == 0 && m.meshCalls == 0 ? "game" : "engine");
     GlTargets::Target& t = m.targets.Get(target, true);
     const bool screen = IsScreen(target);
     if (screen) m.screenDrawn = true;
@@ -269,6 +282,7 @@ void GlRenderBackend::Blit(const engine::RenderTexture& source, engine::RenderTe
                            const engine::Material* material) {
     Impl& m = *impl_;
     if (&source == &destination) return;
+    PassTimes::Get().Mark("engine");
     GlTargets::Target* src = m.targets.Find(source);
     if (src) m.targets.Resolve(*src);
     GlTargets::Target& dst = m.targets.Get(destination);
@@ -290,6 +304,7 @@ void GlRenderBackend::Blit(const engine::RenderTexture& source, engine::RenderTe
     }
     dst.low.newer = false; // the whole picture was replaced
     dst.low.older = true;
+    PassTimes::Get().Mark("blit");
 }
 
 void GlRenderBackend::Dispatch(engine::ComputeShader& program,
@@ -301,6 +316,7 @@ void GlRenderBackend::Dispatch(engine::ComputeShader& program,
 
 void GlRenderBackend::Present(const engine::RenderTexture& screen) {
     Impl& m = *impl_;
+    PassTimes::Get().Mark("engine");
     GlTargets::Target& t = m.targets.Get(screen);
     m.screenId = screen.id();
     const int dw = m.drawableWidth > 0 ? m.drawableWidth : t.width;
@@ -323,6 +339,7 @@ void GlRenderBackend::Present(const engine::RenderTexture& screen) {
         m.DrawPresent(picture, pw, ph, true);
         picture = m.smoothTexture;
         smoothHere = false;
+        PassTimes::Get().Mark("present.fxaa");
     }
     const GLuint into = m.keepPicture ? m.Kept(t.width, t.height) : 0;
     const int iw = m.keepPicture ? t.width : dw, ih = m.keepPicture ? t.height : dh;
@@ -335,7 +352,9 @@ void GlRenderBackend::Present(const engine::RenderTexture& screen) {
     } else {
         m.DrawPresent(picture, pw, ph, smoothHere);
     }
+    PassTimes::Get().Mark("present");
     if (w) m.ui->Draw(*w, t.width, t.height);
+    PassTimes::Get().Mark("ui");
     if (m.keepPicture) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, into);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -344,6 +363,7 @@ void GlRenderBackend::Present(const engine::RenderTexture& screen) {
                           (dw == iw && dh == ih) ? GL_NEAREST : GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    PassTimes::Get().Mark("kept");
 
     m.text.EndFrame(kTextIdleFrames);
     m.targets.Collect(kTargetIdleFrames);

@@ -1,6 +1,8 @@
 // PrimitiveMeshes: generating the built-in shapes and uploading them.
 #include "PrimitiveMeshes.h"
 
+#include "PassTimes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -230,6 +232,7 @@ void DrawInstancedRange(const GpuMesh& m, uint32_t firstIndex, uint32_t indexCou
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, baseST)));
     glVertexAttribPointer(kSurfaceAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(MeshInstance, surface)));
+    PassTimes::Get().Triangles(static_cast<double>(indexCount / 3) * count);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<void*>(static_cast<size_t>(firstIndex) * sizeof(uint32_t)),
                             count);

@@ -7,6 +7,7 @@
 // - Draw
 #include "SceneRenderer.h"
 
+#include "PassTimes.h"
 #include "ShaderSources.h"
 
 #include "engine/Entity.h"
@@ -844,6 +845,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
     callCount_ = 0;
+    PassTimes::Get().Mark("scene.collect");
 
     if (drawShadowMap) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadow_.fbo);
@@ -868,6 +870,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         glViewport(x0, y0, vw, vh);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x0, y0, vw, vh);
+        PassTimes::Get().Mark("scene.shadow");
     }
     if (shadows) {
         glActiveTexture(GL_TEXTURE1);
@@ -935,12 +938,14 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         }
     };
     drawBatches(0, transparentFrom);
+    PassTimes::Get().Mark("scene.opaque");
     if (drawSky) {
         // After the opaque meshes: the depth test leaves the sky only where nothing stands.
         DrawSky(*skybox, proj, view, -lightDir, lightColor, time);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
+        PassTimes::Get().Mark("scene.sky");
     }
     if (transparentFrom < batches.size()) {
         glEnable(GL_BLEND);
@@ -949,10 +954,12 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         drawBatches(transparentFrom, batches.size());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        PassTimes::Get().Mark("scene.transparent");
     }
     // Particles last: see-through, depth-tested against everything, writing no depth.
     particleCount_ = particles_.Draw(world, camera, viewProj, view);
     callCount_ += particles_.lastCallCount();
+    PassTimes::Get().Mark("scene.particles");
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

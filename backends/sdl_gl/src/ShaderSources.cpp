@@ -308,12 +308,10 @@ const char* const kPresentFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D _MainTex;
 uniform vec2 uTexel;    // one source pixel in texture coordinates
-uniform int uSmooth;    // 0 a plain copy
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
     vec3 m = texture(_MainTex, vUv).rgb;
-    if (uSmooth == 0) { fragColor = vec4(m, 1.0); return; }
     vec3 nw = texture(_MainTex, vUv + vec2(-0.5, 0.5) * uTexel).rgb;
     vec3 ne = texture(_MainTex, vUv + vec2(0.5, 0.5) * uTexel).rgb;
     vec3 sw = texture(_MainTex, vUv + vec2(-0.5, -0.5) * uTexel).rgb;
@@ -619,11 +617,13 @@ void main() {
 }
 )";
 
+// The viewport's four corners as a fan, (0,0) (1,0) (1,1) (0,1): llvmpipe fills an upright fan as
+// one rectangle, which copies a picture about a tenth faster than the one big triangle over it.
 const char* const kFullscreenVertex = R"(#version 330 core
 uniform vec4 uUvRect; // the part of the source drawn over the viewport: x, y, width, height
 out vec2 vUv;
 void main() {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vec2 p = vec2(((gl_VertexID + 1) >> 1) & 1, gl_VertexID >> 1);
     vUv = uUvRect.xy + p * uUvRect.zw;
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
