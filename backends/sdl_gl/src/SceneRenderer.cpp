@@ -783,6 +783,14 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             return Batch{it.key,      it.mesh,          it.firstIndex, it.indexCount, it.texture,
                          it.mirrored, instances.size(), count,         single};
         };
+        // Kinds together, near ones first within a kind: a software renderer pays far more for
+        // switching programs between calls (a tenth of a millisecond each) than the depth test
+        // saves by drawing strictly front to back.
+        auto keyOf = [&](int g) {
+            return g < 0 ? opaque[static_cast<size_t>(-1 - g)].key
+                         : groupItems[static_cast<size_t>(g)][0]->key;
+        };
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keyOf(a) < keyOf(b); });
         for (int g : order) {
             if (g < 0) {
                 const DrawItem& it = opaque[static_cast<size_t>(-1 - g)];
