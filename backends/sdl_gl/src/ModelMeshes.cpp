@@ -77,6 +77,17 @@ const GpuMesh& ModelMeshes::Get(const std::shared_ptr<engine::Mesh>& mesh) {
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(m.indices.size());
     g.boundingRadius = m.boundingRadius;
+    if (!m.vertices.empty()) {
+        auto closed = [&](uint32_t first, uint32_t count) {
+            if (first + static_cast<size_t>(count) <= m.indices.size() &&
+                TrianglesClosed(m.vertices.data(), sizeof(engine::Vector3), m.indices.data(), first, count))
+                g.closedRanges.emplace_back(first, count);
+        };
+        closed(0, static_cast<uint32_t>(m.indices.size()));
+        for (const engine::SubMesh& part : m.subMeshes)
+            if (part.firstIndex != 0 || part.indexCount != m.indices.size())
+                closed(part.firstIndex, part.indexCount);
+    }
     return g;
 }
 

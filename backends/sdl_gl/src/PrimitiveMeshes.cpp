@@ -5,9 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace sdl_gl {
 namespace {
+
+// Corners welded by position, for telling whether a mesh is closed.
+struct WeldedCornerHash {
+    size_t operator()(const glm::ivec3& v) const {
+        return (static_cast<size_t>(static_cast<uint32_t>(v.x)) * 73856093u) ^
+               (static_cast<size_t>(static_cast<uint32_t>(v.y)) * 19349663u) ^
+               (static_cast<size_t>(static_cast<uint32_t>(v.z)) * 83492791u);
+    }
+};
 
 constexpr float kMeshPi = 3.14159265358979f;
 // Few enough that a city of cars and poles stays cheap on a software renderer.
@@ -156,6 +166,44 @@ MeshData Quad() {
 
 } // namespace
 
+bool GpuMesh::Closed(uint32_t firstIndex, uint32_t count) const {
+    for (const auto& [first, n] : closedRanges)
+        if (first == firstIndex && n == count) return true;
+    return false;
+}
+
+bool TrianglesClosed(const glm::vec3* positions, size_t positionStride, const uint32_t* indices, size_t first,
+                     size_t count) {
+    if (count < 12) return false; // nothing closed has fewer than four triangles
+    auto at = [&](uint32_t i) {
+        return *reinterpret_cast<const glm::vec3*>(reinterpret_cast<const char*>(positions) +
+                                                   static_cast<size_t>(i) * positionStride);
+    };
+    // Corners welded by position (to a tenth of a millimetre), then every directed edge counted:
+    // a closed surface meets each edge once each way.
+    std::unordered_map<glm::ivec3, uint32_t, WeldedCornerHash> welded;
+    auto corner = [&](uint32_t i) {
+        const glm::vec3 p = at(i) * 1e4f;
+        const glm::ivec3 key(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)),
+                             static_cast<int>(std::lround(p.z)));
+        return welded.try_emplace(key, static_cast<uint32_t>(welded.size())).first->second;
+    };
+    std::unordered_map<uint64_t, int> edges;
+    for (size_t t = first; t + 3 <= first + count; t += 3) {
+        const uint32_t c[3] = {corner(indices[t]), corner(indices[t + 1]), corner(indices[t + 2])};
+        if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2]) continue; // a sliver closes nothing
+        for (int e = 0; e < 3; ++e) {
+            const uint32_t a = c[e], b = c[(e + 1) % 3];
+            // +1 for a to b, -1 for b to a, on the edge's one key.
+            const uint64_t key = a < b ? (uint64_t{a} << 32 | b) : (uint64_t{b} << 32 | a);
+            edges[key] += a < b ? 1 : -1;
+        }
+    }
+    for (const auto& [key, n] : edges)
+        if (n != 0) return false;
+    return !edges.empty();
+}
+
 MeshData BuildPrimitive(engine::PrimitiveType type) {
     switch (type) {
     case engine::PrimitiveType::Cube:
@@ -204,6 +252,9 @@ PrimitiveMeshes::PrimitiveMeshes() {
         glBindVertexArray(0);
         m.indexCount = static_cast<GLsizei>(d.indices.size());
         m.boundingRadius = d.boundingRadius;
+        if (TrianglesClosed(&d.vertices[0].position, sizeof(MeshVertex), d.indices.data(), 0,
+                            d.indices.size()))
+            m.closedRanges.emplace_back(0, static_cast<uint32_t>(d.indices.size()));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace sdl_gl {
@@ -34,7 +35,17 @@ struct GpuMesh {
     GLuint ebo = 0;
     GLsizei indexCount = 0;
     float boundingRadius = 0;
+    // The index ranges (the whole mesh, each sub-mesh) whose triangles close round a solid: every
+    // edge of one is met the other way by another. The shadow map draws only the back faces of
+    // those; an open shell (a car body with no inside, a sheet) needs both.
+    std::vector<std::pair<uint32_t, uint32_t>> closedRanges;
+    bool Closed(uint32_t firstIndex, uint32_t count) const;
 };
+
+// Whether the triangles of indices [first, first + count) are closed, their corners matched by
+// position (a seam's split corners count as one).
+bool TrianglesClosed(const glm::vec3* positions, size_t positionStride, const uint32_t* indices, size_t first,
+                     size_t count);
 
 // The vertex colour attribute; meshes without colours read its generic value, white.
 constexpr GLuint kColorAttribute = 13;

@@ -132,7 +132,8 @@ struct DrawItem {
     bool mirrored;
     int lights[4]; // indices of the point lights reaching it, nearest first
     int lightCount;
-    bool caster; // casts into the shadow map
+    bool caster;  // casts into the shadow map
+    bool scenery; // a copy of MeshInstances: casts with its back faces, closed or not
 };
 
 // A run of instances drawn in one call.
@@ -559,7 +560,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
     // the triangles and one draw whatever its materials.
     auto collect = [&](engine::MeshRenderer* mr, const engine::MeshFilter* filter,
                        const std::shared_ptr<engine::Mesh>* meshPtr, const glm::mat4& model,
-                       const std::shared_ptr<engine::Mesh>* lowMesh = nullptr) {
+                       const std::shared_ptr<engine::Mesh>* lowMesh = nullptr, bool scenery = false) {
         const engine::Mesh* asset = meshPtr ? meshPtr->get() : nullptr;
         if (asset && (asset->subMeshes.empty() || asset->vertices.empty())) return;
         const glm::vec3 s(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -588,6 +589,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             return;
         }
         if (asset) gpu = &models_.Get(*meshPtr);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const bool castLow = castsHere && lowMesh && *lowMesh && !(*lowMesh)->indices.empty();
         if (castLow) {
             DrawItem item{};
@@ -595,10 +597,11 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             item.firstIndex = 0;
             item.indexCount = static_cast<uint32_t>((*lowMesh)->indices.size());
             item.model = model;
+            item.mirrored = mirrored;
             item.caster = true;
+            item.scenery = scenery;
             castersOnly.push_back(item);
         }
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         const float distance = glm::length(centre - eye);
         const bool receives = shadows && glm::length(glm::vec2(centre.x, centre.z) -
                                                      glm::vec2(shadow_.centre.x, shadow_.centre.z)) <
@@ -646,7 +649,9 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                     item.indexCount =
                         asset ? asset->subMeshes[part].indexCount : static_cast<uint32_t>(gpu->indexCount);
                     item.model = model;
+                    item.mirrored = mirrored;
                     item.caster = true;
+                    item.scenery = scenery;
                     castersOnly.push_back(item);
                 }
                 continue;
@@ -680,7 +685,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                           mirrored,
                           {0, 0, 0, 0},
                           0,
-                          caster};
+                          caster,
+                          scenery};
             if (lit) {
                 if (lightCount < 0) reach();
                 item.lightCount = lightCount;
@@ -709,7 +715,7 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                     continue;
                 }
                 collect(mr, nullptr, far2 >= 0 && d2 > far2 ? &copies->farMesh : &copies->mesh, placed,
-                        copies->farMesh ? &copies->farMesh : nullptr);
+                        copies->farMesh ? &copies->farMesh : nullptr, true);
             }
             continue;
         }
@@ -732,6 +738,8 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         uint32_t firstIndex, indexCount;
         size_t first;
         int count;
+        bool mirrored;
+        bool twoSided; // both faces cast: a shell open inside (a car's body) or a single sheet
     };
     std::vector<CasterBatch> casterBatches;
     auto groupOf = [](const DrawItem& it) {
@@ -814,19 +822,25 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             struct CasterKey {
                 const GpuMesh* mesh;
                 uint32_t firstIndex;
+                bool mirrored;
+                bool twoSided;
                 bool operator==(const CasterKey&) const = default;
             };
             struct CasterHash {
                 size_t operator()(const CasterKey& k) const {
                     return std::hash<const void*>()(k.mesh) ^
-                           (static_cast<size_t>(k.firstIndex) * 0x9e3779b97f4a7c15ull);
+                           (static_cast<size_t>(k.firstIndex * 4 + (k.mirrored ? 1 : 0) +
+                                                (k.twoSided ? 2 : 0)) *
+                            0x9e3779b97f4a7c15ull);
                 }
             };
             std::unordered_map<CasterKey, std::vector<const DrawItem*>, CasterHash> byMesh;
             std::vector<CasterKey> casterOrder;
             auto take = [&](const DrawItem& it) {
                 if (!it.caster) return;
-                auto [c, fresh] = byMesh.try_emplace(CasterKey{it.mesh, it.firstIndex});
+                auto [c, fresh] = byMesh.try_emplace(
+                    CasterKey{it.mesh, it.firstIndex, it.mirrored,
+                              !it.scenery && !it.mesh->Closed(it.firstIndex, it.indexCount)});
                 if (fresh) casterOrder.push_back(c->first);
                 c->second.push_back(&it);
             };
@@ -834,10 +848,15 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
                 take(it);
             for (const DrawItem& it : castersOnly)
                 take(it);
+            // Each way of facing together: switching it between calls costs the software renderer.
+            std::stable_sort(casterOrder.begin(), casterOrder.end(),
+                             [&](const CasterKey& a, const CasterKey& b) {
+                                 return std::pair(a.twoSided, a.mirrored) < std::pair(b.twoSided, b.mirrored);
+                             });
             for (const CasterKey& k : casterOrder) {
                 const auto& items = byMesh[k];
                 casterBatches.push_back({k.mesh, k.firstIndex, items[0]->indexCount, instances.size(),
-                                         static_cast<int>(items.size())});
+                                         static_cast<int>(items.size()), k.mirrored, k.twoSided});
                 for (const DrawItem* it : items) {
                     MeshInstance in{};
                     in.model = it->model;
@@ -863,17 +882,26 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);
+        // A closed shape casts with only its faces turned away from the sun: its far side stands
+        // where its near side does, so the map holds the same shadow for half the triangles and
+        // texels. So does scenery: a building or a tree open underneath still has its far walls
+        // between the sun and the ground. An open shell that moves (a car's body has no inside, and
+        // its roof must shade its seats) or a sheet casts with both faces.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         shadowProgram_.Use();
         glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, &shadow_.viewProj[0][0]);
         for (const CasterBatch& b : casterBatches) {
+            if (b.twoSided) glDisable(GL_CULL_FACE);
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
             DrawInstancedRange(*b.mesh, b.firstIndex, b.indexCount, instanceBuffer_,
                                b.first * sizeof(MeshInstance), b.count);
             ++callCount_;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
         glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glViewport(x0, y0, vw, vh);
         glEnable(GL_SCISSOR_TEST);
