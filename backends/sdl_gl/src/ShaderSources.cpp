@@ -410,12 +410,13 @@ uniform vec2 uOrigin;   // where the quad's (0,0) corner lands, pixels from the 
 uniform vec2 uAxisX;    // the quad's u edge, pixels
 uniform vec2 uAxisY;    // the quad's v edge, pixels
 uniform vec4 uUvRect;   // texture coordinates of the quad's corners: u0 v0 u1 v1
+uniform vec4 uPart;     // the part of the quad drawn, in its own 0..1 square: x0 y0 x1 y1
 out vec2 vLocal;
 out vec2 vTex;
 void main() {
     // The corners as a fan, (0,0) (1,0) (1,1) (0,1): llvmpipe fills an upright four-corner fan as
     // one rectangle, which costs it clearly less per pixel than the two triangles of a strip.
-    vec2 c = vec2(((gl_VertexID + 1) >> 1) & 1, gl_VertexID >> 1);
+    vec2 c = mix(uPart.xy, uPart.zw, vec2(((gl_VertexID + 1) >> 1) & 1, gl_VertexID >> 1));
     vec2 p = uOrigin + c.x * uAxisX + c.y * uAxisY;
     vLocal = c;
     vTex = mix(uUvRect.xy, uUvRect.zw, c);

@@ -90,6 +90,7 @@ bool UiRenderer::Init(std::string* error) {
         p.axisX = L("uAxisX");
         p.axisY = L("uAxisY");
         p.uvRect = L("uUvRect");
+        p.part = L("uPart");
         p.color = L("uColor");
         p.sizePx = L("uSizePx");
         p.radiusPx = L("uRadiusPx");
@@ -104,6 +105,7 @@ bool UiRenderer::Init(std::string* error) {
         p.tex = L("uTex");
         p.program.Use();
         glUniform4f(p.uvRect, 0, 0, 1, 1);
+        glUniform4f(p.part, 0, 0, 1, 1);
         glUniform1i(p.tex, 0);
     }
     glGenVertexArrays(1, &vao_);
@@ -422,10 +424,30 @@ void UiRenderer::SetClip(const Clip& c) {
 }
 
 void UiRenderer::Emit(const Quad& q) {
+    // A rounded rectangle (a button, a card, their shadows) is its plain colour everywhere but a
+    // band along its edge: the inside goes as a plain rectangle, which the software renderer fills
+    // several times faster than it works out the shape's edge, and only the band as the shape.
+    const float w = glm::length(q.axisX), h = glm::length(q.axisY);
+    const float band = std::max({q.radiusPx, 0.5f * std::max(q.softPx, 1.0f), q.rimPx + 0.5f}) + 1.0f;
+    if (q.shape == 1 && q.fillMethod < 0 && w > 2 * band && h > 2 * band) {
+        const float bx = band / w, by = band / h;
+        Draw(q, 0, {bx, by, 1 - bx, 1 - by});
+        Draw(q, 1, {0, 0, 1, by});
+        Draw(q, 1, {0, 1 - by, 1, 1});
+        Draw(q, 1, {0, by, bx, 1 - by});
+        Draw(q, 1, {1 - bx, by, 1, 1 - by});
+        ++quads_;
+        return;
+    }
+    Draw(q, q.shape, {0, 0, 1, 1});
+    ++quads_;
+}
+
+void UiRenderer::Draw(const Quad& q, int shape, const glm::vec4& part) {
     const bool filled = q.fillMethod >= 0;
-    Program* p = Use(q.shape, filled);
+    Program* p = Use(shape, filled);
     // A plain opaque rectangle replaces what is under it: no need to read it back for blending.
-    const bool blend = q.shape != 0 || filled || q.color.a < 0.999f;
+    const bool blend = shape != 0 || filled || q.color.a < 0.999f;
     if (blend != blending_) {
         blending_ = blend;
         if (blend)
@@ -433,19 +455,20 @@ void UiRenderer::Emit(const Quad& q) {
         else
             glDisable(GL_BLEND);
     }
+    glUniform4f(p->part, part.x, part.y, part.z, part.w);
     glUniform2f(p->origin, q.origin.x, q.origin.y);
     glUniform2f(p->axisX, q.axisX.x, q.axisX.y);
     glUniform2f(p->axisY, q.axisY.x, q.axisY.y);
     glUniform4f(p->color, q.color.r, q.color.g, q.color.b, q.color.a);
-    if (q.shape == 1 || q.shape == 2 || q.shape == 4)
+    if (shape == 1 || shape == 2 || shape == 4)
         glUniform2f(p->sizePx, glm::length(q.axisX), glm::length(q.axisY));
-    if (q.shape == 1) {
+    if (shape == 1) {
         glUniform1f(p->radiusPx, q.radiusPx);
         glUniform1f(p->rimPx, q.rimPx);
         glUniform1f(p->softPx, q.softPx);
         if (q.rimPx > 0) glUniform4f(p->rimColor, q.rimColor.r, q.rimColor.g, q.rimColor.b, q.rimColor.a);
     }
-    if (q.shape == 4) {
+    if (shape == 4) {
         glUniform1i(p->glyph, q.glyph);
         glUniform4f(p->rimColor, q.rimColor.r, q.rimColor.g, q.rimColor.b, q.rimColor.a);
     }
@@ -457,7 +480,6 @@ void UiRenderer::Emit(const Quad& q) {
     }
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4); // see the corner order in the quad program
-    ++quads_;
 }
 
 } // namespace sdl_gl

@@ -83,6 +83,8 @@ private:
     // A quad covering a rectangle of local units.
     Quad LocalQuad(const Placement& p, const engine::Rect& r, const engine::Color& c) const;
     void Emit(const Quad& q);
+    // Draws the part [x0, x1] x [y0, y1] of the quad's own 0..1 square.
+    void Draw(const Quad& q, int shape, const glm::vec4& part);
     void SetClip(const Clip& c);
     const SpriteLook& LookOf(const std::string& sprite);
 
@@ -90,8 +92,8 @@ private:
     static constexpr int kShapes = 5;
     struct Program {
         GlProgram program;
-        GLint screen, origin, axisX, axisY, uvRect, color, sizePx, radiusPx, rimPx, rimColor, softPx, glyph,
-            fillMethod, fillAmount, fillOrigin, fillClockwise, tex;
+        GLint screen, origin, axisX, axisY, uvRect, part, color, sizePx, radiusPx, rimPx, rimColor, softPx,
+            glyph, fillMethod, fillAmount, fillOrigin, fillClockwise, tex;
     };
     Program* Use(int shape, bool filled);
 
