@@ -64,6 +64,8 @@ constexpr float kHorizonHaze = 0.0016f;
 // Street lamps lit at once at most, the ones nearest the camera, and how far off they count.
 constexpr int kMaxLamps = 12;
 constexpr float kLampReach = 140;
+// Objects whose width in the view is below this many pixels are not drawn.
+constexpr float kSmallestPixels = 1.5f;
 
 // The shadow map's size and reach (metres from its centre) for each quality level; 0: no shadows.
 struct ShadowQuality {
@@ -554,6 +556,11 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
         fogColor = Rgb(bg);
     }
     fogDensity += kHorizonHaze * std::clamp(600.0f / std::max(camera.farClipPlane, 100.0f), 0.5f, 1.5f);
+    // Pixels a metre across covers one metre from the camera, for telling things too small to see.
+    const float pixelsPerMetre =
+        camera.orthographic
+            ? 0.0f
+            : static_cast<float>(vh) / (2 * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
     std::vector<DrawItem> opaque, transparent, castersOnly;
     // One object: a shape (meshPtr null) or a mesh asset placed by `model`, one item per sub-mesh.
     // `lowMesh`, when given, is the object's far look: its shadow is cast with that, a fraction of
@@ -581,6 +588,14 @@ void SceneRenderer::Draw(engine::World& world, const engine::Camera& camera, GlT
             height = WorldHeight(model, PrimitiveExtent(filter->primitive));
         }
         const bool flat = height < 0.12f;
+        // Something far off that would cover less than a pixel or two of this view (a traffic
+        // light's lamp down the street, a pedestrian's arm) is not drawn, nor is its shadow, which
+        // is as small: the software renderer pays for every triangle, seen or not.
+        if (pixelsPerMetre > 0 && 2 * radius * pixelsPerMetre <
+                                      kSmallestPixels * std::max(glm::length(centre - eye) - radius, 0.01f)) {
+            ++culledCount_;
+            return;
+        }
         const bool seen = SphereVisible(planes, centre, radius);
         // Out of view, a standing thing may still throw its shadow into it.
         const bool castsHere = shadows && !flat && SphereVisible(shadowPlanes, centre, radius);
