@@ -565,6 +565,19 @@ vec2 Glyph(vec2 p) {
         float r = length(p);
         return vec2(r - 1.0, r > 0.76 ? -1.0 : 1.0);
     }
+    if (uGlyph == 12) { // a car from the side: its paint, with the windows and tyres in the rim colour
+        p.y += 0.1;
+        float body = Box(p - vec2(0.0, -0.1), vec2(0.96, 0.22), 0.12);
+        float cabin = Box(p - vec2(-0.1, 0.24), vec2(0.5, 0.2), 0.16);
+        vec2 rear = p - vec2(-0.56, -0.34), front = p - vec2(0.58, -0.34);
+        float wheels = min(length(rear), length(front)) - 0.22;
+        float hubs = min(length(rear), length(front)) - 0.09;
+        float windows = min(Box(p - vec2(-0.33, 0.24), vec2(0.2, 0.12), 0.05),
+                            Box(p - vec2(0.13, 0.24), vec2(0.19, 0.12), 0.05));
+        float d = min(min(body, cabin), wheels);
+        bool dark = (wheels < 0.0 && hubs > 0.0) || windows < 0.0;
+        return vec2(d, dark ? -1.0 : 1.0);
+    }
     // 8, a ring: the lit ring of a toggle that is on
     return vec2(Ring(p, 0.92, 0.07), 1.0);
 }

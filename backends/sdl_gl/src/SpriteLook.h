@@ -24,7 +24,8 @@ struct SpriteLook {
         Ring,
         SpinDisc,
         Pointer,
-        LimitSign
+        LimitSign,
+        CarSide
     };
     Shape shape = Shape::Rectangle;
     uint32_t glyph = 0; // an icon font code point; 0: none
@@ -37,7 +38,7 @@ struct SpriteLook {
     // disc) rather than the ink of what it sits on, standing alone where its sprite is.
     bool gold() const {
         return vector == Vector::Coin || vector == Vector::Star || vector == Vector::SpinDisc ||
-               vector == Vector::LimitSign;
+               vector == Vector::LimitSign || vector == Vector::CarSide;
     }
 };
 

@@ -7,6 +7,7 @@
 #include "engine/Entity.h"
 #include "engine/Picture.h"
 #include "engine/World.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Palette.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/WidgetLook.h"
 
 #include <algorithm>
@@ -28,6 +30,8 @@ constexpr engine::Color kTrack{0.04f, 0.07f, 0.12f, 0.9f};
 constexpr engine::Color kHandle{0.97f, 0.97f, 0.97f, 1.0f};
 // How much darker a button's bottom edge is than its face.
 constexpr float kEdgeShade = 0.68f;
+// A new scene comes in out of the menus' backdrop colour over this long.
+constexpr double kSceneFadeSeconds = 0.25;
 
 engine::Color Scaled(engine::Color c, float rgb, float a = 1) {
     return {c.r * rgb, c.g * rgb, c.b * rgb, c.a * a};
@@ -156,6 +160,18 @@ void UiRenderer::Draw(engine::World& world, int screenWidth, int screenHeight) {
         // The canvas entity's own graphics fill the canvas; its children lay out inside it.
         Walk(canvas->entity(), root, full, screen);
     }
+    // One quad over everything while a scene fades in: it costs nothing the rest of the time.
+    if (const auto* rs = world.FindSystem<engine::RenderSystem>()) {
+        const double since = world.clock().unscaledTime - rs->sceneLoadedTime();
+        if (since >= 0 && since < kSceneFadeSeconds) {
+            SetClip(full);
+            Placement whole;
+            whole.axes = glm::mat2(1);
+            engine::Color veil = pal::kBackdrop;
+            veil.a = static_cast<float>(1 - since / kSceneFadeSeconds);
+            Emit(LocalQuad(whole, engine::Rect(0, 0, screen.x, screen.y), veil));
+        }
+    }
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
@@ -248,6 +264,11 @@ void UiRenderer::DrawIcon(const SpriteLook& look, const Placement& p, const engi
         } else if (look.vector == SpriteLook::Vector::SpinDisc) {
             fill = engine::Color(1, 1, 1, 1);
             rim = pal::kGoldRim;
+        } else if (look.vector == SpriteLook::Vector::CarSide) {
+            // Its paint is the image's colour, red unless one is given.
+            const bool tinted = !(face.r > 0.99f && face.g > 0.99f && face.b > 0.99f);
+            fill = tinted ? face : engine::Color(0.86f, 0.16f, 0.13f, 1);
+            rim = engine::Color(0.12f, 0.14f, 0.18f, 1);
         } else if (look.gold()) {
             const bool tinted = !(face.r > 0.99f && face.g > 0.99f && face.b > 0.99f);
             fill = tinted ? face : pal::kGold;
@@ -356,16 +377,42 @@ float UiRenderer::DrawImage(const engine::Image& image, const Placement& p) {
     return 0;
 }
 
+int UiRenderer::FittedPixels(const std::string& text, int fontSize, float boxWidth, float boxHeight,
+                             float unit) {
+    std::string key = std::to_string(fontSize) + ' ' + std::to_string(std::lround(boxWidth * unit * 4)) +
+                      ' ' + std::to_string(std::lround(boxHeight * unit * 4)) + ' ' +
+                      std::to_string(std::lround(unit * 1000)) + '\n' + text;
+    if (auto it = fitted_.find(key); it != fitted_.end()) return it->second;
+    // Texts that change every frame (timers, counters) would grow the table without end.
+    if (fitted_.size() > 4096) fitted_.clear();
+    const int px =
+        engine::TextMetrics::FitPixelSize(text, static_cast<float>(fontSize), boxWidth, boxHeight, unit);
+    fitted_.emplace(std::move(key), px);
+    return px;
+}
+
 void UiRenderer::DrawText(const engine::Text& text, const Placement& p) {
     if (text.text.empty() || text.color.a <= 0) return;
     const float unit = glm::length(p.axes * glm::vec2(1, 0)); // pixels per local unit
     if (unit <= 0) return;
-    const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unit));
-    if (px < 2) return;
     const engine::Rect r = p.local;
+    // Shrunk, then wrapped, to fit its box, as the screen audit measures it.
+    const int px = FittedPixels(text.text, text.fontSize, r.width, r.height, unit);
+    if (px < 2) return;
     const int wrap = std::max(static_cast<int>(std::floor(r.width * unit)), 1);
     const TextCache::Align h = HorizontalOf(text.alignment);
-    const TextCache::Entry* e = text_.Text(text.text, px, wrap, h);
+    std::string typed;
+    if (text.visibleCharacters >= 0) {
+        // The first characters only, whole code points.
+        size_t end = 0;
+        for (int n = 0; end < text.text.size(); ++end) {
+            if ((static_cast<unsigned char>(text.text[end]) & 0xC0) == 0x80) continue;
+            if (n++ == text.visibleCharacters) break;
+        }
+        typed = text.text.substr(0, end);
+        if (typed.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    }
+    const TextCache::Entry* e = text_.Text(text.visibleCharacters >= 0 ? typed : text.text, px, wrap, h);
     if (!e) return;
     const float tw = static_cast<float>(e->width) / unit, th = static_cast<float>(e->height) / unit;
     float x = h == TextCache::Align::Left    ? r.x

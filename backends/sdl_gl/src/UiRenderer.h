@@ -105,6 +105,10 @@ private:
     GLuint vao_ = 0;
     int quads_ = 0;
     std::unordered_map<std::string, SpriteLook> looks_;
+    // The size each text was fitted to its box at, keyed by the text, its size and its box in
+    // pixels: worked out once, not every frame.
+    std::unordered_map<std::string, int> fitted_;
+    int FittedPixels(const std::string& text, int fontSize, float boxWidth, float boxHeight, float unit);
 };
 
 } // namespace sdl_gl

@@ -113,4 +113,8 @@ bool Material::HasProperty(const std::string& property) const {
     return properties_.count(property) != 0;
 }
 
+void Material::ClearProperty(const std::string& property) {
+    properties_.erase(property);
+}
+
 } // namespace engine

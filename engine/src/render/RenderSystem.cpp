@@ -2,6 +2,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/Device.h"
+#include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderBackend.h"
@@ -27,6 +28,10 @@ RenderSystem::RenderSystem(World& world)
     : world_(world), backend_(std::shared_ptr<RenderBackend>(), &SharedNullBackend()) {}
 
 RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::OnSceneLoaded() {
+    if (scenesLoaded_++ > 0) sceneLoadedTime_ = world_.clock().unscaledTime;
+}
 
 void RenderSystem::SetBackend(std::shared_ptr<RenderBackend> backend) {
     if (backend)

@@ -123,10 +123,17 @@ int TextMetrics::WidthPixels(std::string_view utf8, int pixelSize) {
 }
 
 TextLayout TextMetrics::Layout(std::string_view utf8, float fontSize, float wrapWidth, float scale) {
-    TextLayout out;
-    if (utf8.empty() || scale <= 0) return out;
-    const int px = PixelSize(fontSize, scale);
+    if (utf8.empty() || scale <= 0) return {};
     const int wrap = wrapWidth > 0 ? std::max(static_cast<int>(std::floor(wrapWidth * scale)), 1) : 0;
+    TextLayout out = LayoutPixels(utf8, PixelSize(fontSize, scale), wrap);
+    out.width /= scale;
+    out.height /= scale;
+    return out;
+}
+
+TextLayout TextMetrics::LayoutPixels(std::string_view utf8, int px, int wrap) {
+    TextLayout out;
+    if (utf8.empty()) return out;
     const std::vector<char32_t> cs = Decode(utf8);
     int widest = 0;
     auto addLine = [&](size_t from, size_t to) {
@@ -171,9 +178,47 @@ TextLayout TextMetrics::Layout(std::string_view utf8, float fontSize, float wrap
         i = j;
     }
     const int lines = static_cast<int>(out.lines.size());
-    out.width = static_cast<float>(widest) / scale;
-    out.height = static_cast<float>(lines * LinePixels(px)) / scale;
+    out.width = static_cast<float>(widest);
+    out.height = static_cast<float>(lines * LinePixels(px));
     return out;
+}
+
+int TextMetrics::FitPixelSize(std::string_view utf8, float fontSize, float boxWidth, float boxHeight,
+                              float scale) {
+    const int full = PixelSize(fontSize, scale);
+    if (utf8.empty() || scale <= 0 || full <= 6) return full;
+    const int boxW = std::max(static_cast<int>(std::floor(boxWidth * scale)), 1);
+    const float boxH = boxHeight * scale + 0.5f;
+    const std::vector<char32_t> cs = Decode(utf8);
+    // The widest word decides whether wrapping keeps words whole.
+    auto widestWord = [&](int px) {
+        int widest = 0, w = 0;
+        for (char32_t c : cs) {
+            if (IsBreak(c)) {
+                w = 0;
+                continue;
+            }
+            w += AdvancePixels(c, px);
+            widest = std::max(widest, w);
+        }
+        return widest;
+    };
+    auto unwrappedFits = [&](int px) {
+        const TextLayout l = LayoutPixels(utf8, px, 0);
+        return l.width <= static_cast<float>(boxW) && l.height <= boxH;
+    };
+    if (unwrappedFits(full)) return full;
+    const int threeQuarters = std::max(6, static_cast<int>(std::ceil(full * 0.75f)));
+    for (int px = full - 1; px >= threeQuarters; --px)
+        if (unwrappedFits(px)) return px;
+    const int half = std::max(6, static_cast<int>(std::ceil(full * 0.5f)));
+    int tallEnough = 0;
+    for (int px = full; px >= half; --px) {
+        if (LayoutPixels(utf8, px, boxW).height > boxH) continue;
+        if (widestWord(px) <= boxW) return px;
+        if (!tallEnough) tallEnough = px;
+    }
+    return tallEnough ? tallEnough : half;
 }
 
 Rect TextMetrics::InkRect(const Text& text, Vector2 screenSize, TextLayout* layout) {
@@ -187,11 +232,11 @@ Rect TextMetrics::InkRect(const Text& text, Vector2 screenSize, TextLayout* layo
         if (layout) *layout = {};
         return Rect(box.center().x, box.center().y, 0, 0);
     }
-    TextLayout l = Layout(text.text, static_cast<float>(text.fontSize), p.local.width, unit);
-    // In pixels from here on.
-    const float w = l.width * unit, h = l.height * unit;
-    l.width = w;
-    l.height = h;
+    const int px =
+        FitPixelSize(text.text, static_cast<float>(text.fontSize), p.local.width, p.local.height, unit);
+    const int wrap = std::max(static_cast<int>(std::floor(p.local.width * unit)), 1);
+    const TextLayout l = LayoutPixels(text.text, px, wrap);
+    const float w = l.width, h = l.height;
     if (layout) *layout = l;
 
     float x = box.center().x - w * 0.5f;

@@ -81,15 +81,49 @@ TEST_F(InkRectTest, LinesSitInTheirBoxByTheAlignmentAndGrowPastItWhenTheyDoNotFi
         EXPECT_EQ(TextMetrics::InkRect(*text, {1280, 720}), c.ink) << TextAnchorName(c.alignment);
     }
 
-    // Six lines of 24 px in a 100 px box: taller than the box, centred on it.
+    // Shrunk to 14 px: five lines of 17 px fit the 100 px box (two words share a line only at the
+    // end, as SDL_ttf wants room for the space after a line's last word).
     text->text = "aaa aaa aaa aaa aaa aaa";
     text->alignment = TextAnchor::MiddleCenter;
     text->rectTransform()->sizeDelta = {60, 100};
     TextLayout layout;
-    const Rect ink = TextMetrics::InkRect(*text, {1280, 720}, &layout);
-    EXPECT_EQ(layout.lines.size(), 6u);
-    EXPECT_FLOAT_EQ(ink.height, 144);
-    EXPECT_FLOAT_EQ(ink.center().y, 150);
+    Rect ink = TextMetrics::InkRect(*text, {1280, 720}, &layout);
+    EXPECT_THAT(layout.lines, ElementsAre("aaa", "aaa", "aaa", "aaa", "aaa aaa"));
+    EXPECT_FLOAT_EQ(ink.height, 85);
+
+    // Even at half its size (10 px: three lines of 12) it is taller than a 30 px box: it grows past
+    // it, centred on it, for the audit to see.
+    text->rectTransform()->sizeDelta = {60, 30};
+    ink = TextMetrics::InkRect(*text, {1280, 720}, &layout);
+    EXPECT_EQ(layout.lines.size(), 3u);
+    EXPECT_FLOAT_EQ(ink.height, 36);
+    EXPECT_FLOAT_EQ(ink.center().y, 115);
+}
+
+TEST(TextMetricsFit, ShrinksOnItsOwnLinesFirstThenWrapsOnWholeWords) {
+    // At 20 px "aaa aaa aaa" is 131 px wide on one 24 px line.
+    struct Case {
+        const char* text;
+        float w, h;
+        int px;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"aaa", 200, 100, 20, "fits at its own size"},
+        {"aaa aaa aaa", 200, 24, 20, "one line exactly as tall as the box"},
+        {"aaa aaa aaa", 110, 30, 15, "one line at 3/4 of the size rather than two"},
+        {"aaa aaa aaa", 60, 60, 17, "too wide at 3/4 on one line: three lines of whole words"},
+        {"aa\nbb", 100, 30, 12, "a line break is kept: two lines shrunk into the height"},
+        {"WWWWWWWWWW", 50, 200, 20,
+         "a word wider than any size's box: broken, at the largest size the height takes"},
+        {"aaa aaa aaa aaa aaa aaa", 60, 30, 10, "no size fits: half of it"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextMetrics::FitPixelSize(c.text, 20, c.w, c.h), c.px) << c.why;
+    EXPECT_EQ(TextMetrics::FitPixelSize("aaa aaa", 5, 10, 10), 5)
+        << "a text of 6 px or less is left as it is";
+    EXPECT_EQ(TextMetrics::FitPixelSize("aaa aaa aaa", 10, 55, 15, 2), 15)
+        << "in pixels at two to the unit: as 20 px in a 110 x 30 box";
 }
 
 } // namespace

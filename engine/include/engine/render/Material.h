@@ -40,6 +40,8 @@ public:
     void SetTextureScale(const std::string& property, const Vector2& scale);
     Vector2 GetTextureScale(const std::string& property) const;
     bool HasProperty(const std::string& property) const;
+    // Takes a property off, as if it had never been set.
+    void ClearProperty(const std::string& property);
 
     // The main colour, "_Color".
     Color color() const { return GetColor("_Color"); }

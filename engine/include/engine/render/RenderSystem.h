@@ -28,6 +28,7 @@ public:
     ~RenderSystem() override;
 
     void Render() override;
+    void OnSceneLoaded() override;
 
     // nullptr puts the null backend back.
     void SetBackend(std::shared_ptr<RenderBackend> backend);
@@ -40,6 +41,9 @@ public:
     bool screenPixels = false;
 
     int64_t framesRendered() const { return framesRendered_; }
+    // The clock's unscaled time when the last scene was built over another: the window fades a new
+    // scene in from then. Long ago when none was, so the first scene a window shows is not faded.
+    double sceneLoadedTime() const { return sceneLoadedTime_; }
 
     // The backend of the current world's RenderSystem, else a null backend.
     static RenderBackend& ActiveBackend();
@@ -51,6 +55,8 @@ private:
     std::shared_ptr<RenderBackend> backend_;
     std::unique_ptr<RenderTexture> screen_;
     int64_t framesRendered_ = 0;
+    double sceneLoadedTime_ = -1e9;
+    int scenesLoaded_ = 0;
 };
 
 } // namespace engine

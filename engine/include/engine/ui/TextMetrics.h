@@ -10,6 +10,9 @@
 //  - each character advances by its own width rounded to whole pixels (the font's hinting does the
 //    same); kerning is left out, which the backend's tests show costs a pixel or two, a per cent at
 //    most (tests/backends/sdl_gl/test_text_measure.cpp measures it against SDL_ttf).
+// A text that does not fit its box at its own size is drawn smaller (FitPixelSize): first on the
+// lines it has, down to three quarters of its size, then wrapped on whole words, down to half of it.
+// The window draws at that size and the screen audit measures it, so both judge the same lines.
 // Characters outside the table count as wide as a digit.
 #pragma once
 
@@ -42,6 +45,16 @@ public:
     // Lays out text of fontSize units in a box wrapWidth units wide (0: no wrapping), `scale` pixels
     // to the unit; the sizes come back in units.
     static TextLayout Layout(std::string_view utf8, float fontSize, float wrapWidth, float scale = 1);
+    // The same in pixels: a pixelSize font wrapped at wrapPixels (0: no wrapping).
+    static TextLayout LayoutPixels(std::string_view utf8, int pixelSize, int wrapPixels);
+
+    // The pixel size a text of fontSize units is drawn at in a box of boxWidth x boxHeight units,
+    // `scale` pixels to the unit: its own size when its lines fit the box unwrapped; else the largest
+    // size down to 3/4 of it at which they do; else the largest size down to half of it at which they
+    // fit wrapped on whole words (no word broken); else the largest at which the wrapped lines are no
+    // taller than the box; else half its size. Never below 6 pixels unless asked for smaller.
+    static int FitPixelSize(std::string_view utf8, float fontSize, float boxWidth, float boxHeight,
+                            float scale = 1);
 
     // Where a Text's lines are drawn on a screen of this size, in screen pixels: its box narrowed to
     // the laid-out lines by its alignment (taller than the box when they do not fit). The layout, in
