@@ -21,8 +21,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
+#include "frontend/CoverFade.h"
 #include "frontend/MenuBar.h"
 #include "frontend/MenuCommon.h"
+#include "frontend/PanelPop.h"
 #include "frontend/QualitySettingScript.h"
 #include "frontend/RemainingTime.h"
 #include "frontend/SettingPanel.h"
@@ -398,13 +400,24 @@ void BuildMainMenu(World& w) {
         b->entity()->Find("Label")->GetComponent<engine::Text>()->fontSize = ui::palette::kBody;
     s->addCashBtn = ui::Button(w, "addCashBtn", canvas, "+", kTopRight, {-60, -130}, {64, 64});
     s->exitAndBackBtn = ui::Button(w, "exitAndBackBtn", canvas, "Exit", kTopLeft, {90, -50}, {150, 70});
-    // Under the spin-wheel card: the spins at hand and the free-spin countdown.
+    // Under the spin-wheel card: the spins at hand. On the card's top edge, a tag with a clock: the
+    // free spin's countdown, or that the free spin is there. Told apart by place and by the clock,
+    // the two do not read as one count said twice.
     s->availableSpin =
         ui::Label(w, "availableSpin", canvas, "", kCentre, {-110, -86}, {220, 36}, ui::palette::kBody);
-    s->timerTxt = ui::Label(w, "timerTxt", canvas, "", kCentre, {-110, -122}, {220, 30}, ui::palette::kSmall);
+    Entity* tag = w.CreateEntity("spinTimerTag", canvas);
+    ui::Place(tag, kCentre, {-110, 98}, {178, 36});
+    auto* tagFace = tag->AddComponent<engine::Image>();
+    tagFace->color = ui::palette::kPanel;
+    tagFace->color.a = 1;
+    tagFace->look = engine::ImageLook::Pill;
+    tagFace->raycastTarget = false;
+    ui::Icon(w, "clock", tag, "timer", {0, 0.5f}, {22, 0}, 24, ui::palette::kPrimary);
+    s->timerTxt = ui::Label(w, "timerTxt", canvas, "", kCentre, {-96, 98}, {138, 30}, ui::palette::kSmall);
+    s->timerTxt->raycastTarget = false;
     ui::CoinPill(w, "cashPill", canvas, kTopRight, {-220, -130}, {240, 64});
     engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-190, -130}, {176, 60}, 32);
-    cashText->entity()->AddComponent<UpdateCash>();
+    cashText->entity()->AddComponent<UpdateCash>()->countSeconds = 0.6f; // coins won count up
     if (data) {
         s->moreGamesUrlPath = data->moreGamesLink;
         s->privacyUrlPath = data->privacyUrlPath;
@@ -436,6 +449,14 @@ void BuildMainMenu(World& w) {
     Entity* cover = ui::Panel(w, "loadingScreen", canvas, false, ui::palette::kBackdrop);
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
     s->loadingScreen = cover;
+    cover->AddComponent<CoverFade>(); // the menu fades out under it
+
+    // Every pop-up pops in.
+    for (const char* path :
+         {"settingPanel", "rateUsPanel", "storePanel", "getCoinsPanel", "quitPanel", "watchSpinWheelVideo",
+          "dailyRewardPanel", "spinWheelPanel", "spinWheelPanel/congratulationsPanel", "miniGamePanel",
+          "miniGamePanel/resultPanel", "congratulationPanel"})
+        if (Entity* e = canvas->Find(path)) e->AddComponent<PanelPop>();
 
     // Escape closes the panel on top, or asks to quit when none is open. Bottom first: a panel
     // opened from another is added after it.

@@ -365,6 +365,18 @@ void LevelManager::CheckModeLockUnlock() {
         }
     }
 
+    // The bars: the share of a mode's levels open, empty while the mode is shut.
+    auto fill = [](const engine::Ref<engine::Image>& bar, size_t open, size_t levels, bool modeOpen) {
+        if (engine::Image* b = bar.Get())
+            b->fillAmount = modeOpen && levels > 0
+                                ? static_cast<float>(std::min(open, levels)) / static_cast<float>(levels)
+                                : 0.0f;
+    };
+    fill(progress_mode1, save->Mode1_UnlockedLevel.size(), careerModeBtns.size(), true);
+    fill(progress_mode2, save->Mode2_UnlockedLevel.size(), valetModeBtns.size(), save->valetModeUnlock);
+    fill(progress_mode3, save->Mode3_UnlockedLevel.size(), easeParkingBtns.size(),
+         RemoteOpen(1) || save->EaseModeUnlocked);
+
     Persist();
 }
 

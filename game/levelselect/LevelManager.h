@@ -45,6 +45,10 @@ public:
     engine::Ref<engine::Text> levelCounter_mode1;
     engine::Ref<engine::Text> levelCounter_mode2;
     engine::Ref<engine::Text> levelCounter_mode3;
+    // The bars under the counts, filled to the share of each mode's levels open (optional).
+    engine::Ref<engine::Image> progress_mode1;
+    engine::Ref<engine::Image> progress_mode2;
+    engine::Ref<engine::Image> progress_mode3;
     engine::Ref<engine::Text> gameHeading;
     engine::Ref<engine::Entity> contentPanel; // not read
     engine::Ref<engine::Entity> modeSelectionPanel;

@@ -199,6 +199,7 @@ TEST_F(Screenshots, TheDailyRewardShowsTheDaysTodaysTileAndItsClaim) {
     sdl_gl::Pixels claimed = Shot("screen_daily_reward_claimed");
     const engine::Rect tick = RectOf(Get("Canvas/dailyRewardPanel/days/day1/claimedMark"));
     EXPECT_GT(CountNear(claimed, tick, Color(0.153f, 0.682f, 0.376f, 1), 0.1f), 20) << "day 1 ticked";
+    Tick(1); // the coins count up
     EXPECT_EQ(Get("Canvas/cash")->GetComponent<engine::Text>()->text, "600");
 
     Click("Canvas/dailyRewardPanel/closeDailyRewardBtn");

@@ -181,6 +181,8 @@ TEST_F(MenuScreens, TheDailyRewardShowsItsDaysPaysTodaysPrizeIntoTheSaveAndClose
     EXPECT_EQ(SaveData::Instance->TotalCash, coins + prize);
     EXPECT_EQ(SavedFile()["TotalCash"], coins + prize) << "the prize is saved at once";
     EXPECT_EQ(engine::PlayerPrefs::GetInt(SplashScreenSetting::kRewardKey, 0), prize);
+    EXPECT_NE(TextOf("cash"), std::to_string(coins + prize)) << "the coins count up to it";
+    Tick(1);
     EXPECT_EQ(TextOf("cash"), std::to_string(coins + prize)) << "under a thousand: no separator";
     Frames(1);
     EXPECT_TRUE(Shown("dailyRewardPanel/days/day1/claimedMark"));
