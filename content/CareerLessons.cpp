@@ -17,12 +17,15 @@
 #include "career/StopRuleTrigger.h"
 #include "career/WarningColliderOnOff.h"
 #include "career/WarningPopUp.h"
+#include "effects/ArrowEffect.h"
+#include "effects/FlareAnim1.h"
 #include "world/PedestrianCrossing.h"
 #include "world/TrafficManager.h"
 #include "world/TrafficPole.h"
 
 #include "engine/Assets.h"
 #include "engine/JsonReader.h"
+#include "engine/QualitySettings.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -193,11 +196,22 @@ Entity* BuildRoute(World& w, Entity* parent, const CareerLessons::Lesson& l) {
     Entity* group = w.CreateEntity("CheckPoints", root);
     route->checkPoint = group;
     const engine::Color gate(0.2f, 0.6f, 1.0f, 0.6f);
+    // The route's moving marks cost a little each frame: none at the lowest quality.
+    const bool fancy = engine::QualitySettings::GetQualityLevel() > 0;
     for (size_t k = 0; k < l.checkpoints.size(); ++k) {
         Entity* cp = Volume(w, "CheckPoint" + std::to_string(k), group, {8, 3, 2});
         Put(cp, l.checkpoints[k]);
         cp->AddComponent<CheckPoint>();
         Paint(w, "Gate", cp, engine::PrimitiveType::Cube, {8, 0.05f, 0.6f}, {0, 0.02f, 0}, gate);
+        // Arrows painted through each gate run the way to drive (from the second-lowest quality up).
+        if (fancy) {
+            Entity* arrows = Paint(w, "RouteArrows", cp, engine::PrimitiveType::Quad, {2.4f, 7, 1},
+                                   {0, 0.04f, 0}, engine::Color(1, 1, 1, 0.85f));
+            arrows->transform.localRotation = engine::QuaternionFromEuler({90, 0, 0});
+            if (auto* r = arrows->GetComponent<engine::MeshRenderer>())
+                r->material()->SetTexture(ArrowEffect::kTextureProperty, "arrow");
+            arrows->AddComponent<ArrowEffect>()->speed = 0.012f;
+        }
         route->checkPoints.emplace_back(cp);
     }
 
@@ -212,6 +226,23 @@ Entity* BuildRoute(World& w, Entity* parent, const CareerLessons::Lesson& l) {
     Paint(w, "Arrow", finish, engine::PrimitiveType::Cube, {0.6f, 0.6f, 1.4f}, {0, 3, 0},
           engine::Color(1, 0.85f, 0.1f, 1));
     Particles(w, "Particles", finish, engine::Color(1, 0.85f, 0.1f, 1));
+    // Four lamps round the bay blink in pairs, so the finish shows from afar.
+    if (fancy) {
+        Entity* lamps = w.CreateEntity("Flares", finish);
+        auto* blink = lamps->AddComponent<FlareAnim1>();
+        const engine::Color glow(1, 0.55f, 0.1f, 1);
+        const Vector3 corners[] = {
+            {-1.9f, 0.5f, 2.9f}, {1.9f, 0.5f, -2.9f}, {1.9f, 0.5f, 2.9f}, {-1.9f, 0.5f, -2.9f}};
+        for (int i = 0; i < 4; ++i) {
+            Paint(w, "FlarePost" + std::to_string(i), lamps, engine::PrimitiveType::Cube, {0.12f, 1, 0.12f},
+                  corners[i] - Vector3(0, 0.25f, 0), engine::Color(0.2f, 0.2f, 0.22f, 1));
+            Entity* flare = Paint(w, "Flare" + std::to_string(i), lamps, engine::PrimitiveType::Sphere,
+                                  {0.34f, 0.34f, 0.34f}, corners[i] + Vector3(0, 0.35f, 0), glow);
+            if (auto* r = flare->GetComponent<engine::MeshRenderer>())
+                r->material()->SetColor("_EmissionColor", glow);
+            blink->Flares.emplace_back(flare);
+        }
+    }
     route->finishLine = finish;
 
     if (l.alert) {

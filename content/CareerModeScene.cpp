@@ -33,6 +33,7 @@
 #include "content/LessonRearView.h"
 #include "content/PausePanel.h"
 #include "content/Ui.h"
+#include "content/UiCards.h"
 
 #include "career/AccidentDetector.h"
 #include "career/CustomBtn.h"
@@ -270,6 +271,9 @@ UIManager* BuildHud(World& w, GameManager* gm, const std::string& objective) {
         star->color = ui::palette::kGold;
         star->raycastTarget = false;
     }
+    // They light one after another when the result shows; a finished level earns all three until
+    // the game keeps a count of its own.
+    ui::FillStarsInTurn(w, stars, 3);
     stars->SetActive(false);
     gm->completionCanvas = completion;
     gm->starsOnCompletion = stars;

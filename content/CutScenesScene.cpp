@@ -20,6 +20,8 @@
 #include "cutscenes/CutScene.h"
 #include "cutscenes/CutSceneController.h"
 #include "cutscenes/DelayInCarCutScene.h"
+#include "effects/AutoTyping.h"
+#include "effects/PanelBlur.h"
 #include "engine/Assets.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
@@ -34,6 +36,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/CoverFade.h"
+#include "frontend/PanelPop.h"
 #include "spline/SplineMover.h"
 #include "spline/SplinePath.h"
 
@@ -407,6 +411,10 @@ void BuildCutScenes(World& w) {
 
     Entity* canvas = ui::MakeCanvas(w);
     Entity* panel = ui::Panel(w, "objtivePanel", canvas, false);
+    // The cutscene's town softens behind the objectives, which pop in and type themselves in.
+    auto* blur = view->AddComponent<PanelBlur>();
+    blur->panels.emplace_back(panel);
+    panel->AddComponent<PanelPop>();
     Entity* content = ui::Box(w, "Content", panel, true, {980, 600});
     Entity* rows = w.CreateEntity("Rows", content); // the container the rows are added to
     ui::Place(rows, kCentre, {0, -10}, {900, 340});
@@ -415,10 +423,14 @@ void BuildCutScenes(World& w) {
               {0, -45}, {900, 60}, 40);
     // Two lines of it fit its box at any scale (the font's line height rounds up on bigger screens).
     engine::Text* objective = ui::Label(w, "objtiveTxt", panel, "", kCentre, {0, 195}, {900, 70}, 28);
+    auto* typing = objective->entity()->AddComponent<AutoTyping>();
+    typing->reveal = true;
+    typing->speed = 60;
     engine::Button* ok = ui::Button(w, "objtiveBtn", panel, "OK", kCentre, {0, -250});
     canvas->AddComponent<KeyboardShortcuts>()->Bind("return", {ok});
 
     Entity* loading = ui::Panel(w, "loadingScreen", canvas, false, ui::palette::kBackdrop);
+    loading->AddComponent<CoverFade>();
     ui::Label(w, "loadingText", loading, "Loading...", kCentre, {0, 20}, {800, 80}, 44);
     std::string hint;
     if (auto data = engine::Assets::Load<FrontendData>(FrontendData::kAssetPath);

@@ -12,6 +12,8 @@
 #include "camblend/CameraBrain.h"
 #include "camblend/VirtualCamera.h"
 #include "core/SaveData.h"
+#include "effects/GarageDissolve.h"
+#include "effects/PanelBlur.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -23,6 +25,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/CoverFade.h"
+#include "frontend/PanelPop.h"
 #include "frontend/UpdateCash.h"
 #include "garage/CameraBlend.h"
 #include "garage/CarInfo.h"
@@ -174,6 +178,8 @@ Stage BuildWorld(World& w, const CarData& data) {
     s.brain = main->AddComponent<camblend::CameraBrain>();
     s.brain->defaultBlend = {camblend::BlendStyle::EaseInOut, kCameraBlend};
     main->AddComponent<CheckForCameraBlending>();
+    // Browsing on, the car left behind dissolves as the view flies to the next.
+    main->AddComponent<GarageDissolve>();
 
     // The free camera of the preview, drawn over the main one while it is on.
     Entity* target = w.CreateEntity("orbitTarget", stage);
@@ -343,6 +349,9 @@ void BuildMessagePanels(World& w, Entity* screen, GarageUI& ui) {
     Entity* cover = ui::Panel(w, "loadingScreen", screen, false, ui::palette::kBackdrop);
     ui::Label(w, "loadingText", cover, "Loading...", kCentre, {0, 0}, {600, 80}, 40);
     ui.loadingScreen = cover;
+    cover->AddComponent<CoverFade>(); // the garage fades out under it
+    congrats->AddComponent<PanelPop>();
+    gift->AddComponent<PanelPop>();
 
     auto* keys = screen->AddComponent<KeyboardShortcuts>();
     keys->BindPaths("return", {"congratsPanel/okBtn", "uiPanel/playBtn"});
@@ -378,12 +387,15 @@ void BuildGarage(World& w) {
     ui::MarkExits(screen, {"closeBtn", "uiPanel/playBtn"});
     ui::CoinPill(w, "cashPill", screen, kTopRight, {-470, -50}, {300, 64});
     engine::Text* cash = ui::Label(w, "cashTxt", screen, "", kTopRight, {-450, -50}, {240, 60}, 32);
-    cash->entity()->AddComponent<UpdateCash>();
+    cash->entity()->AddComponent<UpdateCash>()->countSeconds = 0.6f; // coins won count up
     std::vector<engine::Ref<ColorInfo>> paintButtons = BuildColorPanel(w, screen, *ui, *data, blendRef);
     BuildMessagePanels(w, screen, *ui);
     // Escape closes the paint panel or answers a message; with none open it is the back button. The
     // paint panel closes as Apply closes it, or as Back does while a paint not owned is tried on
     // (Apply is hidden then).
+    // The showroom softens behind the messages.
+    auto* blur = stage.brain->entity()->AddComponent<PanelBlur>();
+    blur->panels = {ui->congratsPanel, ui->getCoinsPanel};
     auto* panels = screen->AddComponent<PanelStack>();
     panels->AddPaths("colorPanel",
                      std::vector<std::string>{"colorPanel/colorBackdrop/resumeColorBtn", "closeBtn"});

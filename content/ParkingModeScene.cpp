@@ -10,6 +10,7 @@
 #include "content/ParkingData.h"
 #include "content/PausePanel.h"
 #include "content/Ui.h"
+#include "content/UiCards.h"
 
 #include "career/Indicator.h"
 #include "core/SpawnerObjects.h"
@@ -429,6 +430,9 @@ void BuildParkingMode(World& w) {
         star->color = ui::palette::kGold;
         star->raycastTarget = false;
     }
+    // They light one after another when the result shows; a finished level earns all three until
+    // the game keeps a count of its own.
+    ui::FillStarsInTurn(w, stars, 3);
     stars->SetActive(false);
     pm->starsOnCompletion = stars;
     completion->SetActive(false);

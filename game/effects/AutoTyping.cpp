@@ -3,6 +3,7 @@
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "engine/QualitySettings.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -34,7 +35,29 @@ std::string AutoTyping::Prefix(const std::string& text, int count) {
 }
 
 void AutoTyping::Start() {
-    Run(textToType, GetComponent<engine::Text>());
+    if (!reveal) Run(textToType, GetComponent<engine::Text>());
+}
+
+void AutoTyping::Update() {
+    if (!reveal) return;
+    engine::Text* label = GetComponent<engine::Text>();
+    if (!label) return;
+    if (label->text != revealing_) {
+        revealing_ = label->text;
+        revealElapsed_ = engine::QualitySettings::GetQualityLevel() > 0 && speed > 0 ? 0.0f : -1.0f;
+    }
+    if (revealElapsed_ < 0) {
+        label->visibleCharacters = -1;
+        return;
+    }
+    const int shown = static_cast<int>(std::min(revealElapsed_, 1e6f));
+    if (shown >= Length(revealing_)) {
+        revealElapsed_ = -1;
+        label->visibleCharacters = -1;
+        return;
+    }
+    label->visibleCharacters = shown;
+    revealElapsed_ += engine::Time::unscaledDeltaTime() * speed;
 }
 
 void AutoTyping::Run(const std::string& text, engine::Text* label) {

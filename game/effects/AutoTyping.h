@@ -1,4 +1,7 @@
 // AutoTyping: text that types itself out into a text widget at a number of characters per second.
+// With `reveal` on, it types in whatever its own text widget is given instead: the widget keeps the
+// whole text and the window draws its first characters (Text::visibleCharacters), so what the text
+// says never changes under the game; at the lowest quality it shows at once.
 #pragma once
 
 #include "engine/Component.h"
@@ -13,8 +16,10 @@ public:
     // --- authoring values ---
     std::string textToType; // typed on the first frame
     float speed = 10;       // characters per second
+    bool reveal = false;    // type in each new text of this entity's own widget, on real time
 
     void Start() override;
+    void Update() override;
     void Run(const std::string& text, engine::Text* label);
     engine::Coroutine StartTyping(std::string text, engine::Ref<engine::Text> label);
 
@@ -23,4 +28,8 @@ public:
     static int Length(const std::string& text);
 
     std::string TypeName() const override { return "AutoTyping"; }
+
+private:
+    std::string revealing_;    // the text being typed in
+    float revealElapsed_ = -1; // characters due so far; below 0 when all of it shows
 };
