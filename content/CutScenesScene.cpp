@@ -411,9 +411,10 @@ void BuildCutScenes(World& w) {
 
     Entity* canvas = ui::MakeCanvas(w);
     Entity* panel = ui::Panel(w, "objtivePanel", canvas, false);
-    // The cutscene's town softens behind the objectives, which pop in and type themselves in.
-    auto* blur = view->AddComponent<PanelBlur>();
-    blur->panels.emplace_back(panel);
+    // The cutscene's town softens behind the objectives (whichever of its cameras shows it), which
+    // pop in and type themselves in.
+    for (engine::Camera* camera : w.FindObjectsOfType<engine::Camera>(true))
+        camera->entity()->AddComponent<PanelBlur>()->panels.emplace_back(panel);
     panel->AddComponent<PanelPop>();
     Entity* content = ui::Box(w, "Content", panel, true, {980, 600});
     Entity* rows = w.CreateEntity("Rows", content); // the container the rows are added to

@@ -92,7 +92,6 @@ void BuildLevelMenu(World& w) {
 
     Entity* canvas = ui::MakeCanvas(w);
     ui::Panel(w, "background", canvas, true, ui::palette::kBackdrop);
-    m->gameHeading = ui::Label(w, "gameHeading", canvas, "Select Mode", {0.5f, 1}, {0, -60}, {640, 80}, 48);
 
     Entity* panel = Child(w, "modeSelectionPanel", canvas);
     m->modeSelectionPanel = panel;
@@ -142,7 +141,8 @@ void BuildLevelMenu(World& w) {
         shade->raycastTarget = false;
         ui::Icon(w, "lock", cover, "lock", kCentre, {0, 22}, 56, ui::palette::kLocked);
         ui::Label(w, "lockedText", cover, "Locked", kCentre, {0, -34}, {140, 40}, 26)->raycastTarget = false;
-        marks(e, {{"openMark", false}, {"lockMark", true}, {"selectMark", true}});
+        // The screen lights the lock while the mode is shut and the open lock once it opens.
+        marks(e, {{"openMark", false}, {"lockMark", false}, {"selectMark", false}});
         engine::Text* word = ui::Label(w, "status", e, "Open", kCentre, {0, kStateY}, {300, 44}, 28);
         word->raycastTarget = false;
         engine::Text* counter =
@@ -168,6 +168,9 @@ void BuildLevelMenu(World& w) {
         Grid(w, canvas, "valetModeLevels", "valetScroll", valetLevels, false, m->valetModeBtns);
     m->easeModelLevels =
         Grid(w, canvas, "easeModelLevels", "easeScroll", easeLevels, false, m->easeParkingBtns);
+
+    // Over the grids' backdrops, so it heads the level grids as well as the mode cards.
+    m->gameHeading = ui::Label(w, "gameHeading", canvas, "Select Mode", {0.5f, 1}, {0, -60}, {640, 80}, 48);
 
     Entity* popUp = ui::Panel(w, "unlockPopUp", canvas, false);
     popUp->AddComponent<PanelPop>();

@@ -415,6 +415,7 @@ void BuildMainMenu(World& w) {
     ui::Icon(w, "clock", tag, "timer", {0, 0.5f}, {22, 0}, 24, ui::palette::kPrimary);
     s->timerTxt = ui::Label(w, "timerTxt", canvas, "", kCentre, {-96, 98}, {138, 30}, ui::palette::kSmall);
     s->timerTxt->raycastTarget = false;
+    s->timerTxt->color = ui::palette::kPrimary; // the free spin's clock, in the clock's amber
     ui::CoinPill(w, "cashPill", canvas, kTopRight, {-220, -130}, {240, 64});
     engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-190, -130}, {176, 60}, 32);
     cashText->entity()->AddComponent<UpdateCash>()->countSeconds = 0.6f; // coins won count up

@@ -28,7 +28,7 @@ constexpr engine::Color kTrack(0.04f, 0.07f, 0.12f, 0.9f);
 constexpr engine::Color kStarUnearned(0.32f, 0.42f, 0.55f, 1);
 
 constexpr float kStarSide = 30;
-constexpr float kBadge = 44;
+constexpr float kBadge = 36;
 
 } // namespace
 
@@ -123,9 +123,9 @@ engine::Button* LevelTile(engine::World& w, Entity* parent, int index, bool care
     if (!career) Group(w, "shine", b)->AddComponent<tween::ShineEffect>();
 
     Entity* status = Group(w, "status", b);
-    Badge(w, "tick", status, "check_circle", {half - 16, half - 16}, palette::kSuccess);
-    Badge(w, "lockIcon", status, "lock", {half - 16, half - 16}, palette::kText);
-    Badge(w, "selectMarker", status, "play_circle", {-half + 16, half - 16}, palette::kPrimary);
+    Badge(w, "tick", status, "check_circle", {half - 22, half - 22}, palette::kSuccess);
+    Badge(w, "lockIcon", status, "lock", {half - 22, half - 22}, palette::kText);
+    Badge(w, "selectMarker", status, "play_circle", {-half + 22, half - 22}, palette::kPrimary);
     Label(w, "statusText", status, "", {0.5f, 0}, {0, 26}, {kLevelTile - 16, 30}, 20)->raycastTarget = false;
 
     Entity* highlight = Group(w, "highlight", b);
@@ -164,7 +164,8 @@ engine::Button* ModeCardFace(engine::World& w, const std::string& name, Entity* 
 
 void ModeCardTitle(engine::World& w, Entity* card, const std::string& words) {
     const Vector2 size = card->GetComponent<engine::RectTransform>()->sizeDelta;
-    Label(w, "title", card, words, kTop, {0, -38}, {size.x - 30, 50}, palette::kHeading)->raycastTarget = false;
+    Label(w, "title", card, words, kTop, {0, -38}, {size.x - 30, 50}, palette::kHeading)->raycastTarget =
+        false;
 }
 
 Entity* ModeCardIcon(engine::World& w, Entity* card, const std::string& icon, engine::Color ink) {

@@ -49,7 +49,8 @@ void FillStarsInTurn(engine::World& w, engine::Entity* stars, int earned);
 engine::Button* ModeCardFace(engine::World& w, const std::string& name, engine::Entity* parent,
                              engine::Vector2 position, engine::Vector2 size = {340, 400});
 void ModeCardTitle(engine::World& w, engine::Entity* card, const std::string& words);
-engine::Entity* ModeCardIcon(engine::World& w, engine::Entity* card, const std::string& icon, engine::Color ink);
+engine::Entity* ModeCardIcon(engine::World& w, engine::Entity* card, const std::string& icon,
+                             engine::Color ink);
 engine::Image* ModeCardProgress(engine::World& w, engine::Entity* card);
 
 } // namespace content::ui

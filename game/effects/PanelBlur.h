@@ -16,7 +16,7 @@ class PanelBlur : public engine::Component {
 public:
     // --- authoring values ---
     std::vector<engine::Ref<engine::Entity>> panels; // any of them shown blurs the view
-    int radius = 3;                                  // the blur's reach in pixels of the 3D picture
+    int radius = 6;                                  // the blur's reach in pixels of the 3D picture
 
     void Awake() override;
     void LateUpdate() override;

@@ -24,8 +24,8 @@ void PanelPop::OnEnable() {
         const auto* rt = child->GetComponent<engine::RectTransform>();
         if (!rt || rt->anchorMin != rt->anchorMax) continue; // stretched: a backdrop or a panel of its own
         const engine::Vector2 anchor = box.min() + rt->anchorMin * box.size();
-        children_.push_back(
-            {child, child->transform.localScale, rt->anchoredPosition, anchor + rt->anchoredPosition - box.center()});
+        children_.push_back({child, child->transform.localScale, rt->anchoredPosition,
+                             anchor + rt->anchoredPosition - box.center()});
     }
     elapsed_ = 0;
     Apply(ScaleAt(0));

@@ -231,143 +231,141 @@ TEST_F(UiKit, RoundTogglesLookOffOnPressedAndSwitchedOffAndTheirIconsRead) {
         << "a press darkens the face";
     EXPECT_LT(disabled.iconBrightest, off.iconBrightest - 0.3f) << "switched off, the icon dims";
     Release("Canvas/pressed");
+}
 
-    // Level tiles as the grids show them: one to play (two stars earned), the same pressed, and one
-    // locked behind its shade and lock; a slider as it rests, held and switched off.
-    TEST_F(UiKit, LevelTilesShowTheirNumberStarsAndLockAndASliderItsStates) {
-        Build([](engine::World& w) {
-            Entity* canvas = ui::MakeCanvas(w);
-            ui::Panel(w, "backdrop", canvas, true, palette::kBackdrop);
-            Entity* grid = ui::Group(w, "grid", canvas);
-            for (int i = 0; i < 3; ++i) {
-                engine::Button* tile =
-                    ui::LevelTile(w, grid, i, true, content::kCentre, {-300.0f + 260.0f * float(i), 140});
-                Entity* status = tile->entity()->Find("status");
-                if (i < 2) {
-                    ui::SetStars(tile->entity(), 2);
-                    status->GetChild(2)->SetActive(true); // the play mark
-                    status->GetChild(3)->GetComponent<engine::Text>()->text =
-                        "Level " + std::to_string(i + 1);
-                } else {
-                    tile->interactable = false;
-                    status->GetChild(1)->SetActive(true); // the lock
-                    status->GetChild(3)->GetComponent<engine::Text>()->text = "Locked";
-                }
+// Level tiles as the grids show them: one to play (two stars earned), the same pressed, and one
+// locked behind its shade and lock; a slider as it rests, held and switched off.
+TEST_F(UiKit, LevelTilesShowTheirNumberStarsAndLockAndASliderItsStates) {
+    Build([](engine::World& w) {
+        Entity* canvas = ui::MakeCanvas(w);
+        ui::Panel(w, "backdrop", canvas, true, palette::kBackdrop);
+        Entity* grid = ui::Group(w, "grid", canvas);
+        for (int i = 0; i < 3; ++i) {
+            engine::Button* tile =
+                ui::LevelTile(w, grid, i, true, content::kCentre, {-300.0f + 260.0f * float(i), 140});
+            Entity* status = tile->entity()->Find("status");
+            if (i < 2) {
+                ui::SetStars(tile->entity(), 2);
+                status->GetChild(2)->SetActive(true); // the play mark
+                status->GetChild(3)->GetComponent<engine::Text>()->text = "Level " + std::to_string(i + 1);
+            } else {
+                tile->interactable = false;
+                status->GetChild(1)->SetActive(true); // the lock
+                status->GetChild(3)->GetComponent<engine::Text>()->text = "Locked";
             }
-            // The lock cover shows only on the locked tile.
-            grid->GetChild(0)->Find("lockCover")->SetActive(false);
-            grid->GetChild(1)->Find("lockCover")->SetActive(false);
-            for (int i = 0; i < 3; ++i) {
-                engine::Slider* s = ui::SliderBar(w, "slider" + std::to_string(i), canvas, content::kCentre,
-                                                  {-340.0f + 340.0f * float(i), -180});
-                s->SetValue(0.5f);
-                if (i == 2) s->interactable = false;
-            }
-        });
-        ASSERT_TRUE(Press("Canvas/grid/1"));
-        ASSERT_TRUE(Press("Canvas/slider1"));
-        sdl_gl::Pixels p = Shot("kit_level_tiles_sliders");
-        Entity* open = Get("Canvas/grid/0");
-        Entity* pressed = Get("Canvas/grid/1");
-        Entity* locked = Get("Canvas/grid/2");
-        const Color openFace = p.AtScreen(int(RectOf(open).x + 12), int(RectOf(open).center().y));
-        const Color pressedFace = p.AtScreen(int(RectOf(pressed).x + 12), int(RectOf(pressed).center().y));
-        const Color lockedFace = p.AtScreen(int(RectOf(locked).x + 12), int(RectOf(locked).center().y));
-        EXPECT_TRUE(Near(openFace, palette::kSecondaryFace, 0.05f)) << testing::PrintToString(openFace);
-        EXPECT_LT(pressedFace.r + pressedFace.g + pressedFace.b,
-                  0.9f * (openFace.r + openFace.g + openFace.b))
-            << "a press darkens the tile";
-        EXPECT_LT(lockedFace.r + lockedFace.g + lockedFace.b, 0.6f * (openFace.r + openFace.g + openFace.b))
-            << "a locked tile lies under its shade";
-
-        // Stars: the first two gold, the third dim; on the locked tile none.
-        auto starMiddle = [&](Entity* tile, int i) {
-            const Rect r = RectOf(tile->Find("stars")->GetChild(i));
-            return p.AtScreen(int(r.center().x), int(r.center().y));
-        };
-        EXPECT_TRUE(Near(starMiddle(open, 0), palette::kGold, 0.06f));
-        EXPECT_TRUE(Near(starMiddle(open, 1), palette::kGold, 0.06f));
-        EXPECT_FALSE(Near(starMiddle(open, 2), palette::kGold, 0.25f)) << "not earned";
-        EXPECT_FALSE(Near(starMiddle(locked, 0), palette::kGold, 0.25f));
-        // The lock badge: white strokes in its corner of the locked tile, none in the open tile's.
-        auto inked = [&](Entity* badge) {
-            const Rect r = RectOf(badge);
-            int n = 0;
-            for (int y = int(r.y); y < int(r.yMax()); ++y)
-                for (int x = int(r.x); x < int(r.xMax()); ++x)
-                    if (Near(p.AtScreen(x, y), palette::kText, 0.1f)) ++n;
-            return n;
-        };
-        EXPECT_GT(inked(locked->Find("status/lockIcon")), 60) << "a lock";
-        EXPECT_LT(inked(open->Find("status/lockIcon")), 5) << "no lock on an open tile";
-
-        // The number and the state word read on the open and the pressed tile.
-        for (Entity* tile : {open, pressed}) {
-            EXPECT_GE(MeasuredContrast(p, RectOf(tile->Find("frame"))), 4.5f) << tile->name;
-            EXPECT_GE(MeasuredContrast(p, RectOf(tile->Find("status/statusText"))), 4.5f) << tile->name;
         }
-        EXPECT_GE(MeasuredContrast(p, RectOf(locked->Find("status/statusText"))), 4.5f) << "Locked reads";
+        // The lock cover shows only on the locked tile.
+        grid->GetChild(0)->Find("lockCover")->SetActive(false);
+        grid->GetChild(1)->Find("lockCover")->SetActive(false);
+        for (int i = 0; i < 3; ++i) {
+            engine::Slider* s = ui::SliderBar(w, "slider" + std::to_string(i), canvas, content::kCentre,
+                                              {-400.0f + 400.0f * float(i), -180});
+            s->SetValue(0.5f);
+            if (i == 2) s->interactable = false;
+        }
+    });
+    ASSERT_TRUE(Press("Canvas/grid/1"));
+    ASSERT_TRUE(Press("Canvas/slider1"));
+    sdl_gl::Pixels p = Shot("kit_level_tiles_sliders");
+    Entity* open = Get("Canvas/grid/0");
+    Entity* pressed = Get("Canvas/grid/1");
+    Entity* locked = Get("Canvas/grid/2");
+    const Color openFace = p.AtScreen(int(RectOf(open).x + 12), int(RectOf(open).center().y));
+    const Color pressedFace = p.AtScreen(int(RectOf(pressed).x + 12), int(RectOf(pressed).center().y));
+    const Color lockedFace = p.AtScreen(int(RectOf(locked).x + 12), int(RectOf(locked).center().y));
+    EXPECT_TRUE(Near(openFace, palette::kSecondaryFace, 0.05f)) << testing::PrintToString(openFace);
+    EXPECT_LT(pressedFace.r + pressedFace.g + pressedFace.b, 0.9f * (openFace.r + openFace.g + openFace.b))
+        << "a press darkens the tile";
+    EXPECT_LT(lockedFace.r + lockedFace.g + lockedFace.b, 0.6f * (openFace.r + openFace.g + openFace.b))
+        << "a locked tile lies under its shade";
 
-        // Sliders: the knob in the middle, white at rest, darker held, faded when switched off; blue
-        // to its left, the dark groove to its right.
-        auto at = [&](const char* path, float fx) {
-            const Rect r = RectOf(Get(path));
-            return p.AtScreen(int(r.x + r.width * fx), int(r.center().y));
-        };
-        const Color knob = at("Canvas/slider0", 0.5f), held = at("Canvas/slider1", 0.5f),
-                    off = at("Canvas/slider2", 0.5f);
-        EXPECT_TRUE(Near(knob, Color(0.97f, 0.97f, 0.97f, 1), 0.05f)) << testing::PrintToString(knob);
-        EXPECT_LT(held.r + held.g + held.b, 0.92f * (knob.r + knob.g + knob.b)) << "held, the knob darkens";
-        EXPECT_FALSE(Near(off, knob, 0.1f)) << "switched off, it fades";
-        EXPECT_TRUE(Near(at("Canvas/slider0", 0.2f), palette::kSecondary, 0.08f))
-            << "the part up to the value";
-        EXPECT_FALSE(Near(at("Canvas/slider0", 0.8f), palette::kSecondary, 0.2f)) << "the groove after it";
-        Release("Canvas/slider1");
-        Release("Canvas/grid/1");
+    // Stars: the first two gold, the third dim; on the locked tile none.
+    auto starMiddle = [&](Entity* tile, int i) {
+        const Rect r = RectOf(tile->Find("stars")->GetChild(i));
+        return p.AtScreen(int(r.center().x), int(r.center().y));
+    };
+    EXPECT_TRUE(Near(starMiddle(open, 0), palette::kGold, 0.06f));
+    EXPECT_TRUE(Near(starMiddle(open, 1), palette::kGold, 0.06f));
+    EXPECT_FALSE(Near(starMiddle(open, 2), palette::kGold, 0.25f)) << "not earned";
+    EXPECT_FALSE(Near(starMiddle(locked, 0), palette::kGold, 0.25f));
+    // The lock badge: white strokes in its corner of the locked tile, none in the open tile's.
+    auto inked = [&](Entity* badge) {
+        const Rect r = RectOf(badge);
+        int n = 0;
+        for (int y = int(r.y); y < int(r.yMax()); ++y)
+            for (int x = int(r.x); x < int(r.xMax()); ++x)
+                if (Near(p.AtScreen(x, y), palette::kText, 0.1f)) ++n;
+        return n;
+    };
+    EXPECT_GT(inked(locked->Find("status/lockIcon")), 60) << "a lock";
+    EXPECT_LT(inked(open->Find("status/lockIcon")), 5) << "no lock on an open tile";
+
+    // The number and the state word read on the open and the pressed tile.
+    for (Entity* tile : {open, pressed}) {
+        EXPECT_GE(MeasuredContrast(p, RectOf(tile->Find("frame"))), 4.5f) << tile->name;
+        EXPECT_GE(MeasuredContrast(p, RectOf(tile->Find("status/statusText"))), 4.5f) << tile->name;
     }
+    EXPECT_GE(MeasuredContrast(p, RectOf(locked->Find("status/statusText"))), 4.5f) << "Locked reads";
 
-    // Mode cards: one open with half its levels, one locked; each names its mode readably, its bar
-    // shows the share open, and the locked one shows its lock over the icon.
-    TEST_F(UiKit, ModeCardsNameTheirModeShowTheirProgressAndTheirLock) {
-        Build([](engine::World& w) {
-            Entity* canvas = ui::MakeCanvas(w);
-            ui::Panel(w, "backdrop", canvas, true, palette::kBackdrop);
-            for (int i = 0; i < 2; ++i) {
-                engine::Button* card =
-                    ui::ModeCardFace(w, i == 0 ? "open" : "locked", canvas, {i == 0 ? -220.0f : 220.0f, 0});
-                ui::ModeCardTitle(w, card->entity(), i == 0 ? "Learning Mode" : "Ease Parking");
-                ui::ModeCardIcon(w, card->entity(), i == 0 ? "steering" : "parking", palette::kText);
-                ui::ModeCardProgress(w, card->entity())->fillAmount = i == 0 ? 0.5f : 0;
-                if (i == 1) {
-                    Entity* cover = w.CreateEntity("lockCover", card->entity());
-                    ui::Place(cover, content::kCentre, {0, 50}, {156, 156});
-                    auto* shade = cover->AddComponent<engine::Image>();
-                    shade->sprite = "circle";
-                    shade->color = Color(0.04f, 0.06f, 0.1f, 0.92f);
-                    ui::Icon(w, "lock", cover, "lock", content::kCentre, {0, 0}, 56, palette::kLocked);
-                    card->interactable = false;
-                }
+    // Sliders: the knob in the middle, white at rest, darker held, faded when switched off; blue
+    // to its left, the dark groove to its right.
+    auto at = [&](const char* path, float fx) {
+        const Rect r = RectOf(Get(path));
+        return p.AtScreen(int(r.x + r.width * fx), int(r.center().y));
+    };
+    const Color knob = at("Canvas/slider0", 0.5f), held = at("Canvas/slider1", 0.5f),
+                off = at("Canvas/slider2", 0.5f);
+    EXPECT_TRUE(Near(knob, Color(0.97f, 0.97f, 0.97f, 1), 0.05f)) << testing::PrintToString(knob);
+    EXPECT_LT(held.r + held.g + held.b, 0.92f * (knob.r + knob.g + knob.b)) << "held, the knob darkens";
+    EXPECT_FALSE(Near(off, knob, 0.1f)) << "switched off, it fades";
+    EXPECT_TRUE(Near(at("Canvas/slider0", 0.2f), palette::kSecondary, 0.08f)) << "the part up to the value";
+    EXPECT_FALSE(Near(at("Canvas/slider0", 0.8f), palette::kSecondary, 0.2f)) << "the groove after it";
+    Release("Canvas/slider1");
+    Release("Canvas/grid/1");
+}
+
+// Mode cards: one open with half its levels, one locked; each names its mode readably, its bar
+// shows the share open, and the locked one shows its lock over the icon.
+TEST_F(UiKit, ModeCardsNameTheirModeShowTheirProgressAndTheirLock) {
+    Build([](engine::World& w) {
+        Entity* canvas = ui::MakeCanvas(w);
+        ui::Panel(w, "backdrop", canvas, true, palette::kBackdrop);
+        for (int i = 0; i < 2; ++i) {
+            engine::Button* card =
+                ui::ModeCardFace(w, i == 0 ? "open" : "locked", canvas, {i == 0 ? -220.0f : 220.0f, 0});
+            ui::ModeCardTitle(w, card->entity(), i == 0 ? "Learning Mode" : "Ease Parking");
+            ui::ModeCardIcon(w, card->entity(), i == 0 ? "steering" : "parking", palette::kText);
+            ui::ModeCardProgress(w, card->entity())->fillAmount = i == 0 ? 0.5f : 0;
+            if (i == 1) {
+                Entity* cover = w.CreateEntity("lockCover", card->entity());
+                ui::Place(cover, content::kCentre, {0, 50}, {156, 156});
+                auto* shade = cover->AddComponent<engine::Image>();
+                shade->sprite = "circle";
+                shade->color = Color(0.04f, 0.06f, 0.1f, 0.92f);
+                ui::Icon(w, "lock", cover, "lock", content::kCentre, {0, 0}, 56, palette::kLocked);
+                card->interactable = false;
             }
-        });
-        sdl_gl::Pixels p = Shot("kit_mode_cards");
-        for (const char* card : {"Canvas/open", "Canvas/locked"})
-            EXPECT_GE(MeasuredContrast(p, RectOf(Get(std::string(card) + "/title"))), 4.5f) << card;
-        const Rect bar = RectOf(Get("Canvas/open/progress"));
-        EXPECT_TRUE(
-            Near(p.AtScreen(int(bar.x + bar.width * 0.25f), int(bar.center().y)), palette::kSuccess, 0.06f))
-            << "half the bar filled";
-        EXPECT_FALSE(
-            Near(p.AtScreen(int(bar.x + bar.width * 0.75f), int(bar.center().y)), palette::kSuccess, 0.2f));
-        const Rect empty = RectOf(Get("Canvas/locked/progress"));
-        EXPECT_FALSE(Near(p.AtScreen(int(empty.x + empty.width * 0.25f), int(empty.center().y)),
-                          palette::kSuccess, 0.2f));
-        // The open card's icon sits on a blue badge; the locked one's badge is dark under its cover.
-        const Rect openIcon = RectOf(Get("Canvas/open/icon")), lockedIcon = RectOf(Get("Canvas/locked/icon"));
-        const Color openBadge = p.AtScreen(int(openIcon.x + 8), int(openIcon.center().y));
-        const Color lockedBadge = p.AtScreen(int(lockedIcon.x + 10), int(lockedIcon.center().y));
-        EXPECT_TRUE(Near(openBadge, palette::kSecondaryFace, 0.06f)) << testing::PrintToString(openBadge);
-        EXPECT_LT(lockedBadge.r + lockedBadge.g + lockedBadge.b,
-                  0.5f * (openBadge.r + openBadge.g + openBadge.b));
-    }
+        }
+    });
+    sdl_gl::Pixels p = Shot("kit_mode_cards");
+    for (const char* card : {"Canvas/open", "Canvas/locked"})
+        EXPECT_GE(MeasuredContrast(p, RectOf(Get(std::string(card) + "/title"))), 4.5f) << card;
+    const Rect bar = RectOf(Get("Canvas/open/progress"));
+    EXPECT_TRUE(
+        Near(p.AtScreen(int(bar.x + bar.width * 0.25f), int(bar.center().y)), palette::kSuccess, 0.06f))
+        << "half the bar filled";
+    EXPECT_FALSE(
+        Near(p.AtScreen(int(bar.x + bar.width * 0.75f), int(bar.center().y)), palette::kSuccess, 0.2f));
+    const Rect empty = RectOf(Get("Canvas/locked/progress"));
+    EXPECT_FALSE(
+        Near(p.AtScreen(int(empty.x + empty.width * 0.25f), int(empty.center().y)), palette::kSuccess, 0.2f));
+    // The open card's icon sits on a blue badge; the locked one's badge is dark under its cover.
+    const Rect openIcon = RectOf(Get("Canvas/open/icon")), lockedIcon = RectOf(Get("Canvas/locked/icon"));
+    const Color openBadge = p.AtScreen(int(openIcon.x + 8), int(openIcon.center().y));
+    const Color lockedBadge = p.AtScreen(int(lockedIcon.x + 10), int(lockedIcon.center().y));
+    EXPECT_TRUE(Near(openBadge, palette::kSecondaryFace, 0.06f)) << testing::PrintToString(openBadge);
+    EXPECT_LT(lockedBadge.r + lockedBadge.g + lockedBadge.b,
+              0.5f * (openBadge.r + openBadge.g + openBadge.b));
+}
 
 } // namespace

@@ -14,8 +14,10 @@
 #include "core/QX_SaveLoad.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "effects/DissolveSphere.h"
 #include "engine/Assets.h"
 #include "engine/FileIO.h"
+#include "engine/QualitySettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -23,6 +25,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenAudit.h"
 #include "engine/ui/Text.h"
@@ -36,6 +39,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -411,6 +415,38 @@ TEST_F(GarageContent, TheCardShowsTheNameAndFiguresOfTheCarShown) {
             f.details.value("other", std::string()).find("carCard") != std::string::npos ||
             f.details.value("by", std::string()).find("carCard") != std::string::npos)
             ADD_FAILURE() << f.ToJson().dump();
+}
+
+// Browsing on, the car left behind dissolves from the roof down while the view flies to the next,
+// then stands whole again with no cut-off left on it (so it casts its shadow again); at the lowest
+// quality nothing dissolves.
+TEST_F(GarageContent, TheCarLeftBehindDissolvesAndIsWholeAgainAfterwards) {
+    EnterGarage();
+    auto body = [&](int car) { return Get("Showroom/Car" + std::to_string(car) + "/Body"); };
+    auto cutoff = [&](int car) -> std::optional<float> {
+        auto* r = body(car)->GetComponent<engine::Renderer>();
+        if (!r->material()->HasProperty(DissolveSphere::kCutoffProperty)) return std::nullopt;
+        return r->material()->GetFloat(DissolveSphere::kCutoffProperty);
+    };
+    ASSERT_NE(body(0)->GetComponent<engine::Renderer>(), nullptr);
+    EXPECT_FALSE(cutoff(0)) << "a car standing still has no cut-off";
+    Click(kRight);
+    Frames(3);
+    ASSERT_TRUE(cutoff(0)) << "the car left behind dissolves";
+    const float early = *cutoff(0);
+    Frames(10);
+    ASSERT_TRUE(cutoff(0));
+    EXPECT_LT(*cutoff(0), early) << "from the roof down";
+    EXPECT_FALSE(cutoff(1)) << "the car shown now stays whole";
+    Tick(1.2);
+    EXPECT_FALSE(cutoff(0)) << "whole again";
+    EXPECT_EQ(body(0)->GetComponent<DissolveSphere>(), nullptr);
+
+    engine::QualitySettings::SetQualityLevel(0);
+    Click(kRight);
+    Frames(3);
+    EXPECT_FALSE(cutoff(1)) << "nothing dissolves at the lowest quality";
+    ExpectNoErrors();
 }
 
 TEST_F(GarageContent, PlayAndBackLeadWhereTheModeAndLessonSay) {

@@ -36,21 +36,24 @@ const IconWord kIcons[] = {
     {"power", 0xF425},
 };
 
-// The quiz's answer pictures ("Answer/horn"): what each answer speaks of. Looked at only in names
-// with the word "answer", so their everyday words do not change other sprites.
+// The quiz's answer pictures ("Answer/horn") and the lessons' objective pictures ("Objective/stop"):
+// what each answer or objective speaks of. Looked at only in names with the word "answer" or
+// "objective", so their everyday words do not change other sprites.
 const IconWord kAnswerIcons[] = {
-    {"stop", 0xF3C3},     {"slow", 0xF4C5},       {"horn", 0xF0E6},        {"warning", 0xF026},
-    {"parking", 0xF3E3},  {"end", 0xF0AD},        {"night", 0xF594},       {"city", 0xF146},
-    {"flash", 0xF241},    {"fast", 0xF211},       {"right", 0xF055},       {"left", 0xF04E},
-    {"pavement", 0xF583}, {"wait", 0xF51F},       {"detour", 0xF641},      {"dusk", 0xF59B},
-    {"motorway", 0xF5F7}, {"subway", 0xF4DF},     {"hazard", 0xF026},      {"radio", 0xF439},
-    {"car", 0xF10B},      {"pedestrian", 0xF583}, {"bus", 0xF0E7},         {"number", 0xF3A4},
-    {"distance", 0xF46D}, {"timer", 0xF51B},      {"fuel", 0xF298},        {"look", 0xF0A5},
-    {"mirror", 0xF208},   {"gauge", 0xF29A},      {"barrier", 0xF299},     {"bridge", 0xF618},
-    {"reverse", 0xF54C},  {"bend", 0xF462},       {"road", 0xF461},        {"child", 0xF2E7},
-    {"shorter", 0xF375},  {"longer", 0xF416},     {"same", 0xF1FC},        {"cap", 0xF53F},
-    {"gloves", 0xF2C8},   {"order", 0xF05E},      {"information", 0xF2FD}, {"overtake", 0xF4E1},
-    {"noentry", 0xF0AD},  {"giveway", 0xF4A1},    {"rest", 0xF4B2},        {"window", 0xF5B1},
+    {"stop", 0xF3C3},     {"slow", 0xF4C5},         {"horn", 0xF0E6},        {"warning", 0xF026},
+    {"parking", 0xF3E3},  {"end", 0xF0AD},          {"night", 0xF594},       {"city", 0xF146},
+    {"flash", 0xF241},    {"fast", 0xF211},         {"right", 0xF055},       {"left", 0xF04E},
+    {"pavement", 0xF583}, {"wait", 0xF51F},         {"detour", 0xF641},      {"dusk", 0xF59B},
+    {"motorway", 0xF5F7}, {"subway", 0xF4DF},       {"hazard", 0xF026},      {"radio", 0xF439},
+    {"car", 0xF10B},      {"pedestrian", 0xF583},   {"bus", 0xF0E7},         {"number", 0xF3A4},
+    {"distance", 0xF46D}, {"timer", 0xF51B},        {"fuel", 0xF298},        {"look", 0xF0A5},
+    {"mirror", 0xF208},   {"gauge", 0xF29A},        {"barrier", 0xF299},     {"bridge", 0xF618},
+    {"reverse", 0xF54C},  {"bend", 0xF462},         {"road", 0xF461},        {"child", 0xF2E7},
+    {"shorter", 0xF375},  {"longer", 0xF416},       {"same", 0xF1FC},        {"cap", 0xF53F},
+    {"gloves", 0xF2C8},   {"order", 0xF05E},        {"information", 0xF2FD}, {"overtake", 0xF4E1},
+    {"noentry", 0xF0AD},  {"giveway", 0xF4A1},      {"rest", 0xF4B2},        {"window", 0xF5B1},
+    {"engine", 0xF425},   {"trafficlight", 0xF52B}, {"camera", 0xF100},      {"headlights", 0xF335},
+    {"train", 0xF52C},    {"finish", 0xF23C},
 };
 
 // Words drawn by our own vector glyphs, looked at before the font's icons.
@@ -128,7 +131,7 @@ SpriteLook SpriteLook::ForName(const std::string& spriteName) {
     if (HasWord(words, "indicator") || HasWord(words, "blinker"))
         look.vector = HasWord(words, "right") ? Vector::IndicatorRight : Vector::IndicatorLeft;
     if (look.vector != Vector::None) return look;
-    if (HasWord(words, "answer"))
+    if (HasWord(words, "answer") || HasWord(words, "objective"))
         for (const IconWord& i : kAnswerIcons)
             if (HasWord(words, i.word)) {
                 look.glyph = i.glyph;
