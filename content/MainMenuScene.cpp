@@ -400,22 +400,22 @@ void BuildMainMenu(World& w) {
         b->entity()->Find("Label")->GetComponent<engine::Text>()->fontSize = ui::palette::kBody;
     s->addCashBtn = ui::Button(w, "addCashBtn", canvas, "+", kTopRight, {-60, -130}, {64, 64});
     s->exitAndBackBtn = ui::Button(w, "exitAndBackBtn", canvas, "Exit", kTopLeft, {90, -50}, {150, 70});
-    // Under the spin-wheel card: the spins at hand. On the card's top edge, a tag with a clock: the
-    // free spin's countdown, or that the free spin is there. Told apart by place and by the clock,
-    // the two do not read as one count said twice.
-    s->availableSpin =
-        ui::Label(w, "availableSpin", canvas, "", kCentre, {-110, -86}, {220, 36}, ui::palette::kBody);
-    Entity* tag = w.CreateEntity("spinTimerTag", canvas);
-    ui::Place(tag, kCentre, {-110, 98}, {178, 36});
+    // Under the spin-wheel card, one tag: the spins at hand, and under them, by a clock, the free
+    // spin's countdown (or that the free spin is there), in the clock's amber. Read as one element,
+    // its two lines do not read as one count said twice.
+    Entity* tag = w.CreateEntity("spinInfo", canvas);
+    ui::Place(tag, kCentre, {-110, -104}, {232, 76});
     auto* tagFace = tag->AddComponent<engine::Image>();
     tagFace->color = ui::palette::kPanel;
     tagFace->color.a = 1;
-    tagFace->look = engine::ImageLook::Pill;
+    tagFace->look = engine::ImageLook::Panel;
     tagFace->raycastTarget = false;
-    ui::Icon(w, "clock", tag, "timer", {0, 0.5f}, {22, 0}, 24, ui::palette::kPrimary);
-    s->timerTxt = ui::Label(w, "timerTxt", canvas, "", kCentre, {-96, 98}, {138, 30}, ui::palette::kSmall);
+    ui::Icon(w, "clock", tag, "timer", kCentre, {-78, -18}, 20, ui::palette::kPrimary);
+    s->availableSpin =
+        ui::Label(w, "availableSpin", canvas, "", kCentre, {-110, -86}, {220, 36}, ui::palette::kBody);
+    s->timerTxt = ui::Label(w, "timerTxt", canvas, "", kCentre, {-98, -122}, {170, 30}, ui::palette::kSmall);
     s->timerTxt->raycastTarget = false;
-    s->timerTxt->color = ui::palette::kPrimary; // the free spin's clock, in the clock's amber
+    s->timerTxt->color = ui::palette::kPrimary;
     ui::CoinPill(w, "cashPill", canvas, kTopRight, {-220, -130}, {240, 64});
     engine::Text* cashText = ui::Label(w, "cash", canvas, "", kTopRight, {-190, -130}, {176, 60}, 32);
     cashText->entity()->AddComponent<UpdateCash>()->countSeconds = 0.6f; // coins won count up

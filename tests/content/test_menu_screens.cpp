@@ -6,12 +6,15 @@
 #include "content/support/Finger.h"
 
 #include "ads/AdNetwork.h"
+#include "audio/SoundManager.h"
 #include "core/QX_SaveLoad.h"
 #include "core/SaveData.h"
 #include "dailyrewards/DailyRewards.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frontend/RemainingTime.h"
@@ -343,6 +346,23 @@ TEST_P(MenuPanels, EscapeClosesTheTopPanelOnly) {
 INSTANTIATE_TEST_SUITE_P(MainMenu, MenuPanels, testing::ValuesIn(kPanels), PanelName);
 
 // With the quiz closed by its own button nothing is open: the next Escape asks to quit.
+// Every card and button of the main menu that opens something clicks as it is pressed.
+TEST_F(MenuScreens, TheMenusButtonsClickAsTheyArePressed) {
+    for (const char* button : {"otherBtns/settingBtn", "otherBtns/spinWheelBtn", "otherBtns/dailyRewardBtn",
+                               "otherBtns/miniGameBtn", "addCashBtn", "exitAndBackBtn"}) {
+        SCOPED_TRACE(button);
+        EnterMenu();
+        engine::AudioSource* clicks = SoundManager::Instance->buttonSource.Get();
+        ASSERT_NE(clicks, nullptr);
+        clicks->Stop();
+        ASSERT_TRUE(CanTap(button));
+        Tap(button);
+        EXPECT_TRUE(clicks->isPlaying()) << "a click";
+        ASSERT_NE(clicks->clip, nullptr);
+        EXPECT_EQ(clicks->clip->name, "Sounds/buttonClick");
+    }
+}
+
 TEST_F(MenuScreens, AfterTheQuizIsClosedByTouchEscapeAsksToQuit) {
     EnterMenu();
     Tap("otherBtns/miniGameBtn");
