@@ -22,6 +22,8 @@
 #include "core/GlobalManager.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "effects/ArrowEffect.h"
+#include "effects/FlareAnim1.h"
 #include "hud/MiniMap.h"
 #include "world/BarrierAnimations.h"
 #include "world/PedestrianCrossing.h"
@@ -30,6 +32,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Device.h"
+#include "engine/QualitySettings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -691,6 +694,38 @@ std::vector<std::string> ChildNames(const Entity* e) {
     for (const Entity* c : e->Children())
         out.push_back(c->name);
     return out;
+}
+
+// Arrows run through every gate of the route and four lamps blink round the finish, from the
+// second-lowest quality up; a lesson built at the lowest has neither.
+TEST_F(CareerScene, ArrowsRunThroughTheGatesAndLampsBlinkRoundTheFinishAboveTheLowestQuality) {
+    for (int quality : {2, 0}) {
+        SCOPED_TRACE("quality " + std::to_string(quality));
+        engine::QualitySettings::SetQualityLevel(quality);
+        Play(0);
+        const std::vector<Entity*> arrows = world().FindAllNamed("RouteArrows", true);
+        const std::vector<Entity*> flares = world().FindAllNamed("Flares", true);
+        if (quality == 0) {
+            EXPECT_TRUE(arrows.empty());
+            EXPECT_TRUE(flares.empty());
+            continue;
+        }
+        EXPECT_EQ(arrows.size(), world().FindObjectsOfType<CheckPoint>(true).size()) << "one strip a gate";
+        for (Entity* a : arrows) {
+            auto* r = a->GetComponent<engine::MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->material()->GetTexture(ArrowEffect::kTextureProperty), "arrow");
+            ASSERT_NE(a->GetComponent<ArrowEffect>(), nullptr);
+        }
+        const float before = arrows.front()->GetComponent<ArrowEffect>()->t;
+        Frames(5);
+        EXPECT_NE(arrows.front()->GetComponent<ArrowEffect>()->t, before) << "the arrows move";
+        ASSERT_EQ(flares.size(), 1u);
+        auto* blink = flares.front()->GetComponent<FlareAnim1>();
+        ASSERT_NE(blink, nullptr);
+        ASSERT_EQ(blink->Flares.size(), 4u);
+        EXPECT_NE(blink->Flares[0]->activeSelf(), blink->Flares[2]->activeSelf()) << "in pairs, in turn";
+    }
 }
 
 TEST_F(CareerScene, TheControllersHoldEveryWidgetInTheOrderTheyReadThem) {

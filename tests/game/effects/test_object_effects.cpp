@@ -2,14 +2,18 @@
 // self-typing text.
 #include "effects/ArrowEffect.h"
 #include "effects/AutoTyping.h"
+#include "effects/ConvolutionPrograms.h"
 #include "effects/DissolveSphere.h"
 #include "effects/FlareAnim1.h"
+#include "effects/GaussianBlur.h"
+#include "effects/PanelBlur.h"
 #include "effects/starFxControllerNew.h"
 
 #include "career/GameManager.h"
 #include "garage/CameraBlend.h"
 #include "garage/GarageUI.h"
 
+#include "engine/QualitySettings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -240,4 +244,65 @@ TEST_F(ObjectEffectsTest, TextTypesItselfOut) {
         EXPECT_EQ(label->text, c.shown);
         label->entity()->SetActive(false);
     }
+}
+
+// Revealing, the widget keeps its whole text and only its drawn characters grow; a new text starts
+// over, and the lowest quality shows every text whole at once.
+TEST_F(ObjectEffectsTest, ARevealTypesInEachNewTextOfItsWidgetAndLeavesTheTextWhole) {
+    engine::Text* label = nullptr;
+    Build([&](engine::World& w) {
+        auto* e = w.CreateEntity("Objective");
+        label = e->AddComponent<engine::Text>();
+        label->text = "Fasten your belt";
+        auto* typing = e->AddComponent<AutoTyping>();
+        typing->reveal = true;
+        typing->speed = 10;
+    });
+    Frames(1);
+    EXPECT_EQ(label->visibleCharacters, 0);
+    Tick(0.5);
+    EXPECT_GE(label->visibleCharacters, 4);
+    EXPECT_LE(label->visibleCharacters, 6);
+    EXPECT_EQ(label->text, "Fasten your belt") << "the text itself stays whole";
+    Tick(1.5);
+    EXPECT_EQ(label->visibleCharacters, -1) << "all of it";
+
+    label->text = "Stop";
+    Frames(1);
+    EXPECT_EQ(label->visibleCharacters, 0) << "a new text types in from its start";
+    engine::QualitySettings::SetQualityLevel(0);
+    label->text = "Go";
+    Frames(1);
+    EXPECT_EQ(label->visibleCharacters, -1) << "at the lowest quality it shows at once";
+}
+
+// The blur behind panels is on only while one of its panels is shown, from the second-lowest
+// quality up, and only where a blur program is there to run.
+TEST_F(ObjectEffectsTest, ThePanelBlurFollowsItsPanelsAndTheQuality) {
+    engine::Entity* panel = nullptr;
+    PanelBlur* blur = nullptr;
+    Build([&](engine::World& w) {
+        panel = w.CreateEntity("panel");
+        panel->SetActive(false);
+        auto* camera = w.CreateEntity("camera");
+        blur = camera->AddComponent<PanelBlur>();
+        blur->panels.emplace_back(panel);
+    });
+    Frames(1);
+    EXPECT_FALSE(blur->Blurring());
+    panel->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(blur->Blurring()) << "no blur program registered";
+
+    ConvolutionPrograms::Register();
+    Frames(1);
+    EXPECT_TRUE(blur->Blurring());
+    EXPECT_EQ(blur->GetComponent<GaussianBlur>()->radius, blur->radius);
+    engine::QualitySettings::SetQualityLevel(0);
+    Frames(1);
+    EXPECT_FALSE(blur->Blurring()) << "off at the lowest quality";
+    engine::QualitySettings::SetQualityLevel(2);
+    panel->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(blur->Blurring()) << "off with its panel";
 }
