@@ -29,6 +29,7 @@
 
 #include "content/CareerLessons.h"
 #include "content/City.h"
+#include "content/Debrief.h"
 #include "content/DrivingHud.h"
 #include "content/LessonRearView.h"
 #include "content/PausePanel.h"
@@ -260,9 +261,9 @@ UIManager* BuildHud(World& w, GameManager* gm, const std::string& objective) {
     u->ruleFollowed = row("ruleFollowed", "Rules followed", 80);
     u->totalFine = row("totalFine", "Fines", 20);
     u->totalCash = row("totalCash", "Total coins", -40);
-    u->nextBtn = ui::Button(w, "nextBtn", completion, "Next", kCentre, {250, -200});
-    u->homeBtn = ui::Button(w, "homeBtn", completion, "Home", kCentre, {-250, -200});
-    u->replyBtn = ui::Button(w, "replyBtn", completion, "Replay", kCentre, {0, -200});
+    u->nextBtn = ui::Button(w, "nextBtn", completion, "Next", kCentre, {375, -200});
+    u->homeBtn = ui::Button(w, "homeBtn", completion, "Home", kCentre, {-375, -200});
+    u->replyBtn = ui::Button(w, "replyBtn", completion, "Replay", kCentre, {-125, -200});
     Entity* stars = w.CreateEntity("starsOnCompletion", completion);
     ui::Place(stars, {0.5f, 1}, {0, -150}, {360, 80});
     for (int i = 0; i < 3; ++i) {
@@ -277,6 +278,8 @@ UIManager* BuildHud(World& w, GameManager* gm, const std::string& objective) {
     stars->SetActive(false);
     gm->completionCanvas = completion;
     gm->starsOnCompletion = stars;
+    // The debrief of the attempt, opened from the results.
+    const DebriefWidgets debrief = BuildDebrief(w, hud, completion, stars, {125, -200});
 
     // What the result gives comes after it, so it is drawn over it and takes the finger first: Modern
     // Mode opened, a car won.
@@ -334,6 +337,7 @@ UIManager* BuildHud(World& w, GameManager* gm, const std::string& objective) {
     panels->Add(pause, u->p_resumeBtn.Get());
     panels->Add(congrats, nullptr); // counts up to the result
     panels->Add(completion, u->homeBtn.Get());
+    panels->Add(debrief.panel, debrief.closeBtn);
     panels->Add(congo, u->closeCongoPanel.Get());
     panels->Add(rewarded, u->driveNowBtn.Get());
     panels->Add(cover, nullptr); // the lesson is being left

@@ -406,7 +406,7 @@ void CarBehavior::ReferenceToHeadLights() {
         if (engine::Image* popup = ui->popupImage.Get(); popup && popup->entity()->activeSelf())
             popup->entity()->SetActive(false);
     gm->StartCoroutine(gm->ShowHideUIRef(), "ShowHideUIRef");
-    RuleFeedback::PayReward();
+    RuleFeedback::PayReward("Headlights On");
     if (ui) {
         SetText(ui->popUpText.Get(), "Headlights On");
         SetActive(EntityOf(ui->effectImg.Get()), true);
@@ -560,7 +560,7 @@ void CarBehavior::OnTrafficContact(engine::Entity* traffic) {
     UIManager* ui = UIManager::ins.Get();
     if (ui) SetText(ui->popUpText.Get(), "Hit the traffic Vehicle.");
 
-    RuleFeedback::ChargeFine(FineRule::NotCounted);
+    RuleFeedback::ChargeFine(FineRule::NotCounted, "Hit the traffic Vehicle.");
 
     traffic->tag = "Untagged";
     StartCoroutine(CollisionDelay(traffic), "CollisionDelay");

@@ -23,6 +23,8 @@
 #include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "debrief/AttemptRecord.h"
+#include "debrief/DebriefPanel.h"
 #include "services/adsManager.h"
 
 #include "engine/Device.h"
@@ -222,6 +224,24 @@ void GameManager::Start() {
         }
         SetActive(currentPopulationOn, true);
     }
+    BeginAttemptRecord();
+}
+
+void GameManager::BeginAttemptRecord() {
+    // The map under the debrief: the start, the checkpoints in order, the finish.
+    std::vector<debrief::GroundPoint> plan;
+    auto add = [&plan](const engine::Entity* e) {
+        if (!e) return;
+        const engine::Vector3 p = e->transform.position();
+        plan.push_back({p.x, p.z});
+    };
+    if (const LevelInfo* route = currentLevelOn.Get()) {
+        add(route->startPoint.Get());
+        for (const auto& checkPoint : route->checkPoints)
+            add(checkPoint.Get());
+        add(route->finishLine.Get());
+    }
+    debrief::AttemptRecord::Begin(currentLevel, std::move(plan));
 }
 
 void GameManager::Update() {
@@ -229,11 +249,15 @@ void GameManager::Update() {
     const float speed = controller ? controller->speed : 0.0f;
     UIManager* ui = uiManager.Get();
 
-    // The level clock; the frame that ends it still counts.
+    // The level clock; the frame that ends it still counts. The debrief's map follows the car.
     if (timerStart) {
         if (ui) SetText(ui->speedTxt, TextFormats::Speed(speed));
         timer += engine::Time::deltaTime();
         if (isGameOver) timerStart = false;
+        if (const CarBehavior* car = currentCar.Get()) {
+            const engine::Vector3 p = car->transform().position();
+            debrief::AttemptRecord::Trace({p.x, p.z});
+        }
     }
 
     // Speeding, fined once per time over the limit from level index 4 on.
@@ -242,7 +266,7 @@ void GameManager::Update() {
             speedLimit = true;
             if (ui) SetActive(ui->effectImg, true);
             if (!IsCutDown) {
-                RuleFeedback::ChargeFine(FineRule::TakenOnly);
+                RuleFeedback::ChargeFine(FineRule::TakenOnly, "Speed Limit Increase");
                 StartCoroutine(ShowHideUIRef(), "ShowHideUIRef");
                 if (ui) {
                     SetText(ui->popUpText, "Speed Limit Increase");
@@ -406,7 +430,7 @@ void GameManager::RuleFollowedFeedback(const std::string& text) {
     UIManager* ui = uiManager.Get();
     if (SoundManager* sound = ManagerSound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::ruleFollowSound));
     StartCoroutine(ShowHideUIRef(), "ShowHideUIRef");
-    RuleFeedback::PayReward();
+    RuleFeedback::PayReward(text);
     if (ui) {
         SetText(ui->popUpText, text);
         SetActive(ui->effectImg, true);
@@ -618,6 +642,10 @@ void GameManager::SuccessPanel() {
         SetText(ui->totalCash, TextFormats::Coins(global.totalCashEarned));
     }
     save.TotalCash = global.totalCashEarned;
+
+    // The attempt's stars (kept with the lesson's best) light on the results, which open the debrief.
+    const int stars = debrief::AttemptRecord::Finish(timer);
+    if (DebriefPanel* debriefPanel = DebriefPanel::ins.Get()) debriefPanel->ShowResult(stars);
 
     // The finish camera and the level's patch are done with. A gifted mode is written with this
     // save, so leaving before its panel shows a little later cannot lose it.

@@ -169,4 +169,6 @@ private:
     void ChooseQuality(int engineLevel, int setting);
     // Loads the scene just before the career scene in the build order (objectives and cutscene).
     void LoadSceneBeforeCareer();
+    // A new attempt's record starts, with the route's plan for its map.
+    void BeginAttemptRecord();
 };

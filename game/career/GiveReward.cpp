@@ -16,7 +16,7 @@ void GiveReward::OnTriggerEnter(engine::Collider* other) {
     if (sound && sound->soundHolder) sound->PlayButtonSFX(sound->soundHolder->sfxSounds.ruleFollowSound);
     RuleFeedback::PopUp();
     RuleFeedback::SetPopUpText(popupText);
-    RuleFeedback::PayReward();
+    RuleFeedback::PayReward(popupText);
     RuleFeedback::Flash(true, true);
     RuleFeedback::ShowFlyingCoin();
     // One pickup per attempt.

@@ -15,6 +15,6 @@ void OverTakeRuleFollowed::OnTriggerExit(engine::Collider* other) {
     RuleFeedback::SetPopUpText("No OverTaken Rule Follow");
     if (UIManager* ui = UIManager::ins.Get())
         if (engine::Image* image = ui->popupImage.Get()) image->color = ui->ruleFollowColor;
-    RuleFeedback::PayReward();
+    RuleFeedback::PayReward("No OverTaken Rule Follow");
     RuleFeedback::ShowFlyingCoin();
 }

@@ -20,7 +20,7 @@ void OverTakingRule::OnTriggerExit(engine::Collider* other) {
 
     RuleFeedback::PopUp();
     RuleFeedback::SetPopUpText("Overtaking Rules Not Follow");
-    RuleFeedback::ChargeFine(FineRule::AlwaysCounted);
+    RuleFeedback::ChargeFine(FineRule::AlwaysCounted, "Overtaking Rules Not Follow");
     RuleFeedback::Flash(false, false);
     GlobalManager::Instance().isOverTaken = false;
     // The rear collider rests until the front one enters an overtaking zone again.

@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "core/GlobalManager.h"
 #include "core/SaturatingAdd.h"
+#include "debrief/AttemptRecord.h"
 
 #include "engine/Entity.h"
 #include "engine/Time.h"
@@ -59,13 +60,13 @@ void RuleFeedback::Reward(const std::string& text) {
     PlayEffect(&SfxSound::ruleFollowSound);
     PopUp();
     SetPopUpText(text);
-    PayReward();
+    PayReward(text);
     Flash(true, true);
     ShowFlyingCoin();
 }
 
 void RuleFeedback::Fine(const std::string& text) {
-    ChargeFine(FineRule::TakenOnly);
+    ChargeFine(FineRule::TakenOnly, text);
     PlayEffect(&SfxSound::ruleViolationSound);
     PopUp();
     SetPopUpText(text);
@@ -82,20 +83,38 @@ void RuleFeedback::StartLevelCoins() {
     ShowCoins();
 }
 
-void RuleFeedback::PayReward() {
+void RuleFeedback::PayReward(const std::string& what) {
     GlobalManager& global = GlobalManager::Instance();
+    const int before = global.cashValue;
     global.cashValue = SaturatingAdd(global.cashValue, kReward);
     global.ruleFollowed = SaturatingAdd(global.ruleFollowed, 1);
     ShowCoins();
+    Record(true, what, global.cashValue - before);
 }
 
-void RuleFeedback::ChargeFine(FineRule rule) {
+void RuleFeedback::ChargeFine(FineRule rule, const std::string& what) {
     GlobalManager& global = GlobalManager::Instance();
+    const int before = global.cashValue;
     const bool taken = global.cashValue > 0;
     global.cashValue = taken ? std::max(0, global.cashValue - kFine) : 0;
     if (rule == FineRule::AlwaysCounted || (rule == FineRule::TakenOnly && taken))
         global.totalFine = SaturatingAdd(global.totalFine, kFine);
     ShowCoins();
+    Record(false, what, global.cashValue - before);
+}
+
+void RuleFeedback::Record(bool kept, const std::string& what, int coins) {
+    debrief::RuleEvent event;
+    event.kept = kept;
+    event.what = what;
+    event.coins = coins;
+    if (const GameManager* gm = GameManager::ins.Get()) event.time = gm->LevelTimer();
+    if (const CarBehavior* car = PlayerCar()) {
+        event.speed = Speed(car);
+        const engine::Vector3 p = car->transform().position();
+        event.where = {p.x, p.z};
+    }
+    debrief::AttemptRecord::Note(std::move(event));
 }
 
 void RuleFeedback::PopUp() {

@@ -43,10 +43,10 @@ public:
     // The level's coins change only here, and the coin read-out follows at once.
     // A level starts with no coins and no rule followed (the fines add up over the run).
     static void StartLevelCoins();
-    // +500 coins (held at the int limit) and one rule followed.
-    static void PayReward();
-    // -100 coins, never below 0, counted in totalFine as the rule says.
-    static void ChargeFine(FineRule rule);
+    // +500 coins (held at the int limit) and one rule followed; the attempt's record notes `what`.
+    static void PayReward(const std::string& what);
+    // -100 coins, never below 0, counted in totalFine as the rule says; the record notes `what`.
+    static void ChargeFine(FineRule rule, const std::string& what);
     // The controller's pop-up routine (pop-up picture for a moment).
     static void PopUp();
     static void SetPopUpText(const std::string& text);
@@ -63,4 +63,6 @@ public:
 private:
     // The coin read-out shows the level's coins.
     static void ShowCoins();
+    // The attempt's record takes the event, with the car's place and speed and the level's clock.
+    static void Record(bool kept, const std::string& what, int coins);
 };
