@@ -11,7 +11,7 @@ namespace app {
 const char* Usage() {
     return "usage: driveschool [--headless] [--data-dir DIR] [--script FILE|-] [--fps N]\n"
            "                   [--device-memory MB] [--offline] [--seed N]\n"
-           "                   [--remote-config FILE]\n"
+           "                   [--remote-config FILE] [--replay FILE]\n"
            "                   [--fullscreen] [--size WxH] [--screenshot FILE [--after SECONDS]]\n"
            "                   [--shots DIR] [--bench-frames N [--bench-baseline]] [--render-scale F]\n";
 }
@@ -96,6 +96,12 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
                 *error = "--screenshot needs a file name";
                 return false;
             }
+        } else if (a == "--replay") {
+            if (!value(&o->replay)) return false;
+            if (o->replay.empty()) {
+                *error = "--replay needs a replay file";
+                return false;
+            }
         } else if (a == "--shots") {
             if (!value(&o->shotsDir)) return false;
             if (o->shotsDir.empty()) {
@@ -140,6 +146,12 @@ bool ParseOptions(int argc, char** argv, AppOptions* o, std::string* error) {
                         o->fullscreen || o->renderScale > 0)) {
         *error = "--screenshot, --shots, --bench-frames, --fullscreen and --render-scale need the window, "
                  "not --headless";
+        return false;
+    }
+    if (!o->replay.empty() &&
+        (!o->script.empty() || !o->screenshot.empty() || !o->shotsDir.empty() || o->benchFrames > 0)) {
+        *error = "--replay plays a recorded attempt alone: not with --script, --screenshot, --shots or "
+                 "--bench-frames";
         return false;
     }
     if (!o->shotsDir.empty() && o->script.empty()) {

@@ -16,6 +16,9 @@ struct AppOptions {
     bool offline = false;
     uint64_t seed = 20261222;
     std::string remoteConfig; // a remote-configuration file instead of the data folder's
+    // A replay file (replay_<kind>_<level>.json of a data folder) played instead of a script, from
+    // the start files it keeps, in a data folder of its own.
+    std::string replay;
     // --- the window ---
     bool fullscreen = false;
     int width = 1280;

@@ -6,11 +6,13 @@
 #include "AppOptions.h"
 #include "FocusPause.h"
 #include "HeadlessCommands.h"
+#include "ReplayPlayer.h"
 #include "WindowPlacement.h"
 
 #include "content/Scenes.h"
 #include "core/QX_SaveLoad.h"
 #include "core/SaveData.h"
+#include "debrief/Replay.h"
 #include "effects/ConvolutionPrograms.h"
 #include "effects/ScreenEffectShaders.h"
 #include "engine/Application.h"
@@ -112,6 +114,7 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
         run.baseline = true;
         return desktop.Run(world, run, std::cout);
     }
+    if (opt.benchFrames == 0) debrief::Replay::StartRecording(app::ReplayStart(opt, opt.shotsDir.empty()));
     world.LoadSceneImmediate(0);
     app::AdScreens::Create(world);
     if (!opt.shotsDir.empty()) {
@@ -208,7 +211,7 @@ int main(int argc, char** argv) {
     // A script is the headless runner's unless a screenshot or a benchmark asks for the window: then
     // it plays in the window's world first. Without one the game opens its window when it can.
     const bool windowRun = !opt.screenshot.empty() || !opt.shotsDir.empty() || opt.benchFrames > 0;
-    const bool wantWindow = !opt.headless && (opt.script.empty() || windowRun);
+    const bool wantWindow = !opt.headless && opt.replay.empty() && (opt.script.empty() || windowRun);
 #if !DRIVESCHOOL_WINDOW
     // Before anything is read (a script on standard input included): the window program starts
     // from the beginning.
@@ -244,12 +247,16 @@ int main(int argc, char** argv) {
     if (scriptText.rfind("\xEF\xBB\xBF", 0) == 0) scriptText.erase(0, 3);
 
     engine::Log::SetConsole(stdout);
+    debrief::Replay::SetBuildIdSource(app::ReplayBuildId);
     // The screen shaders and compute programs the effects load by name: the game's CPU versions for
     // headless runs (the convolutions pass the picture through there); the window's backend runs
     // GPU programs under the same names. The backend's registration keeps the game's.
     ScreenEffectShaders::Register();
     ConvolutionPrograms::Register();
     sdl_gl::ScreenShaders::Register();
+
+    // A replay plays in a data folder of its own, from what it recorded.
+    if (!opt.replay.empty()) return app::PlayReplay(opt, std::cout);
 
     if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
     if (!engine::Application::PrepareDataFolder(&error))
@@ -296,6 +303,7 @@ int main(int argc, char** argv) {
         engine::World world;
         engine::AddStandardSystems(world);
         content::RegisterScenes(world);
+        debrief::Replay::StartRecording(app::ReplayStart(opt, false));
         world.LoadSceneImmediate(0);
 
         PlayScript(world, scriptText, opt.fps);

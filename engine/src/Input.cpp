@@ -1,6 +1,7 @@
 // Input: the queue of key, mouse and touch events, per-frame edges, axes and the static facade.
 #include "engine/Input.h"
 
+#include "engine/InputTape.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
@@ -111,6 +112,7 @@ void Input::QueueTouch(int fingerId, TouchPhase phase, Vector2 position) {
 
 void Input::ProcessInput() {
     const int64_t frame = Frame();
+    if (InputTape* tape = InputTape::Current()) ExchangeWithTape(*tape);
     auto apply = [frame](KeyState& k, bool down) {
         if (down && !k.held) {
             k.held = true;
@@ -138,6 +140,42 @@ void Input::ProcessInput() {
 
     ApplyTouches();
     UpdateAxes(static_cast<float>(world_.clock().unscaledDeltaTime));
+}
+
+void Input::ExchangeWithTape(InputTape& tape) {
+    // What this input step is about to apply, as the tape keeps it; a replay applies the recorded
+    // queues instead, touches held over from the frame before included.
+    nlohmann::json payload;
+    if (tape.mode() == InputTape::Mode::Recording) {
+        if (keyQueue_.empty() && mouseButtonQueue_.empty() && mouseMoves_.empty() && touchQueue_.empty())
+            return;
+        payload = nlohmann::json::object();
+        for (const auto& [name, down] : keyQueue_)
+            payload["keys"].push_back({name, down});
+        for (const auto& [button, down] : mouseButtonQueue_)
+            payload["buttons"].push_back({button, down});
+        for (Vector2 p : mouseMoves_)
+            payload["moves"].push_back({p.x, p.y});
+        for (const TouchEvent& t : touchQueue_)
+            payload["touches"].push_back({t.fingerId, static_cast<int>(t.phase), t.position.x, t.position.y});
+        tape.Exchange(world_.clock().frameCount, "input", &payload);
+        return;
+    }
+    tape.Exchange(world_.clock().frameCount, "input", &payload);
+    keyQueue_.clear();
+    mouseButtonQueue_.clear();
+    mouseMoves_.clear();
+    touchQueue_.clear();
+    if (!payload.is_object()) return;
+    for (const auto& k : payload.value("keys", nlohmann::json::array()))
+        keyQueue_.emplace_back(k[0].get<std::string>(), k[1].get<bool>());
+    for (const auto& b : payload.value("buttons", nlohmann::json::array()))
+        mouseButtonQueue_.emplace_back(std::clamp(b[0].get<int>(), 0, 2), b[1].get<bool>());
+    for (const auto& m : payload.value("moves", nlohmann::json::array()))
+        mouseMoves_.emplace_back(m[0].get<float>(), m[1].get<float>());
+    for (const auto& t : payload.value("touches", nlohmann::json::array()))
+        touchQueue_.push_back({t[0].get<int>(), static_cast<TouchPhase>(std::clamp(t[1].get<int>(), 0, 4)),
+                               Vector2(t[2].get<float>(), t[3].get<float>())});
 }
 
 void Input::ApplyTouches() {

@@ -15,6 +15,8 @@
 #include "engine/World.h"
 
 #include "engine/Assets.h"
+#include "engine/Device.h"
+#include "engine/InputTape.h"
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -86,6 +88,13 @@ World* World::Current() {
 // ==== Frame order ====
 
 void World::Frame(double realSeconds) {
+    // A replay's frames are as long as the recorded ones, on a screen of the recorded size.
+    if (InputTape* tape = InputTape::Current()) {
+        int width = Device::screenWidth(), height = Device::screenHeight();
+        tape->Frame(clock_.frameCount + 1, &realSeconds, &width, &height);
+        if (width != Device::screenWidth() || height != Device::screenHeight())
+            Device::SetScreenSize(width, height);
+    }
     if (realSeconds < 0) realSeconds = 0;
     double dt = std::min(realSeconds, clock_.maximumDeltaTime);
     clock_.realtime += realSeconds;

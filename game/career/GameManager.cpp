@@ -25,6 +25,7 @@
 #include "core/SpawnerObjects.h"
 #include "debrief/AttemptRecord.h"
 #include "debrief/DebriefPanel.h"
+#include "debrief/Replay.h"
 #include "services/adsManager.h"
 
 #include "engine/Device.h"
@@ -242,6 +243,7 @@ void GameManager::BeginAttemptRecord() {
         add(route->finishLine.Get());
     }
     debrief::AttemptRecord::Begin(currentLevel, std::move(plan));
+    debrief::Replay::AttemptStarts("lesson", currentLevel);
 }
 
 void GameManager::Update() {
@@ -646,6 +648,7 @@ void GameManager::SuccessPanel() {
     // The attempt's stars (kept with the lesson's best) light on the results, which open the debrief.
     const int stars = debrief::AttemptRecord::Finish(timer);
     if (DebriefPanel* debriefPanel = DebriefPanel::ins.Get()) debriefPanel->ShowResult(stars);
+    debrief::Replay::AttemptEnds();
 
     // The finish camera and the level's patch are done with. A gifted mode is written with this
     // save, so leaving before its panel shows a little later cannot lose it.

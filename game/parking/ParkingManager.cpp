@@ -22,6 +22,7 @@
 #include "core/SaturatingAdd.h"
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "debrief/Replay.h"
 #include "effects/BlackAndWhite.h"
 #include "services/RewardScreens.h"
 #include "services/adsManager.h"
@@ -192,6 +193,7 @@ void ParkingManager::Start() {
     SetDefaultCam();
     CarSettings();
     SoundChecks();
+    debrief::Replay::AttemptStarts(parentSelection ? "valet" : "ease", currentLevelNumber);
 }
 
 void ParkingManager::Update() {
@@ -327,6 +329,7 @@ void ParkingManager::LevelInc() {
 }
 
 void ParkingManager::SuccessPanel() {
+    debrief::Replay::AttemptEnds();
     SaveData& save = SaveData::LiveOrNew(kWho);
     ParkingUI* ui = parkingUi.Get();
     if (ui) ui->ShowUI(ui->successPanel.Get());
@@ -369,6 +372,7 @@ void ParkingManager::GiftModeUnlock() {
 }
 
 void ParkingManager::LevelFail() {
+    debrief::Replay::AttemptEnds();
     SoundManager::PlayButtonSfxOf(&SfxSound::buttonClick);
     if (SoundManager* sound = Sound()) sound->PlaySFX(SoundManager::SfxOf(&SfxSound::levelFail));
     StartCoroutine(levelFail_Routine(), "levelFail_Routine");

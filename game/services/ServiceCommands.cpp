@@ -62,14 +62,16 @@ void RegisterServiceCommands(engine::headless::CommandTable& table) {
                    bool ok = a[0] == "watch" ? ads::AdNetwork::Watch(e) : ads::AdNetwork::Close(e);
                    if (ok) gameservices::ServiceWorker::Instance().Flush();
                    return ok;
-               }});
+               },
+               true});
     table.Add({"net", "net on|off", 1, 1,
                [](engine::headless::Runner&, const std::vector<std::string>& a, std::string* e) {
                    bool online;
                    if (!OnOff(a[0], &online, e)) return false;
                    engine::Device::SetInternetReachable(online);
                    return true;
-               }});
+               },
+               true});
     table.Add({"save", "save", 0, 0,
                [](engine::headless::Runner& r, const std::vector<std::string>&, std::string* e) {
                    return PrintFile(r, QX_SaveLoad::GetSavePath(), false, e);

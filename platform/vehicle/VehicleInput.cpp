@@ -2,6 +2,7 @@
 #include "vehicle/VehicleInput.h"
 
 #include "engine/Input.h"
+#include "engine/InputTape.h"
 #include "engine/ProcessState.h"
 #include "vehicle/PedalInput.h"
 #include "vehicle/SteeringWheel.h"
@@ -89,14 +90,24 @@ DriverInputs VehicleInput::ReadMobile() {
 }
 
 DriverInputs VehicleInput::Read() {
-    if (hasScripted) return scripted;
-    DriverInputs k = ReadKeyboard();
-    DriverInputs m = ReadMobile();
     DriverInputs out;
-    out.throttle = std::max(k.throttle, m.throttle);
-    out.brake = std::max(k.brake, m.brake);
-    out.handbrake = std::max(k.handbrake, m.handbrake);
-    out.steer = std::fabs(k.steer) > 1e-3f ? k.steer : m.steer;
+    if (hasScripted) {
+        out = scripted;
+    } else {
+        DriverInputs k = ReadKeyboard();
+        DriverInputs m = ReadMobile();
+        out.throttle = std::max(k.throttle, m.throttle);
+        out.brake = std::max(k.brake, m.brake);
+        out.handbrake = std::max(k.handbrake, m.handbrake);
+        out.steer = std::fabs(k.steer) > 1e-3f ? k.steer : m.steer;
+    }
+    // Every reading goes on a recording tape, and a replay's readings come from it: the autopilot
+    // and the scripted driver steer through here too.
+    if (engine::InputTape* tape = engine::InputTape::Current()) {
+        float values[4] = {out.throttle, out.brake, out.steer, out.handbrake};
+        tape->Reading(values);
+        out = {values[0], values[1], values[2], values[3]};
+    }
     return out;
 }
 

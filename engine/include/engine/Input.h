@@ -29,6 +29,8 @@
 
 namespace engine {
 
+class InputTape;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -122,6 +124,7 @@ private:
     };
 
     int64_t Frame() const;
+    void ExchangeWithTape(InputTape& tape);
     const KeyState* Key(const std::string& name) const;
     void ApplyTouches();
     void UpdateAxes(float dt);

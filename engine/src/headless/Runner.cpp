@@ -3,6 +3,7 @@
 
 #include "engine/Application.h"
 #include "engine/Input.h"
+#include "engine/InputTape.h"
 #include "engine/Inspector.h"
 #include "engine/Log.h"
 #include "engine/PathLookup.h"
@@ -135,8 +136,18 @@ void Runner::Execute(const ScriptLine& line) {
         return;
     }
     std::string why;
-    if (!c->run(*this, line.args, &why))
+    if (!c->run(*this, line.args, &why)) {
         PrintError(line.number, why.empty() ? "cannot carry out '" + line.command + "'" : why);
+        return;
+    }
+    if (InputTape* tape = InputTape::Current();
+        tape && c->replayed && tape->mode() == InputTape::Mode::Recording) {
+        nlohmann::json words = nlohmann::json::array({line.command});
+        for (const std::string& a : line.args)
+            words.push_back(a);
+        nlohmann::json payload = nlohmann::json::array({words});
+        tape->Exchange(world_.clock().frameCount, "command", &payload);
+    }
 }
 
 void Runner::Run(const std::vector<ScriptLine>& lines) {
@@ -376,7 +387,8 @@ void RegisterEngineCommands(CommandTable& t) {
            }});
     // The random draws start again from N, as --seed starts them: what follows plays the same
     // whatever ran before (threads and timing included).
-    t.Add({"seed", "seed N", 1, 1, [](Runner&, const auto& a, std::string* e) {
+    t.Add({"seed", "seed N", 1, 1,
+           [](Runner&, const auto& a, std::string* e) {
                long long n;
                if (!ArgInt(a[0], &n, e)) return false;
                if (n < 0) {
@@ -385,7 +397,8 @@ void RegisterEngineCommands(CommandTable& t) {
                }
                Random::InitState(static_cast<uint64_t>(n));
                return true;
-           }});
+           },
+           true});
     t.Add({"quit", "quit", 0, 0, [](Runner& r, const auto&, std::string*) {
                r.quitRequested = true;
                return true;

@@ -5,6 +5,8 @@
 
 #include "engine/Component.h"
 #include "engine/Entity.h"
+#include "engine/InputTape.h"
+#include "engine/PathLookup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/PointerReach.h"
@@ -166,6 +168,40 @@ bool EventSystem::Release(Entity* target, std::string* why) {
     return true;
 }
 
+void EventSystem::ExchangeWithTape(InputTape& tape, std::vector<Action>& actions) {
+    // The actions as the tape keeps them: the target by its path, the rest as it is.
+    nlohmann::json payload;
+    if (tape.mode() == InputTape::Mode::Recording) {
+        if (actions.empty()) return;
+        for (const Action& a : actions) {
+            const Entity* target = a.target.Get();
+            payload.push_back({static_cast<int>(a.kind), a.position.x, a.position.y, a.pointerId,
+                               static_cast<int>(a.button), target ? target->Path() : std::string(), a.delta.x,
+                               a.delta.y});
+        }
+        tape.Exchange(world_.clock().frameCount, "pointer", &payload);
+        return;
+    }
+    tape.Exchange(world_.clock().frameCount, "pointer", &payload);
+    actions.clear();
+    if (!payload.is_array()) return;
+    for (const auto& p : payload) {
+        Action a{static_cast<Kind>(std::clamp(p[0].get<int>(), 0, static_cast<int>(Kind::Drag))),
+                 Vector2(p[1].get<float>(), p[2].get<float>()),
+                 p[3].get<int>(),
+                 static_cast<PointerButton>(std::clamp(p[4].get<int>(), 0, 2)),
+                 {},
+                 Vector2(p[6].get<float>(), p[7].get<float>())};
+        const std::string path = p[5].get<std::string>();
+        if (!path.empty()) a.target = ResolveEntityPath(world_, path, nullptr);
+        // The script pointers the recorded run held, held again, so they are not let go as orphans.
+        if (a.kind == Kind::Press && a.target) scriptHolds_.emplace_back(a.target, a.pointerId);
+        if (a.kind == Kind::Release)
+            std::erase_if(scriptHolds_, [id = a.pointerId](auto& h) { return h.second == id; });
+        actions.push_back(std::move(a));
+    }
+}
+
 bool EventSystem::IsHeld(const Entity* target) const {
     return target && std::any_of(scriptHolds_.begin(), scriptHolds_.end(),
                                  [target](auto& h) { return h.first.Get() == target; });
@@ -179,6 +215,7 @@ void EventSystem::ProcessInput() {
     // Actions queued by hooks during delivery wait for the next frame.
     std::vector<Action> actions = std::move(queue_);
     queue_.clear();
+    if (InputTape* tape = InputTape::Current()) ExchangeWithTape(*tape, actions);
     for (const Action& a : actions)
         Deliver(a);
 

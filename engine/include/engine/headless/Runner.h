@@ -40,6 +40,9 @@ struct Command {
     int maxArgs = 0;
     // Returns false with a reason in *error when the line cannot be carried out.
     std::function<bool(Runner&, const std::vector<std::string>& args, std::string* error)> run;
+    // What the command changes is no input a tape records (the random draws, the simulated
+    // services): a recording keeps the line, and its replay carries it out again at the same point.
+    bool replayed = false;
 };
 
 class CommandTable {

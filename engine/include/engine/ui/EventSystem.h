@@ -35,6 +35,8 @@
 
 namespace engine {
 
+class InputTape;
+
 class EventSystem : public WorldSystem {
 public:
     static constexpr int kMousePointerId = -1;
@@ -105,6 +107,7 @@ private:
     void Forget(int pointerId);
     void SelectOnPress(Entity* hit);
     void Deliver(const Action& a);
+    void ExchangeWithTape(InputTape& tape, std::vector<Action>& actions);
 
     World& world_;
     std::vector<Action> queue_;
