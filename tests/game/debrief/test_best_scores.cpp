@@ -1,6 +1,7 @@
 // The attempt's stars and the best scores kept between runs in their own file of the data folder.
 #include "debrief/AttemptRecord.h"
 #include "debrief/BestScores.h"
+#include "debrief/LessonBestStars.h"
 
 #include "support/SceneFixture.h"
 
@@ -8,6 +9,10 @@
 #include "engine/FileIO.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,36 @@ TEST_F(BestScoresTest, AnAttemptLogsEachEventAndItsResultAndOffersItsStars) {
     EXPECT_TRUE(logs.Contains("lesson 5 result: 40.00 s, 2 rule events, 1 broken, 2 stars"));
     ASSERT_TRUE(BestScores::Lesson(4));
     EXPECT_EQ(BestScores::Lesson(4)->stars, 2);
+}
+
+// A level tile's star slot: lit to the lesson's best when the tile shows, dim before a first finish.
+TEST_F(BestScoresTest, ATileStarSlotLightsTheLessonsBestStarsAndShowsItsBestTime) {
+    Restart();
+    ASSERT_TRUE(BestScores::OfferLesson(2, 2, 75.5f));
+    LessonBestStars* slot = nullptr;
+    LessonBestStars* fresh = nullptr;
+    Build([&](engine::World& w) {
+        auto tile = [&w](const std::string& name, int level) {
+            engine::Entity* e = w.CreateEntity(name);
+            auto* s = e->AddComponent<LessonBestStars>();
+            s->level = level;
+            for (int i = 0; i < 3; ++i)
+                s->stars.emplace_back(
+                    w.CreateEntity("star" + std::to_string(i), e)->AddComponent<engine::Image>());
+            s->bestTime = w.CreateEntity("best", e)->AddComponent<engine::Text>();
+            return s;
+        };
+        slot = tile("tile2", 2);
+        fresh = tile("tile3", 3);
+    });
+    const engine::Color gold = engine::palette::kGold;
+    EXPECT_EQ(slot->stars[0]->color, gold);
+    EXPECT_EQ(slot->stars[1]->color, gold);
+    EXPECT_NE(slot->stars[2]->color, gold);
+    EXPECT_EQ(slot->bestTime->text, "1:15.5");
+    for (const auto& star : fresh->stars)
+        EXPECT_NE(star->color, gold) << "no finish yet";
+    EXPECT_EQ(fresh->bestTime->text, "");
 }
 
 } // namespace
