@@ -69,77 +69,116 @@ nlohmann::json ReplayStart(const AppOptions& opt, bool window) {
     return start;
 }
 
-int PlayReplay(const AppOptions& opt, std::ostream& out) {
+struct ReplaySession::Parts {
+    debrief::Replay::Loaded replay;
+    std::string dir;
+    std::ostream* out = nullptr;
+    double fps = 60;
+    engine::headless::CommandTable table;
+    std::unique_ptr<engine::headless::Runner> runner;
+};
+
+std::unique_ptr<ReplaySession> ReplaySession::Open(const AppOptions& opt, std::ostream& out) {
     debrief::Replay::SetBuildIdSource(ReplayBuildId);
     std::string error;
     auto replay = debrief::Replay::Load(opt.replay, &error);
     if (!replay) {
         out << "error: the replay " << opt.replay << " " << error << "; it is not played\n" << std::flush;
-        return 1;
+        return nullptr;
     }
-    // A data folder of its own, holding the files the run started from.
     char tmpl[] = "/tmp/driveschool-replay-XXXXXX";
     if (!mkdtemp(tmpl)) {
         out << "error: cannot make a data folder for the replay\n" << std::flush;
-        return 1;
+        return nullptr;
     }
-    const std::string dir = tmpl;
-    engine::Application::SetPersistentDataPath(dir);
-    for (const auto& [name, text] : replay->files)
-        engine::WriteFileAtomic(engine::PathJoin(dir, name), text);
-    const nlohmann::json& start = replay->start;
-    if (start.value("deviceMemory", 0) > 0)
-        engine::Device::OverrideSystemMemory(start.value("deviceMemory", 0));
+    std::unique_ptr<ReplaySession> session(new ReplaySession);
+    session->parts_ = std::make_unique<Parts>();
+    Parts& p = *session->parts_;
+    p.replay = std::move(*replay);
+    p.dir = tmpl;
+    p.out = &out;
+    p.fps = opt.fps;
+    engine::Application::SetPersistentDataPath(p.dir);
+    for (const auto& [name, text] : p.replay.files)
+        engine::WriteFileAtomic(engine::PathJoin(p.dir, name), text);
+    const nlohmann::json& start = p.replay.start;
+    if (start.value("deviceMemory", 0) > 0) engine::Device::OverrideSystemMemory(start.value("deviceMemory", 0));
     engine::Device::SetInternetReachable(!start.value("offline", false));
     engine::Random::InitState(start.value("seed", engine::Random::kDefaultSeed));
     if (start.contains("remoteConfig") && start["remoteConfig"].is_string()) {
-        const std::string path = engine::PathJoin(dir, ".replay_remote_config.json");
+        const std::string path = engine::PathJoin(p.dir, ".replay_remote_config.json");
         engine::WriteFileAtomic(path, start["remoteConfig"].get<std::string>());
         remoteconfig::RemoteConfig::SetSourceFile(path);
     }
     if (start.contains("screen") && start["screen"].is_array() && start["screen"].size() == 2)
         engine::Device::SetScreenSize(start["screen"][0].get<int>(), start["screen"][1].get<int>());
+    out << "replay: " << p.replay.kind << " " << p.replay.level + 1 << " from " << opt.replay << '\n' << std::flush;
+    engine::InputTape::SetCurrent(p.replay.tape.get());
+    return session;
+}
 
-    out << "replay: " << replay->kind << " " << replay->level + 1 << " from " << opt.replay << '\n'
-        << std::flush;
-    int rc = 0;
-    {
-        engine::InputTape::SetCurrent(replay->tape.get());
-        engine::World world;
-        engine::AddStandardSystems(world);
-        content::RegisterScenes(world);
-        world.LoadSceneImmediate(0);
-        if (start.value("window", false)) {
-            AdScreens::Create(world);
-            FocusPause::Create(world);
-        }
-        engine::headless::CommandTable table;
-        RegisterAllCommands(table);
-        engine::headless::Runner runner(world, table, out, opt.fps);
-        while (world.clock().frameCount < replay->endFrame) {
-            // What the script changed between these frames besides inputs (seed, ad network, network).
-            nlohmann::json commands;
-            replay->tape->Exchange(world.clock().frameCount, "command", &commands);
-            if (commands.is_array())
-                for (const auto& words : commands) {
-                    engine::headless::ScriptLine line;
-                    line.command = words.at(0).get<std::string>();
-                    for (size_t i = 1; i < words.size(); ++i)
-                        line.args.push_back(words[i].get<std::string>());
-                    runner.Execute(line);
-                }
-            world.Frame(1.0 / opt.fps);
-        }
-        if (replay->tape->RanOut()) {
-            out << "error: the replay went otherwise than its recording (the car asked for more inputs than "
-                   "were kept)\n";
-            rc = 1;
-        }
-        out << "replay: played to frame " << world.clock().frameCount << '\n' << std::flush;
-        engine::InputTape::SetCurrent(nullptr);
+ReplaySession::~ReplaySession() {
+    if (engine::InputTape::Current() == parts_->replay.tape.get()) engine::InputTape::SetCurrent(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(parts_->dir, ec);
+}
+
+void ReplaySession::Build(engine::World& world) const {
+    engine::AddStandardSystems(world);
+    content::RegisterScenes(world);
+    world.LoadSceneImmediate(0);
+    if (parts_->replay.start.value("window", false)) {
+        AdScreens::Create(world);
+        FocusPause::Create(world);
     }
-    std::filesystem::remove_all(dir);
+    RegisterAllCommands(parts_->table);
+    parts_->runner = std::make_unique<engine::headless::Runner>(world, parts_->table, *parts_->out, parts_->fps);
+}
+
+bool ReplaySession::Step(engine::World& world) {
+    if (world.clock().frameCount >= parts_->replay.endFrame) return false;
+    // What the script changed between these frames besides inputs (seed, ad network, network).
+    nlohmann::json commands;
+    parts_->replay.tape->Exchange(world.clock().frameCount, "command", &commands);
+    if (commands.is_array())
+        for (const auto& words : commands) {
+            engine::headless::ScriptLine line;
+            line.command = words.at(0).get<std::string>();
+            for (size_t i = 1; i < words.size(); ++i)
+                line.args.push_back(words[i].get<std::string>());
+            parts_->runner->Execute(line);
+        }
+    world.Frame(1.0 / parts_->fps);
+    return true;
+}
+
+int64_t ReplaySession::startFrame() const {
+    return parts_->replay.startFrame;
+}
+
+int64_t ReplaySession::endFrame() const {
+    return parts_->replay.endFrame;
+}
+
+int ReplaySession::Finish(engine::World& world) {
+    int rc = 0;
+    if (parts_->replay.tape->RanOut()) {
+        *parts_->out << "error: the replay went otherwise than its recording (the car asked for more inputs "
+                        "than were kept)\n";
+        rc = 1;
+    }
+    *parts_->out << "replay: played to frame " << world.clock().frameCount << '\n' << std::flush;
     return rc;
+}
+
+int PlayReplay(const AppOptions& opt, std::ostream& out) {
+    auto session = ReplaySession::Open(opt, out);
+    if (!session) return 1;
+    engine::World world;
+    session->Build(world);
+    while (session->Step(world)) {
+    }
+    return session->Finish(world);
 }
 
 } // namespace app

@@ -168,6 +168,35 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
     engine::PlayerPrefs::Save();
     return rc;
 }
+
+// Ends a watched replay once its attempt's result frame has been drawn.
+class ReplayEnd : public engine::WorldSystem {
+public:
+    explicit ReplayEnd(engine::World& world) : world_(world) {}
+    int64_t endFrame = 0;
+    void Render() override {
+        if (world_.clock().frameCount >= endFrame) engine::Application::Quit();
+    }
+
+private:
+    engine::World& world_;
+};
+
+// `--replay FILE` in the window: the run up to the attempt plays undrawn, as fast as it goes, and the
+// attempt itself is drawn at its recorded pace, to its result (or until the window is closed).
+int WatchReplay(sdl_gl::Desktop& desktop, const app::AppOptions& opt) {
+    auto session = app::ReplaySession::Open(opt, std::cout);
+    if (!session) return 1;
+    engine::World world;
+    session->Build(world);
+    while (world.clock().frameCount < session->startFrame() && session->Step(world)) {
+    }
+    world.GetOrAddSystem<ReplayEnd>().endFrame = session->endFrame();
+    desktop.Attach(world);
+    desktop.Run(world, sdl_gl::RunOptions{}, std::cout);
+    desktop.Detach(world);
+    return session->Finish(world);
+}
 #else
 // As the window's backend tells it, without loading the backend for it: most headless machines
 // have no display, and then the window program would only say so.
@@ -211,7 +240,7 @@ int main(int argc, char** argv) {
     // A script is the headless runner's unless a screenshot or a benchmark asks for the window: then
     // it plays in the window's world first. Without one the game opens its window when it can.
     const bool windowRun = !opt.screenshot.empty() || !opt.shotsDir.empty() || opt.benchFrames > 0;
-    const bool wantWindow = !opt.headless && opt.replay.empty() && (opt.script.empty() || windowRun);
+    const bool wantWindow = !opt.headless && (opt.script.empty() || windowRun);
 #if !DRIVESCHOOL_WINDOW
     // Before anything is read (a script on standard input included): the window program starts
     // from the beginning.
@@ -255,8 +284,9 @@ int main(int argc, char** argv) {
     ConvolutionPrograms::Register();
     sdl_gl::ScreenShaders::Register();
 
-    // A replay plays in a data folder of its own, from what it recorded.
-    if (!opt.replay.empty()) return app::PlayReplay(opt, std::cout);
+    // A replay plays in a data folder of its own, from what it recorded: headless, or watched in the
+    // window below.
+    if (!opt.replay.empty() && (opt.headless || !wantWindow)) return app::PlayReplay(opt, std::cout);
 
     if (!opt.dataDir.empty()) engine::Application::SetPersistentDataPath(opt.dataDir);
     if (!engine::Application::PrepareDataFolder(&error))
@@ -285,7 +315,7 @@ int main(int argc, char** argv) {
         window.keepPicture = pictures;
         std::string why;
         if (sdl_gl::Desktop::DisplayAvailable(&why) && desktop.Open(window, &why))
-            return RunWindow(desktop, opt, scriptText);
+            return opt.replay.empty() ? RunWindow(desktop, opt, scriptText) : WatchReplay(desktop, opt);
 #else
         const std::string& why = noWindow;
 #endif
@@ -293,6 +323,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "error: no window for --screenshot, --shots or --bench-frames: %s\n",
                          why.c_str());
             return 1;
+        }
+        if (!opt.replay.empty()) {
+            std::printf("No window: %s; playing the replay headless instead.\n", why.c_str());
+            return app::PlayReplay(opt, std::cout);
         }
         std::printf("No window: %s; running the headless demo script instead.\n", why.c_str());
     }

@@ -60,7 +60,7 @@ TEST_F(ReplayTest, ALessonReplayedFromItsFileLogsTheSameLinesAsTheRunThatRecorde
         << "each lesson keeps its last attempt";
 
     const std::string best = ReadText(Path("best_scores.json"));
-    const Result replay = RunGame({"--replay", Path("replay_lesson_6.json").string()});
+    const Result replay = RunGame({"--headless", "--replay", Path("replay_lesson_6.json").string()});
     ASSERT_EQ(replay.code, 0) << replay.out;
     EXPECT_THAT(replay.out, testing::Not(testing::HasSubstr("error:")));
 
@@ -117,7 +117,7 @@ TEST_F(ReplayTest, AReplayFromAnotherBuildOrFormatIsRefusedWithItsReason) {
     };
     for (const Case& c : cases) {
         std::ofstream(Path("bad.json"), std::ios::trunc) << c.text();
-        const Result r = RunGame({"--replay", Path("bad.json").string()});
+        const Result r = RunGame({"--headless", "--replay", Path("bad.json").string()});
         EXPECT_EQ(r.code, 1) << c.what << ": " << r.out;
         EXPECT_THAT(r.out, testing::HasSubstr(c.reason)) << c.what;
         EXPECT_THAT(r.out, testing::HasSubstr("it is not played")) << c.what;
@@ -125,7 +125,7 @@ TEST_F(ReplayTest, AReplayFromAnotherBuildOrFormatIsRefusedWithItsReason) {
             << c.what << ": nothing is played";
     }
     // The good file still plays.
-    EXPECT_EQ(RunGame({"--replay", Path("replay_lesson_1.json").string()}).code, 0);
+    EXPECT_EQ(RunGame({"--headless", "--replay", Path("replay_lesson_1.json").string()}).code, 0);
 }
 
 } // namespace
