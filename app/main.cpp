@@ -30,6 +30,7 @@
 #include "sdl_gl/PngFile.h"
 #endif
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,6 +100,36 @@ void AddScreenshotCommand(engine::headless::CommandTable& table, sdl_gl::Desktop
          }});
 }
 
+// The debrief's "Watch replay": a window of its own plays the file, and the game goes on beside it.
+// Forked twice, as the browser launcher is, so the replay's window is never left as our zombie.
+void LaunchReplayWindow(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        engine::Log::Error("Replay: cannot find this program: " + ec.message());
+        return;
+    }
+    std::string program = self.string(), flag = "--replay", file = path;
+    char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        engine::Log::Error(std::string("Replay: cannot start its window: ") + std::strerror(errno));
+        return;
+    }
+    if (child == 0) {
+        if (::fork() == 0) {
+            ::setsid();
+            ::execv(argv[0], argv);
+            ::_exit(127);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // The window's run: the scenes in real time until the window closes or the game quits. A script
 // plays first; the screenshot's --after and the benchmark's frames then count from its end. A
 // --shots run ends with its script.
@@ -131,6 +162,7 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
         return 0;
     }
     engine::Ref<app::FocusPause> focusPause = app::FocusPause::Create(world);
+    debrief::Replay::SetWatchHandler(LaunchReplayWindow);
     if (!opt.script.empty() && !PlayScript(world, scriptText, opt.fps)) {
         engine::PlayerPrefs::Save();
         if (opt.screenshot.empty() && opt.benchFrames == 0) return 0;

@@ -132,6 +132,9 @@ DebriefWidgets BuildDebrief(World& w, Entity* hud, Entity* results, Entity* star
     out.closeBtn = ui::IconButton(w, "closeBtn", panel, "close", kTopRight, {-70, -60});
     ui::Style(out.closeBtn, ui::ButtonKind::Danger);
     d->closeBtn = out.closeBtn;
+    // Shown when the attempt has a replay that can be shown (the window).
+    d->watchBtn = ui::Button(w, "watchBtn", panel, "Watch replay", kTopLeft, {160, -60}, {260, 70});
+    d->watchBtn->entity()->SetActive(false);
     return out;
 }
 

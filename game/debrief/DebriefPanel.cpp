@@ -2,6 +2,7 @@
 #include "debrief/DebriefPanel.h"
 
 #include "debrief/BestScores.h"
+#include "debrief/Replay.h"
 
 #include "engine/Entity.h"
 #include "engine/ui/Button.h"
@@ -78,6 +79,7 @@ void DebriefPanel::Awake() {
     };
     wire(openBtn, [](DebriefPanel& p) { p.Open(); });
     wire(closeBtn, [](DebriefPanel& p) { p.Close(); });
+    wire(watchBtn, [](DebriefPanel&) { debrief::Replay::Watch("lesson", AttemptRecord::Level()); });
     wire(prevBtn, [](DebriefPanel& p) { p.Turn(-1); });
     wire(nextBtn, [](DebriefPanel& p) { p.Turn(1); });
     for (size_t r = 0; r < rows.size(); ++r)
@@ -160,6 +162,8 @@ void DebriefPanel::Layout() {
 
 void DebriefPanel::Open() {
     Show(panel, true);
+    if (engine::Button* watch = watchBtn.Get())
+        watch->entity()->SetActive(debrief::Replay::CanWatch("lesson", AttemptRecord::Level()));
     const auto& events = AttemptRecord::Events();
     int broken = AttemptRecord::BrokenCount();
     SetText(summaryText, std::to_string(events.size() - static_cast<size_t>(broken)) + " kept, " +

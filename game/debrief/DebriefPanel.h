@@ -57,6 +57,7 @@ public:
     engine::Ref<engine::Text> summaryText;
     engine::Ref<engine::Button> openBtn;  // on the results panel
     engine::Ref<engine::Button> closeBtn; // back to the results
+    engine::Ref<engine::Button> watchBtn; // the attempt's replay, where one can be shown
 
     void Awake() override;
     std::string TypeName() const override { return "DebriefPanel"; }

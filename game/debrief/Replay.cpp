@@ -14,6 +14,7 @@ namespace {
 
 struct State {
     std::function<std::string()> buildIdSource;
+    std::function<void(const std::string&)> watchHandler;
     std::optional<std::string> buildId;
     std::unique_ptr<engine::InputTape> tape; // recording
     nlohmann::json start;
@@ -107,6 +108,20 @@ void Replay::AttemptEnds() {
     if (!engine::WriteFileAtomic(path, doc.dump() + "\n", &error))
         engine::Log::Warning("Replay: cannot write " + path + ": " + error);
     s.startFrame = -1;
+}
+
+void Replay::SetWatchHandler(std::function<void(const std::string& path)> handler) {
+    S().watchHandler = std::move(handler);
+}
+
+bool Replay::CanWatch(const std::string& kind, int level) {
+    return S().watchHandler && engine::FileExists(FileFor(kind, level));
+}
+
+void Replay::Watch(const std::string& kind, int level) {
+    if (!CanWatch(kind, level)) return;
+    engine::Log::Info("Replay: watching " + FileFor(kind, level));
+    S().watchHandler(FileFor(kind, level));
 }
 
 std::optional<Replay::Loaded> Replay::Load(const std::string& path, std::string* error) {

@@ -42,6 +42,14 @@ public:
     static void AttemptEnds();
     static std::string FileFor(const std::string& kind, int level);
 
+    // --- watching from the debrief ---
+    // Whoever can show a replay (the window: a window of its own playing the file). Without one
+    // the debrief offers none.
+    static void SetWatchHandler(std::function<void(const std::string& path)> handler);
+    // The last attempt of that kind and level has a replay file and there is a way to show it.
+    static bool CanWatch(const std::string& kind, int level);
+    static void Watch(const std::string& kind, int level);
+
     // --- playing ---
     struct Loaded {
         nlohmann::json start;                     // the options the run started with
