@@ -1,5 +1,6 @@
 // "MainMenu": the menu buttons, settings, rate-us, store, quit and reward panels, the spin wheel
 // with its free-spin timer, the daily rewards and the driving-theory quiz.
+#include "content/Controls.h"
 #include "content/SceneBuilders.h"
 
 #include "content/ButtonRow.h"
@@ -84,6 +85,7 @@ void BuildSettings(World& w, Entity* canvas, SplashScreenSetting* s) {
     marks->qualityLowBtn = s->lowQuality->entity();
     marks->qualityMedBtn = s->mediumQuality->entity();
     marks->qualityHighBtn = s->highQuality->entity();
+    BuildControlsPage(w, settingPanel);
 }
 
 void BuildSmallPanels(World& w, Entity* canvas, SplashScreenSetting* s) {
@@ -463,6 +465,8 @@ void BuildMainMenu(World& w) {
     // opened from another is added after it.
     auto* panels = canvas->AddComponent<PanelStack>();
     panels->AddPaths("settingPanel", "settingPanel/settingbackBtn");
+    panels->AddPaths("settingPanel/controlsPage/controlsPanel",
+                     "settingPanel/controlsPage/controlsPanel/backBtn");
     panels->AddPaths("rateUsPanel", "rateUsPanel/laterBtn");
     panels->AddPaths("storePanel", "storePanel/backBtnStore");
     panels->AddPaths("getCoinsPanel", "getCoinsPanel/contBtnCoin");

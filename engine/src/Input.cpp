@@ -36,16 +36,26 @@ struct Binding {
     std::vector<std::string> negative;
 };
 
-const Binding* ButtonBinding(const std::string& name) {
-    static const std::map<std::string, Binding> buttons = {
+std::map<std::string, Binding> DefaultButtons() {
+    return {
         {"Horizontal", {{"right", "d"}, {"left", "a"}}},
         {"Vertical", {{"up", "w"}, {"down", "s"}}},
         {"Jump", {{"space"}, {}}},
         {"Submit", {{"return", "enter"}, {}}},
         {"Cancel", {{"escape"}, {}}},
     };
-    auto it = buttons.find(name);
-    return it == buttons.end() ? nullptr : &it->second;
+}
+
+// The player may bind other keys to the virtual buttons (the controls page).
+std::map<std::string, Binding>& Buttons() {
+    static std::map<std::string, Binding> buttons = DefaultButtons();
+    return buttons;
+}
+[[maybe_unused]] const bool buttonsReset = RegisterProcessStateReset([] { Buttons() = DefaultButtons(); });
+
+const Binding* ButtonBinding(const std::string& name) {
+    auto it = Buttons().find(name);
+    return it == Buttons().end() ? nullptr : &it->second;
 }
 
 std::set<std::string>& Warned() {
@@ -253,6 +263,17 @@ bool Input::KeyHeld(const std::string& name) const {
 bool Input::KeyWentDown(const std::string& name) const {
     const KeyState* k = Key(name);
     return k && k->downFrame == Frame();
+}
+
+bool Input::SetButtonKeys(const std::string& name, std::vector<std::string> positive,
+                          std::vector<std::string> negative) {
+    auto it = Buttons().find(name);
+    if (it == Buttons().end()) return false;
+    for (const auto* keys : {&positive, &negative})
+        for (const std::string& k : *keys)
+            if (!IsKnownKey(k)) return false;
+    it->second = {std::move(positive), std::move(negative)};
+    return true;
 }
 
 bool Input::KeyWentUp(const std::string& name) const {

@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/InputTape.h"
 #include "engine/ProcessState.h"
+#include "vehicle/KeyBindings.h"
 #include "vehicle/PedalInput.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/VehicleSettings.h"
@@ -41,13 +42,15 @@ bool VehicleInput::HasScripted() {
 }
 
 DriverInputs VehicleInput::ReadKeyboard() {
-    // W/S or the arrow keys drive and brake, A/D or left/right steer, space pulls the handbrake.
+    // W/S or the arrow keys drive and brake, A/D or left/right steer, space pulls the handbrake,
+    // unless the controls page bound other keys.
+    KeyBindings::EnsureLoaded();
     DriverInputs in;
     float vertical = engine::Input::GetAxis("Vertical");
     in.throttle = std::max(0.0f, vertical);
     in.brake = std::max(0.0f, -vertical);
     in.steer = engine::Input::GetAxis("Horizontal");
-    in.handbrake = engine::Input::GetKey("space") ? 1.0f : 0.0f;
+    in.handbrake = engine::Input::GetButton("Jump") ? 1.0f : 0.0f;
     return in;
 }
 

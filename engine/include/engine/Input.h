@@ -102,6 +102,11 @@ public:
     static bool anyKeyDown();
 
     static bool IsKnownKey(const std::string& name);
+    // Binds other keys to a virtual button or axis ("Horizontal": positive right, negative left;
+    // "Vertical", "Jump", "Submit", "Cancel"), for the whole process. False, changing nothing, for an
+    // unknown button or key.
+    static bool SetButtonKeys(const std::string& name, std::vector<std::string> positive,
+                              std::vector<std::string> negative = {});
 
     // Rate at which GetAxis follows the keys, in units per second.
     static constexpr float kAxisSpeed = 3.0f;
