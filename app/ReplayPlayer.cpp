@@ -102,7 +102,8 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const AppOptions& opt, std::o
     for (const auto& [name, text] : p.replay.files)
         engine::WriteFileAtomic(engine::PathJoin(p.dir, name), text);
     const nlohmann::json& start = p.replay.start;
-    if (start.value("deviceMemory", 0) > 0) engine::Device::OverrideSystemMemory(start.value("deviceMemory", 0));
+    if (start.value("deviceMemory", 0) > 0)
+        engine::Device::OverrideSystemMemory(start.value("deviceMemory", 0));
     engine::Device::SetInternetReachable(!start.value("offline", false));
     engine::Random::InitState(start.value("seed", engine::Random::kDefaultSeed));
     if (start.contains("remoteConfig") && start["remoteConfig"].is_string()) {
@@ -112,7 +113,8 @@ std::unique_ptr<ReplaySession> ReplaySession::Open(const AppOptions& opt, std::o
     }
     if (start.contains("screen") && start["screen"].is_array() && start["screen"].size() == 2)
         engine::Device::SetScreenSize(start["screen"][0].get<int>(), start["screen"][1].get<int>());
-    out << "replay: " << p.replay.kind << " " << p.replay.level + 1 << " from " << opt.replay << '\n' << std::flush;
+    out << "replay: " << p.replay.kind << " " << p.replay.level + 1 << " from " << opt.replay << '\n'
+        << std::flush;
     engine::InputTape::SetCurrent(p.replay.tape.get());
     return session;
 }
@@ -132,7 +134,8 @@ void ReplaySession::Build(engine::World& world) const {
         FocusPause::Create(world);
     }
     RegisterAllCommands(parts_->table);
-    parts_->runner = std::make_unique<engine::headless::Runner>(world, parts_->table, *parts_->out, parts_->fps);
+    parts_->runner =
+        std::make_unique<engine::headless::Runner>(world, parts_->table, *parts_->out, parts_->fps);
 }
 
 bool ReplaySession::Step(engine::World& world) {
