@@ -30,7 +30,7 @@ namespace app {
 
 namespace {
 
-std::string Slurp(const std::filesystem::path& path) {
+std::string SlurpFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -45,13 +45,13 @@ std::string ReplayBuildId() {
     std::string all;
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) all += Slurp(self.parent_path() / "driveschool");
+    if (!ec) all += SlurpFile(self.parent_path() / "driveschool");
     std::vector<std::filesystem::path> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(content::AssetDir(), ec))
         if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files)
-        all += f.filename().string() + '\n' + Slurp(f);
+        all += f.filename().string() + '\n' + SlurpFile(f);
     return QX_SaveLoad::HashGenerator(all);
 }
 

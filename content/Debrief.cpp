@@ -36,11 +36,11 @@ constexpr int kPlanDots = 24;
 constexpr int kMarkers = 30;
 constexpr Vector2 kMapSize{540, 520};
 // The ground seen from above: a muted green that every marker stands out on.
-constexpr Color kGround(0.17f, 0.29f, 0.22f, 1);
-constexpr Color kRoute(0.55f, 0.78f, 1.0f, 1);
+constexpr Color kMapGround(0.17f, 0.29f, 0.22f, 1);
+constexpr Color kMapRoute(0.55f, 0.78f, 1.0f, 1);
 
-engine::Image* Dot(World& w, const std::string& name, Entity* parent, const std::string& sprite, float size,
-                   Color colour) {
+engine::Image* MapDot(World& w, const std::string& name, Entity* parent, const std::string& sprite,
+                      float size, Color colour) {
     engine::Image* dot = ui::Picture(w, name, parent, sprite, kCentre, {0, 0}, {size, size});
     dot->color = colour;
     dot->raycastTarget = false;
@@ -49,7 +49,7 @@ engine::Image* Dot(World& w, const std::string& name, Entity* parent, const std:
 
 // The two looks of an event, never told apart by colour alone: kept is a round tick, broken a
 // square cross.
-std::pair<Entity*, Entity*> KeptAndBroken(World& w, Entity* parent, Vector2 anchor, Vector2 at, float size) {
+std::pair<Entity*, Entity*> EventLooks(World& w, Entity* parent, Vector2 anchor, Vector2 at, float size) {
     engine::Image* kept = ui::Picture(w, "Kept", parent, "check_dot", anchor, at, {size, size});
     kept->color = ui::palette::kSuccess;
     kept->raycastTarget = false;
@@ -88,21 +88,22 @@ DebriefWidgets BuildDebrief(World& w, Entity* hud, Entity* results, Entity* star
     // The map.
     Entity* map = ui::Box(w, "map", panel, true, kMapSize, {-320, -40});
     auto* ground = map->GetComponent<engine::Image>();
-    ground->color = kGround;
+    ground->color = kMapGround;
     ground->raycastTarget = false;
     d->map = map->GetComponent<engine::RectTransform>();
     for (int i = 0; i < kRouteDots; ++i)
-        d->routeDots.emplace_back(Dot(w, "route" + std::to_string(i), map, "route_dot", 8, kRoute)
+        d->routeDots.emplace_back(MapDot(w, "route" + std::to_string(i), map, "route_dot", 8, kMapRoute)
                                       ->entity()
                                       ->GetComponent<engine::RectTransform>());
     for (int i = 0; i < kPlanDots; ++i)
-        d->planDots.emplace_back(Dot(w, "plan" + std::to_string(i), map, "flag_dot", 22, ui::palette::kGold)
-                                     ->entity()
-                                     ->GetComponent<engine::RectTransform>());
+        d->planDots.emplace_back(
+            MapDot(w, "plan" + std::to_string(i), map, "flag_dot", 22, ui::palette::kGold)
+                ->entity()
+                ->GetComponent<engine::RectTransform>());
     for (int i = 0; i < kMarkers; ++i) {
         Entity* marker = w.CreateEntity("marker" + std::to_string(i), map);
         ui::Place(marker, kCentre, {0, 0}, {30, 30});
-        auto [kept, broken] = KeptAndBroken(w, marker, kCentre, {0, 0}, 30);
+        auto [kept, broken] = EventLooks(w, marker, kCentre, {0, 0}, 30);
         d->markers.push_back({marker, kept, broken});
     }
     // Last, so it is drawn over every marker.
@@ -121,7 +122,7 @@ DebriefWidgets BuildDebrief(World& w, Entity* hud, Entity* results, Entity* star
         auto* text = label->GetComponent<engine::Text>();
         text->fontSize = ui::palette::kBody;
         text->alignment = engine::TextAnchor::MiddleLeft;
-        auto [kept, broken] = KeptAndBroken(w, row->entity(), {0, 0.5f}, {30, 0}, 36);
+        auto [kept, broken] = EventLooks(w, row->entity(), {0, 0.5f}, {30, 0}, 36);
         d->rows.push_back({row, text, kept, broken});
     }
     d->detailText = ui::Label(w, "detail", panel, "", kCentre, {300, -220}, {580, 72}, ui::palette::kBody);

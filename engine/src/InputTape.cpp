@@ -6,16 +6,16 @@
 namespace engine {
 
 namespace {
-InputTape* current = nullptr;
-[[maybe_unused]] const bool registered = RegisterProcessStateReset([] { current = nullptr; });
+InputTape* currentTape = nullptr;
+[[maybe_unused]] const bool tapeReset = RegisterProcessStateReset([] { currentTape = nullptr; });
 } // namespace
 
 InputTape* InputTape::Current() {
-    return current;
+    return currentTape;
 }
 
 void InputTape::SetCurrent(InputTape* tape) {
-    current = tape;
+    currentTape = tape;
 }
 
 template <class R>

@@ -20,7 +20,7 @@ using vehicle::DriveAction;
 using vehicle::KeyBindings;
 
 // The keys a slot can take, in the order they are looked for.
-const std::vector<std::string>& Candidates() {
+const std::vector<std::string>& BindableKeys() {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> k;
         for (char c = 'a'; c <= 'z'; ++c)
@@ -36,14 +36,14 @@ const std::vector<std::string>& Candidates() {
     return keys;
 }
 
-std::string Shown(const std::string& key) {
+std::string KeyShown(const std::string& key) {
     if (key.empty()) return "-";
     std::string out = key;
     out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));
     return out;
 }
 
-void SetFace(engine::Button* b, const engine::Color& face) {
+void SetSlotFace(engine::Button* b, const engine::Color& face) {
     if (!b) return;
     if (auto* image = b->entity()->GetComponent<engine::Image>()) image->color = face;
 }
@@ -94,7 +94,7 @@ void ControlsPage::Update() {
         listening_ = -1;
         return;
     }
-    for (const std::string& key : Candidates()) {
+    for (const std::string& key : BindableKeys()) {
         if (!engine::Input::GetKeyDown(key)) continue;
         KeyBindings::Bind(static_cast<DriveAction>(listening_ / kSlots), listening_ % kSlots, key);
         listening_ = -1;
@@ -113,10 +113,10 @@ void ControlsPage::Refresh() {
             if (engine::Text* t = slots[i].label.Get())
                 t->text = listening_ == static_cast<int>(i)
                               ? "..."
-                              : Shown(KeyBindings::Key(static_cast<DriveAction>(a), s));
-            SetFace(slots[i].button.Get(), listening_ == static_cast<int>(i) ? engine::palette::kPrimary
-                                           : others.empty()                  ? engine::palette::kSecondaryFace
-                                                                             : engine::palette::kDanger);
+                              : KeyShown(KeyBindings::Key(static_cast<DriveAction>(a), s));
+            SetSlotFace(slots[i].button.Get(), listening_ == static_cast<int>(i) ? engine::palette::kPrimary
+                                               : others.empty() ? engine::palette::kSecondaryFace
+                                                                : engine::palette::kDanger);
             // Dark ink on the amber and red faces, white on the blue: each reads on its face.
             if (engine::Text* t = slots[i].label.Get())
                 t->color = listening_ == static_cast<int>(i) || !others.empty() ? engine::palette::kInkOnLight

@@ -19,7 +19,7 @@ namespace {
 constexpr float kParSpeed = 5.0f;
 constexpr float kParStartSeconds = 30.0f;
 
-struct State {
+struct AttemptState {
     bool recording = false;
     int level = -1;
     int stars = 0;
@@ -28,14 +28,15 @@ struct State {
     std::vector<GroundPoint> plan;
 };
 
-State& S() {
-    static State s;
+AttemptState& Attempt() {
+    static AttemptState s;
     return s;
 }
 
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] { S() = State{}; });
+[[maybe_unused]] const bool attemptReset =
+    engine::RegisterProcessStateReset([] { Attempt() = AttemptState{}; });
 
-std::string Fixed(float v, int digits) {
+std::string FixedDigits(float v, int digits) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", digits, static_cast<double>(v));
     return buf;
@@ -44,22 +45,22 @@ std::string Fixed(float v, int digits) {
 } // namespace
 
 void AttemptRecord::Begin(int level, std::vector<GroundPoint> plan) {
-    State& s = S();
-    s = State{};
+    AttemptState& s = Attempt();
+    s = AttemptState{};
     s.recording = true;
     s.level = level;
     s.plan = std::move(plan);
 }
 
 void AttemptRecord::Note(RuleEvent event) {
-    State& s = S();
+    AttemptState& s = Attempt();
     if (!s.recording) return;
     engine::Log::Info("lesson " + std::to_string(s.level + 1) + " rule " + Describe(event));
     s.events.push_back(std::move(event));
 }
 
 void AttemptRecord::Trace(GroundPoint where) {
-    State& s = S();
+    AttemptState& s = Attempt();
     if (!s.recording) return;
     if (!s.route.empty()) {
         const GroundPoint& last = s.route.back();
@@ -69,52 +70,53 @@ void AttemptRecord::Trace(GroundPoint where) {
 }
 
 int AttemptRecord::Finish(float seconds) {
-    State& s = S();
+    AttemptState& s = Attempt();
     if (!s.recording) return 0;
     s.recording = false;
     const int stars = StarsFor(BrokenCount(), seconds, ParSeconds(s.plan));
     s.stars = stars;
-    engine::Log::Info("lesson " + std::to_string(s.level + 1) + " result: " + Fixed(seconds, 2) + " s, " +
-                      std::to_string(s.events.size()) + " rule events, " + std::to_string(BrokenCount()) +
-                      " broken, " + std::to_string(stars) + (stars == 1 ? " star" : " stars"));
+    engine::Log::Info("lesson " + std::to_string(s.level + 1) + " result: " + FixedDigits(seconds, 2) +
+                      " s, " + std::to_string(s.events.size()) + " rule events, " +
+                      std::to_string(BrokenCount()) + " broken, " + std::to_string(stars) +
+                      (stars == 1 ? " star" : " stars"));
     BestScores::OfferLesson(s.level, stars, seconds);
     return stars;
 }
 
 int AttemptRecord::Stars() {
-    return S().stars;
+    return Attempt().stars;
 }
 
 bool AttemptRecord::Recording() {
-    return S().recording;
+    return Attempt().recording;
 }
 
 int AttemptRecord::Level() {
-    return S().level;
+    return Attempt().level;
 }
 
 const std::vector<RuleEvent>& AttemptRecord::Events() {
-    return S().events;
+    return Attempt().events;
 }
 
 const std::vector<GroundPoint>& AttemptRecord::Route() {
-    return S().route;
+    return Attempt().route;
 }
 
 const std::vector<GroundPoint>& AttemptRecord::Plan() {
-    return S().plan;
+    return Attempt().plan;
 }
 
 int AttemptRecord::BrokenCount() {
-    const auto& e = S().events;
+    const auto& e = Attempt().events;
     return static_cast<int>(std::count_if(e.begin(), e.end(), [](const RuleEvent& r) { return !r.kept; }));
 }
 
 std::string AttemptRecord::Describe(const RuleEvent& e) {
     const std::string coins = e.coins > 0 ? "+" + std::to_string(e.coins) : std::to_string(e.coins);
-    return std::string(e.kept ? "kept" : "broken") + ": " + e.what + " at " + Fixed(e.time, 2) + " s, " +
-           Fixed(e.speed, 0) + " km/h, " + coins + " coins, x " + Fixed(e.where.x, 1) + " z " +
-           Fixed(e.where.z, 1);
+    return std::string(e.kept ? "kept" : "broken") + ": " + e.what + " at " + FixedDigits(e.time, 2) +
+           " s, " + FixedDigits(e.speed, 0) + " km/h, " + coins + " coins, x " + FixedDigits(e.where.x, 1) +
+           " z " + FixedDigits(e.where.z, 1);
 }
 
 int StarsFor(int broken, float seconds, float parSeconds) {

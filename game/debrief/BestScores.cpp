@@ -22,22 +22,22 @@ namespace debrief {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using ScoresJson = nlohmann::ordered_json;
 
-struct State {
+struct ScoresState {
     bool loaded = false;
     bool failing = false; // the last write failed (said once, and once when it works again)
     std::map<int, BestScores::Best> lessons;
 };
 
-State& S() {
-    static State s;
+ScoresState& Scores() {
+    static ScoresState s;
     return s;
 }
 
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] { S() = State{}; });
+[[maybe_unused]] const bool scoresReset = engine::RegisterProcessStateReset([] { Scores() = ScoresState{}; });
 
-void SetAside(const std::string& path, const std::string& reason) {
+void SetScoresAside(const std::string& path, const std::string& reason) {
     std::string error;
     if (auto aside = engine::KeepAside(path, ".corrupt", &error))
         engine::Log::Warning("BestScores: " + path + " " + reason + "; kept aside as " + *aside +
@@ -48,7 +48,7 @@ void SetAside(const std::string& path, const std::string& reason) {
 }
 
 // The lessons of a file in our format, or a reason why it is not one.
-bool Decode(const Json& doc, std::map<int, BestScores::Best>& out, std::string& reason) {
+bool DecodeScores(const ScoresJson& doc, std::map<int, BestScores::Best>& out, std::string& reason) {
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != BestScores::kFormat) {
         reason = "is not a best-scores file";
         return false;
@@ -58,12 +58,12 @@ bool Decode(const Json& doc, std::map<int, BestScores::Best>& out, std::string& 
         reason = "has a version this build does not know";
         return false;
     }
-    const Json& lessons = doc.contains("lessons") ? doc["lessons"] : Json::array();
+    const ScoresJson& lessons = doc.contains("lessons") ? doc["lessons"] : ScoresJson::array();
     if (!lessons.is_array()) {
         reason = "has no list of lessons";
         return false;
     }
-    for (const Json& l : lessons) {
+    for (const ScoresJson& l : lessons) {
         if (!l.is_object() || !l.contains("level") || !l["level"].is_number_integer() ||
             !l.contains("stars") || !l["stars"].is_number_integer() || !l.contains("seconds") ||
             !l["seconds"].is_number()) {
@@ -82,8 +82,8 @@ bool Decode(const Json& doc, std::map<int, BestScores::Best>& out, std::string& 
     return true;
 }
 
-State& Loaded() {
-    State& s = S();
+ScoresState& LoadedScores() {
+    ScoresState& s = Scores();
     if (s.loaded) return s;
     s.loaded = true;
     const std::string path = BestScores::Path();
@@ -91,33 +91,33 @@ State& Loaded() {
     std::string error;
     auto text = engine::ReadFile(path, &error);
     if (!text) {
-        SetAside(path, "cannot be read (" + error + ")");
+        SetScoresAside(path, "cannot be read (" + error + ")");
         return s;
     }
     if (!engine::JsonNestedWithin(*text)) {
-        SetAside(path, "is nested too deep");
+        SetScoresAside(path, "is nested too deep");
         return s;
     }
-    Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    ScoresJson doc = ScoresJson::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
-        SetAside(path, "is not valid JSON");
+        SetScoresAside(path, "is not valid JSON");
         return s;
     }
     std::map<int, BestScores::Best> lessons;
     std::string reason;
-    if (!Decode(doc, lessons, reason)) {
-        SetAside(path, reason);
+    if (!DecodeScores(doc, lessons, reason)) {
+        SetScoresAside(path, reason);
         return s;
     }
     s.lessons = std::move(lessons);
     return s;
 }
 
-void Write(State& s) {
-    Json doc;
+void WriteScores(ScoresState& s) {
+    ScoresJson doc;
     doc["format"] = BestScores::kFormat;
     doc["version"] = BestScores::kVersion;
-    doc["lessons"] = Json::array();
+    doc["lessons"] = ScoresJson::array();
     for (const auto& [level, best] : s.lessons)
         doc["lessons"].push_back({{"level", level},
                                   {"stars", best.stars},
@@ -140,7 +140,7 @@ std::string BestScores::Path() {
 }
 
 std::optional<BestScores::Best> BestScores::Lesson(int level) {
-    const State& s = Loaded();
+    const ScoresState& s = LoadedScores();
     auto it = s.lessons.find(level);
     if (it == s.lessons.end()) return std::nullopt;
     return it->second;
@@ -148,7 +148,7 @@ std::optional<BestScores::Best> BestScores::Lesson(int level) {
 
 bool BestScores::OfferLesson(int level, int stars, float seconds) {
     if (level < 0 || stars < 1 || stars > 3 || !std::isfinite(seconds) || seconds < 0) return false;
-    State& s = Loaded();
+    ScoresState& s = LoadedScores();
     auto [it, fresh] = s.lessons.try_emplace(level, Best{stars, seconds});
     bool better = fresh;
     if (!fresh) {
@@ -161,7 +161,7 @@ bool BestScores::OfferLesson(int level, int stars, float seconds) {
             better = true;
         }
     }
-    if (better) Write(s);
+    if (better) WriteScores(s);
     return better;
 }
 

@@ -23,12 +23,12 @@ using debrief::GroundPoint;
 using debrief::RuleEvent;
 
 // The map keeps this much of its size free round what it draws.
-constexpr float kMapMargin = 24.0f;
+constexpr float kDebriefMapMargin = 24.0f;
 // A star not earned: a grey that reads as empty on the panel.
 constexpr engine::Color kStarUnearned(0.32f, 0.36f, 0.44f, 1);
 
 template <class T>
-void Show(const engine::Ref<T>& r, bool on) {
+void ShowPart(const engine::Ref<T>& r, bool on) {
     if (T* t = r.Get()) {
         if constexpr (std::is_same_v<T, engine::Entity>)
             t->SetActive(on);
@@ -37,30 +37,30 @@ void Show(const engine::Ref<T>& r, bool on) {
     }
 }
 
-void SetText(const engine::Ref<engine::Text>& t, const std::string& s) {
+void SetDebriefText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (engine::Text* text = t.Get()) text->text = s;
 }
 
-std::string Clock(float seconds) {
+std::string DebriefClock(float seconds) {
     const int whole = static_cast<int>(seconds);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d:%04.1f", whole / 60, static_cast<double>(seconds - whole / 60 * 60));
     return buf;
 }
 
-std::string Coins(int coins) {
+std::string DebriefCoins(int coins) {
     return coins > 0 ? "+" + std::to_string(coins) : std::to_string(coins);
 }
 
 // The row's words: when, what, what it paid.
 std::string RowText(const RuleEvent& e) {
-    return Clock(e.time) + "  " + e.what + "  " + Coins(e.coins);
+    return DebriefClock(e.time) + "  " + e.what + "  " + DebriefCoins(e.coins);
 }
 
 std::string DetailText(const RuleEvent& e) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%.0f km/h at %s, %s coins", static_cast<double>(e.speed),
-                  Clock(e.time).c_str(), Coins(e.coins).c_str());
+                  DebriefClock(e.time).c_str(), DebriefCoins(e.coins).c_str());
     return std::string(e.kept ? "Kept: " : "Broken: ") + e.what + "\n" + buf;
 }
 
@@ -93,10 +93,11 @@ void DebriefPanel::ShowResult(int stars) {
             star->color = static_cast<int>(i) < stars ? engine::palette::kGold : kStarUnearned;
     const auto best = debrief::BestScores::Lesson(AttemptRecord::Level());
     if (best)
-        SetText(bestText, "Best: " + std::to_string(best->stars) +
-                              (best->stars == 1 ? " star, " : " stars, ") + Clock(best->seconds));
+        SetDebriefText(bestText, "Best: " + std::to_string(best->stars) +
+                                     (best->stars == 1 ? " star, " : " stars, ") +
+                                     DebriefClock(best->seconds));
     else
-        SetText(bestText, "");
+        SetDebriefText(bestText, "");
 }
 
 int DebriefPanel::PageCount() const {
@@ -125,7 +126,7 @@ void DebriefPanel::Layout() {
     // One scale for both axes, so the route keeps its shape; at least 20 m across.
     const float spanX = std::max(maxX->x - minX->x, 20.0f);
     const float spanZ = std::max(maxZ->z - minZ->z, 20.0f);
-    scale_ = std::min((size.x - 2 * kMapMargin) / spanX, (size.y - 2 * kMapMargin) / spanZ);
+    scale_ = std::min((size.x - 2 * kDebriefMapMargin) / spanX, (size.y - 2 * kDebriefMapMargin) / spanZ);
 
     // The route driven, spread evenly over the dots there are.
     const auto& route = AttemptRecord::Route();
@@ -150,10 +151,10 @@ void DebriefPanel::Layout() {
     for (size_t i = 0; i < markers.size(); ++i) {
         const Marker& m = markers[i];
         const bool shown = i < events.size();
-        Show(m.root, shown);
+        ShowPart(m.root, shown);
         if (!shown) continue;
-        Show(m.kept, events[i].kept);
-        Show(m.broken, !events[i].kept);
+        ShowPart(m.kept, events[i].kept);
+        ShowPart(m.broken, !events[i].kept);
         if (engine::Entity* root = m.root.Get())
             if (auto* rt = root->GetComponent<engine::RectTransform>())
                 rt->anchoredPosition = MapPoint(events[i].where);
@@ -161,27 +162,27 @@ void DebriefPanel::Layout() {
 }
 
 void DebriefPanel::Open() {
-    Show(panel, true);
+    ShowPart(panel, true);
     if (engine::Button* watch = watchBtn.Get())
         watch->entity()->SetActive(debrief::Replay::CanWatch("lesson", AttemptRecord::Level()));
     const auto& events = AttemptRecord::Events();
     int broken = AttemptRecord::BrokenCount();
-    SetText(summaryText, std::to_string(events.size() - static_cast<size_t>(broken)) + " kept, " +
-                             std::to_string(broken) + " broken");
+    SetDebriefText(summaryText, std::to_string(events.size() - static_cast<size_t>(broken)) + " kept, " +
+                                    std::to_string(broken) + " broken");
     Layout();
     page_ = 0;
     selected_ = -1;
     if (events.empty()) {
         ShowPage();
-        SetText(detailText, "No rule came up on this drive.");
-        Show(selection, false);
+        SetDebriefText(detailText, "No rule came up on this drive.");
+        ShowPart(selection, false);
     } else {
         Select(0);
     }
 }
 
 void DebriefPanel::Close() {
-    Show(panel, false);
+    ShowPart(panel, false);
 }
 
 void DebriefPanel::Select(int index) {
@@ -191,7 +192,7 @@ void DebriefPanel::Select(int index) {
     page_ = index / kRowsPerPage;
     ShowPage();
     const RuleEvent& e = events[static_cast<size_t>(index)];
-    SetText(detailText, DetailText(e));
+    SetDebriefText(detailText, DetailText(e));
     if (engine::RectTransform* ring = selection.Get()) {
         ring->entity()->SetActive(true);
         ring->anchoredPosition = MapPoint(e.where);
@@ -211,13 +212,13 @@ void DebriefPanel::ShowPage() {
         const bool shown = i < events.size();
         if (engine::Button* b = row.button.Get()) b->entity()->SetActive(shown);
         if (!shown) continue;
-        SetText(row.label, RowText(events[i]));
-        Show(row.kept, events[i].kept);
-        Show(row.broken, !events[i].kept);
+        SetDebriefText(row.label, RowText(events[i]));
+        ShowPart(row.kept, events[i].kept);
+        ShowPart(row.broken, !events[i].kept);
         // The chosen row is the one already shown on the map: it rests pressed in.
         if (engine::Button* b = row.button.Get()) b->interactable = static_cast<int>(i) != selected_;
     }
-    SetText(pageText, std::to_string(page_ + 1) + " / " + std::to_string(PageCount()));
+    SetDebriefText(pageText, std::to_string(page_ + 1) + " / " + std::to_string(PageCount()));
     if (engine::Button* b = prevBtn.Get()) b->interactable = page_ > 0;
     if (engine::Button* b = nextBtn.Get()) b->interactable = page_ + 1 < PageCount();
 }

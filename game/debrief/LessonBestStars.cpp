@@ -12,7 +12,7 @@
 
 namespace {
 // A star not earned yet: grey that reads as empty on a tile.
-constexpr engine::Color kUnearned(0.32f, 0.36f, 0.44f, 1);
+constexpr engine::Color kTileStarUnearned(0.32f, 0.36f, 0.44f, 1);
 } // namespace
 
 void LessonBestStars::OnEnable() {
@@ -24,7 +24,7 @@ void LessonBestStars::Refresh() {
     const int earned = best ? best->stars : 0;
     for (size_t i = 0; i < stars.size(); ++i)
         if (engine::Image* star = stars[i].Get())
-            star->color = static_cast<int>(i) < earned ? engine::palette::kGold : kUnearned;
+            star->color = static_cast<int>(i) < earned ? engine::palette::kGold : kTileStarUnearned;
     if (engine::Text* t = bestTime.Get()) {
         if (!best) {
             t->text = "";

@@ -12,7 +12,7 @@ namespace debrief {
 
 namespace {
 
-struct State {
+struct ReplayState {
     std::function<std::string()> buildIdSource;
     std::function<void(const std::string&)> watchHandler;
     std::optional<std::string> buildId;
@@ -25,15 +25,15 @@ struct State {
     bool tooLong = false;
 };
 
-State& S() {
-    static State s;
+ReplayState& Session() {
+    static ReplayState s;
     return s;
 }
 
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] {
-    State& s = S();
+[[maybe_unused]] const bool replayReset = engine::RegisterProcessStateReset([] {
+    ReplayState& s = Session();
     if (s.tape && engine::InputTape::Current() == s.tape.get()) engine::InputTape::SetCurrent(nullptr);
-    s = State{};
+    s = ReplayState{};
 });
 
 int64_t FrameNow() {
@@ -44,18 +44,18 @@ int64_t FrameNow() {
 } // namespace
 
 void Replay::SetBuildIdSource(std::function<std::string()> source) {
-    S().buildIdSource = std::move(source);
-    S().buildId.reset();
+    Session().buildIdSource = std::move(source);
+    Session().buildId.reset();
 }
 
 const std::string& Replay::BuildId() {
-    State& s = S();
+    ReplayState& s = Session();
     if (!s.buildId) s.buildId = s.buildIdSource ? s.buildIdSource() : std::string("unknown");
     return *s.buildId;
 }
 
 void Replay::StartRecording(nlohmann::json start) {
-    State& s = S();
+    ReplayState& s = Session();
     s.tape = std::make_unique<engine::InputTape>(engine::InputTape::Mode::Recording);
     s.start = std::move(start);
     s.files.clear();
@@ -68,7 +68,7 @@ void Replay::StartRecording(nlohmann::json start) {
 }
 
 bool Replay::Recording() {
-    return S().tape && engine::InputTape::Current() == S().tape.get();
+    return Session().tape && engine::InputTape::Current() == Session().tape.get();
 }
 
 std::string Replay::FileFor(const std::string& kind, int level) {
@@ -78,7 +78,7 @@ std::string Replay::FileFor(const std::string& kind, int level) {
 
 void Replay::AttemptStarts(const std::string& kind, int level) {
     if (!Recording()) return;
-    State& s = S();
+    ReplayState& s = Session();
     s.kind = kind;
     s.level = level;
     s.startFrame = FrameNow();
@@ -86,7 +86,7 @@ void Replay::AttemptStarts(const std::string& kind, int level) {
 
 void Replay::AttemptEnds() {
     if (!Recording()) return;
-    State& s = S();
+    ReplayState& s = Session();
     if (s.startFrame < 0) return;
     if (s.tape->FrameCount() > kMaxFrames) {
         if (!s.tooLong)
@@ -111,17 +111,17 @@ void Replay::AttemptEnds() {
 }
 
 void Replay::SetWatchHandler(std::function<void(const std::string& path)> handler) {
-    S().watchHandler = std::move(handler);
+    Session().watchHandler = std::move(handler);
 }
 
 bool Replay::CanWatch(const std::string& kind, int level) {
-    return S().watchHandler && engine::FileExists(FileFor(kind, level));
+    return Session().watchHandler && engine::FileExists(FileFor(kind, level));
 }
 
 void Replay::Watch(const std::string& kind, int level) {
     if (!CanWatch(kind, level)) return;
     engine::Log::Info("Replay: watching " + FileFor(kind, level));
-    S().watchHandler(FileFor(kind, level));
+    Session().watchHandler(FileFor(kind, level));
 }
 
 std::optional<Replay::Loaded> Replay::Load(const std::string& path, std::string* error) {

@@ -13,9 +13,9 @@ namespace vehicle {
 
 namespace {
 
-using Slots = std::array<std::string, KeyBindings::kSlots>;
+using BindingSlots = std::array<std::string, KeyBindings::kSlots>;
 
-const std::array<Slots, KeyBindings::kActions> kDefaults = {{
+const std::array<BindingSlots, KeyBindings::kActions> kDefaultBindings = {{
     {"w", "up"},
     {"s", "down"},
     {"a", "left"},
@@ -23,38 +23,40 @@ const std::array<Slots, KeyBindings::kActions> kDefaults = {{
     {"space", ""},
 }};
 
-const char* const kNames[] = {"Throttle", "Brake", "Steer left", "Steer right", "Handbrake"};
+const char* const kActionNames[] = {"Throttle", "Brake", "Steer left", "Steer right", "Handbrake"};
 const char* const kPrefKeys[] = {"KeyBinding.Throttle", "KeyBinding.Brake", "KeyBinding.SteerLeft",
                                  "KeyBinding.SteerRight", "KeyBinding.Handbrake"};
 
-struct State {
+struct BindingsState {
     bool loaded = false;
-    std::array<Slots, KeyBindings::kActions> keys = kDefaults;
+    std::array<BindingSlots, KeyBindings::kActions> keys = kDefaultBindings;
 };
 
-State& S() {
-    static State s;
+BindingsState& Bindings() {
+    static BindingsState s;
     return s;
 }
 
-[[maybe_unused]] const bool registered = engine::RegisterProcessStateReset([] { S() = State{}; });
+[[maybe_unused]] const bool bindingsReset =
+    engine::RegisterProcessStateReset([] { Bindings() = BindingsState{}; });
 
-std::vector<std::string> Keys(DriveAction a) {
+std::vector<std::string> KeysOf(DriveAction a) {
     std::vector<std::string> out;
-    for (const std::string& k : S().keys[static_cast<size_t>(a)])
+    for (const std::string& k : Bindings().keys[static_cast<size_t>(a)])
         if (!k.empty()) out.push_back(k);
     return out;
 }
 
 // The input's axes and the handbrake's button take the keys.
-void Apply() {
-    engine::Input::SetButtonKeys("Vertical", Keys(DriveAction::Throttle), Keys(DriveAction::Brake));
-    engine::Input::SetButtonKeys("Horizontal", Keys(DriveAction::SteerRight), Keys(DriveAction::SteerLeft));
-    engine::Input::SetButtonKeys("Jump", Keys(DriveAction::Handbrake));
+void ApplyBindings() {
+    engine::Input::SetButtonKeys("Vertical", KeysOf(DriveAction::Throttle), KeysOf(DriveAction::Brake));
+    engine::Input::SetButtonKeys("Horizontal", KeysOf(DriveAction::SteerRight),
+                                 KeysOf(DriveAction::SteerLeft));
+    engine::Input::SetButtonKeys("Jump", KeysOf(DriveAction::Handbrake));
 }
 
-void Keep(DriveAction a) {
-    const Slots& slots = S().keys[static_cast<size_t>(a)];
+void KeepBinding(DriveAction a) {
+    const BindingSlots& slots = Bindings().keys[static_cast<size_t>(a)];
     engine::PlayerPrefs::SetString(kPrefKeys[static_cast<size_t>(a)], slots[0] + " " + slots[1]);
     engine::PlayerPrefs::Save();
 }
@@ -62,21 +64,21 @@ void Keep(DriveAction a) {
 } // namespace
 
 const char* KeyBindings::Name(DriveAction a) {
-    return kNames[static_cast<size_t>(a)];
+    return kActionNames[static_cast<size_t>(a)];
 }
 
 std::string KeyBindings::Key(DriveAction a, int slot) {
     EnsureLoaded();
     if (slot < 0 || slot >= kSlots) return "";
-    return S().keys[static_cast<size_t>(a)][static_cast<size_t>(slot)];
+    return Bindings().keys[static_cast<size_t>(a)][static_cast<size_t>(slot)];
 }
 
 bool KeyBindings::Bind(DriveAction a, int slot, const std::string& key) {
     EnsureLoaded();
     if (slot < 0 || slot >= kSlots || (!key.empty() && !engine::Input::IsKnownKey(key))) return false;
-    S().keys[static_cast<size_t>(a)][static_cast<size_t>(slot)] = key;
-    Apply();
-    Keep(a);
+    Bindings().keys[static_cast<size_t>(a)][static_cast<size_t>(slot)] = key;
+    ApplyBindings();
+    KeepBinding(a);
     return true;
 }
 
@@ -86,7 +88,7 @@ std::vector<DriveAction> KeyBindings::ConflictsOf(DriveAction a, int slot) {
     if (key.empty()) return out;
     for (int other = 0; other < kActions; ++other) {
         if (other == static_cast<int>(a)) continue;
-        for (const std::string& k : S().keys[static_cast<size_t>(other)])
+        for (const std::string& k : Bindings().keys[static_cast<size_t>(other)])
             if (k == key) {
                 out.push_back(static_cast<DriveAction>(other));
                 break;
@@ -96,22 +98,22 @@ std::vector<DriveAction> KeyBindings::ConflictsOf(DriveAction a, int slot) {
 }
 
 void KeyBindings::ResetToDefaults() {
-    S().loaded = true;
-    S().keys = kDefaults;
-    Apply();
+    Bindings().loaded = true;
+    Bindings().keys = kDefaultBindings;
+    ApplyBindings();
     for (int a = 0; a < kActions; ++a)
         engine::PlayerPrefs::DeleteKey(kPrefKeys[a]);
     engine::PlayerPrefs::Save();
 }
 
 void KeyBindings::EnsureLoaded() {
-    State& s = S();
+    BindingsState& s = Bindings();
     if (s.loaded) return;
     s.loaded = true;
     for (size_t a = 0; a < kActions; ++a) {
         if (!engine::PlayerPrefs::HasKey(kPrefKeys[a])) continue;
         std::istringstream words(engine::PlayerPrefs::GetString(kPrefKeys[a]));
-        Slots slots;
+        BindingSlots slots;
         std::string word;
         bool ok = true;
         for (int i = 0; i < kSlots && words >> word; ++i) {
@@ -125,7 +127,7 @@ void KeyBindings::EnsureLoaded() {
         }
         s.keys[a] = slots;
     }
-    Apply();
+    ApplyBindings();
 }
 
 } // namespace vehicle

@@ -13,9 +13,9 @@
 
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(__FILE__).parent_path() / "e2e";
+const std::filesystem::path kKeysScripts = std::filesystem::path(__FILE__).parent_path() / "e2e";
 
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
+std::vector<nlohmann::json> KeysJsonLines(const std::string& out) {
     std::vector<nlohmann::json> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -27,7 +27,7 @@ std::vector<nlohmann::json> JsonLines(const std::string& out) {
     return lines;
 }
 
-std::string Text(const std::vector<nlohmann::json>& lines, const std::string& path) {
+std::string ShownText(const std::vector<nlohmann::json>& lines, const std::string& path) {
     for (const auto& j : lines)
         if (j.value("path", "") == path) return j.value("text", "");
     ADD_FAILURE() << "never shown: " << path;
@@ -38,11 +38,11 @@ TEST(ControlsPage, AReboundThrottleKeyDrivesTheCarTheOldOneNoLongerDoesAndItOutl
     char tmpl[] = "/tmp/driveschool-keys-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const Result run = RunGame({"--headless", "--data-dir", dir, "--seed", "1", "--script",
-                                (kScripts / "keys_rebound.script").string()});
+                                (kKeysScripts / "keys_rebound.script").string()});
     ASSERT_EQ(run.code, 0) << run.out;
-    const auto lines = JsonLines(run.out);
+    const auto lines = KeysJsonLines(run.out);
     const std::string slot = "Canvas/settingPanel/controlsPage/controlsPanel/row0/slot0/Label";
-    EXPECT_EQ(Text(lines, slot), "T");
+    EXPECT_EQ(ShownText(lines, slot), "T");
     std::vector<double> speeds;
     for (const auto& j : lines)
         if (j.contains("speed")) speeds.push_back(j["speed"].get<double>());
@@ -51,11 +51,11 @@ TEST(ControlsPage, AReboundThrottleKeyDrivesTheCarTheOldOneNoLongerDoesAndItOutl
     EXPECT_GT(speeds[1], 5.0) << "T is the throttle's key now";
 
     const Result again = RunGame({"--headless", "--data-dir", dir, "--seed", "1", "--script",
-                                  (kScripts / "keys_after_restart.script").string()});
+                                  (kKeysScripts / "keys_after_restart.script").string()});
     ASSERT_EQ(again.code, 0) << again.out;
-    const auto after = JsonLines(again.out);
-    EXPECT_EQ(Text(after, slot), "T");
-    EXPECT_EQ(Text(after, "Canvas/settingPanel/controlsPage/controlsPanel/row0/slot1/Label"), "Up");
+    const auto after = KeysJsonLines(again.out);
+    EXPECT_EQ(ShownText(after, slot), "T");
+    EXPECT_EQ(ShownText(after, "Canvas/settingPanel/controlsPage/controlsPanel/row0/slot1/Label"), "Up");
     std::filesystem::remove_all(dir);
 }
 

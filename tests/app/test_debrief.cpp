@@ -20,9 +20,9 @@
 
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(__FILE__).parent_path() / "e2e";
+const std::filesystem::path kDebriefScripts = std::filesystem::path(__FILE__).parent_path() / "e2e";
 
-struct Played {
+struct DebriefRun {
     Result result;
     std::vector<nlohmann::json> json;
     std::vector<std::string> lines;
@@ -35,10 +35,10 @@ struct Played {
     }
 };
 
-Played Play(const std::string& dataDir, const std::string& script) {
-    Played run;
-    run.result = RunGame(
-        {"--headless", "--data-dir", dataDir, "--seed", "1", "--script", (kScripts / script).string()});
+DebriefRun PlayDebrief(const std::string& dataDir, const std::string& script) {
+    DebriefRun run;
+    run.result = RunGame({"--headless", "--data-dir", dataDir, "--seed", "1", "--script",
+                          (kDebriefScripts / script).string()});
     std::istringstream in(run.result.out);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("error:", 0) == 0) ADD_FAILURE() << script << ": " << line;
@@ -50,7 +50,7 @@ Played Play(const std::string& dataDir, const std::string& script) {
     return run;
 }
 
-struct Logged {
+struct LoggedEvent {
     bool kept;
     std::string what;
     double seconds;
@@ -59,11 +59,11 @@ struct Logged {
 };
 
 // The rule events the log names for a lesson (1-based), in order.
-std::vector<Logged> LoggedEvents(const Played& run, int lesson) {
+std::vector<LoggedEvent> LoggedEventsOf(const DebriefRun& run, int lesson) {
     const std::regex line(
         "info: lesson " + std::to_string(lesson) +
         R"( rule (kept|broken): (.+) at ([0-9.]+) s, [0-9]+ km/h, ([-+][0-9]+|0) coins, x (-?[0-9.]+) z (-?[0-9.]+))");
-    std::vector<Logged> out;
+    std::vector<LoggedEvent> out;
     for (const auto& l : run.lines) {
         std::smatch m;
         if (std::regex_search(l, m, line))
@@ -73,30 +73,30 @@ std::vector<Logged> LoggedEvents(const Played& run, int lesson) {
     return out;
 }
 
-std::string Clock(double seconds) {
+std::string DebriefClock(double seconds) {
     char buf[32];
     const int whole = static_cast<int>(seconds);
     std::snprintf(buf, sizeof buf, "%d:%04.1f", whole / 60, seconds - whole / 60 * 60);
     return buf;
 }
 
-std::array<double, 2> Position(const nlohmann::json& shown) {
+std::array<double, 2> MarkPosition(const nlohmann::json& shown) {
     const auto& p = shown["components"]["RectTransform"]["anchoredPosition"];
     return {p[0].get<double>(), p[1].get<double>()};
 }
 
-std::string TempDir() {
+std::string DebriefDir() {
     char tmpl[] = "/tmp/driveschool-debrief-XXXXXX";
     return mkdtemp(tmpl);
 }
 
 TEST(LessonDebrief, ARuleBrokenOnPurposeIsListedWithItsPlaceAndTheBestOutlivesARestart) {
-    const std::string dir = TempDir();
-    const Played run = Play(dir, "lesson_debrief.script");
+    const std::string dir = DebriefDir();
+    const DebriefRun run = PlayDebrief(dir, "lesson_debrief.script");
     ASSERT_EQ(run.result.code, 0) << run.result.out;
 
     // Lesson 6: the script's own full-throttle stretch rams the car ahead.
-    const std::vector<Logged> events = LoggedEvents(run, 6);
+    const std::vector<LoggedEvent> events = LoggedEventsOf(run, 6);
     ASSERT_GE(events.size(), 3u) << run.result.out;
     ASSERT_EQ(events[2].what, "Hit the traffic Vehicle.") << run.result.out;
     EXPECT_FALSE(events[2].kept);
@@ -110,9 +110,9 @@ TEST(LessonDebrief, ARuleBrokenOnPurposeIsListedWithItsPlaceAndTheBestOutlivesAR
             continue;
         }
         ASSERT_TRUE(row.value("activeInHierarchy", false)) << r;
-        const Logged& e = events[r];
+        const LoggedEvent& e = events[r];
         const std::string coins = e.coins > 0 ? "+" + std::to_string(e.coins) : std::to_string(e.coins);
-        EXPECT_EQ(row.value("text", ""), Clock(e.seconds) + "  " + e.what + "  " + coins);
+        EXPECT_EQ(row.value("text", ""), DebriefClock(e.seconds) + "  " + e.what + "  " + coins);
     }
 
     // The map: one marker per event, of its look, placed as the events lie on the ground (one
@@ -121,7 +121,7 @@ TEST(LessonDebrief, ARuleBrokenOnPurposeIsListedWithItsPlaceAndTheBestOutlivesAR
     for (size_t m = 0; m < 8; ++m) {
         const auto marker = run.Show("HUD/debrief/debriefPanel/map/marker" + std::to_string(m));
         EXPECT_EQ(marker.value("activeSelf", false), m < events.size()) << m;
-        if (m < events.size()) marks.push_back(Position(marker));
+        if (m < events.size()) marks.push_back(MarkPosition(marker));
     }
     size_t far = 0;
     for (size_t i = 1; i < events.size(); ++i)
@@ -141,7 +141,7 @@ TEST(LessonDebrief, ARuleBrokenOnPurposeIsListedWithItsPlaceAndTheBestOutlivesAR
     // The broken rule's row pressed: its marker is ringed and the event worded in full.
     const auto ring = run.Show("HUD/debrief/debriefPanel/map/selection");
     EXPECT_TRUE(ring.value("activeSelf", false));
-    EXPECT_EQ(Position(ring), marks[2]);
+    EXPECT_EQ(MarkPosition(ring), marks[2]);
     EXPECT_THAT(run.Show("HUD/debrief/debriefPanel/detail").value("text", ""),
                 testing::StartsWith("Broken: Hit the traffic Vehicle.\n"));
     EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "audit: ok"), 2) << run.result.out;
@@ -160,12 +160,12 @@ TEST(LessonDebrief, ARuleBrokenOnPurposeIsListedWithItsPlaceAndTheBestOutlivesAR
                 testing::StartsWith("Best: 2 stars, "));
 
     // A restart: lesson 1 driven late shows its slower time and the best from before.
-    const Played again = Play(dir, "best_after_restart.script");
+    const DebriefRun again = PlayDebrief(dir, "best_after_restart.script");
     ASSERT_EQ(again.result.code, 0) << again.result.out;
     EXPECT_THAT(again.result.out, testing::HasSubstr("lesson 1 result: "));
     EXPECT_NE(again.Show("HUD/completionCanvas/levelTime").value("text", ""), "");
     EXPECT_EQ(again.Show("HUD/completionCanvas/bestText").value("text", ""),
-              "Best: 3 stars, " + Clock(lesson1));
+              "Best: 3 stars, " + DebriefClock(lesson1));
 
     std::filesystem::remove_all(dir);
 }

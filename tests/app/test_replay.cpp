@@ -18,15 +18,15 @@
 
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(__FILE__).parent_path() / "e2e";
+const std::filesystem::path kReplayScripts = std::filesystem::path(__FILE__).parent_path() / "e2e";
 
-std::string TempDir() {
+std::string ReplayDir() {
     char tmpl[] = "/tmp/driveschool-replay-test-XXXXXX";
     return mkdtemp(tmpl);
 }
 
 // The game's log lines, with the data folders' paths taken out (each run has its own).
-std::vector<std::string> LogLines(const std::string& out) {
+std::vector<std::string> ReplayLogLines(const std::string& out) {
     std::vector<std::string> lines;
     std::istringstream in(out);
     const std::regex folder("/tmp/driveschool-[^/ ]*");
@@ -35,7 +35,7 @@ std::vector<std::string> LogLines(const std::string& out) {
     return lines;
 }
 
-std::string ReadText(const std::filesystem::path& p) {
+std::string ReplayText(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -44,7 +44,7 @@ std::string ReadText(const std::filesystem::path& p) {
 
 class ReplayTest : public testing::Test {
 protected:
-    void SetUp() override { dir_ = TempDir(); }
+    void SetUp() override { dir_ = ReplayDir(); }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     std::filesystem::path Path(const std::string& name) const { return std::filesystem::path(dir_) / name; }
     std::string dir_;
@@ -53,35 +53,35 @@ protected:
 TEST_F(ReplayTest, ALessonReplayedFromItsFileLogsTheSameLinesAsTheRunThatRecordedIt) {
     // Six lessons, the sixth with the script's own full-throttle stretch into the car ahead.
     const Result run = RunGame({"--headless", "--data-dir", dir_, "--seed", "1", "--script",
-                                (kScripts / "lesson_debrief.script").string()});
+                                (kReplayScripts / "lesson_debrief.script").string()});
     ASSERT_EQ(run.code, 0) << run.out;
     ASSERT_TRUE(std::filesystem::exists(Path("replay_lesson_6.json"))) << run.out;
     ASSERT_TRUE(std::filesystem::exists(Path("replay_lesson_1.json")))
         << "each lesson keeps its last attempt";
 
-    const std::string best = ReadText(Path("best_scores.json"));
+    const std::string best = ReplayText(Path("best_scores.json"));
     const Result replay = RunGame({"--headless", "--replay", Path("replay_lesson_6.json").string()});
     ASSERT_EQ(replay.code, 0) << replay.out;
     EXPECT_THAT(replay.out, testing::Not(testing::HasSubstr("error:")));
 
     // The recording's lines up to lesson 6's result are the replay's lines, every one in order.
-    std::vector<std::string> recorded = LogLines(run.out);
+    std::vector<std::string> recorded = ReplayLogLines(run.out);
     const auto result = std::find_if(recorded.begin(), recorded.end(), [](const std::string& l) {
         return l.find("lesson 6 result: ") != std::string::npos;
     });
     ASSERT_NE(result, recorded.end()) << run.out;
     recorded.erase(result + 1, recorded.end());
-    EXPECT_EQ(LogLines(replay.out), recorded);
+    EXPECT_EQ(ReplayLogLines(replay.out), recorded);
     EXPECT_THAT(replay.out, testing::HasSubstr("lesson 6 rule broken: Hit the traffic Vehicle."));
     // The player's data folder is left as it was: the replay plays in a folder of its own.
-    EXPECT_EQ(ReadText(Path("best_scores.json")), best);
+    EXPECT_EQ(ReplayText(Path("best_scores.json")), best);
 }
 
 TEST_F(ReplayTest, AReplayFromAnotherBuildOrFormatIsRefusedWithItsReason) {
     const Result run = RunGame({"--headless", "--data-dir", dir_, "--seed", "1", "--script",
-                                (kScripts / "career_lesson.script").string()});
+                                (kReplayScripts / "career_lesson.script").string()});
     ASSERT_EQ(run.code, 0) << run.out;
-    const std::string good = ReadText(Path("replay_lesson_1.json"));
+    const std::string good = ReplayText(Path("replay_lesson_1.json"));
     ASSERT_FALSE(good.empty()) << run.out;
     const nlohmann::json doc = nlohmann::json::parse(good);
 
