@@ -148,6 +148,8 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
     if (opt.benchFrames == 0) debrief::Replay::StartRecording(app::ReplayStart(opt, opt.shotsDir.empty()));
     world.LoadSceneImmediate(0);
     app::AdScreens::Create(world);
+    // The window can show a replay: the debrief offers its attempt's.
+    debrief::Replay::SetWatchHandler(LaunchReplayWindow);
     if (!opt.shotsDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(opt.shotsDir, ec);
@@ -162,7 +164,6 @@ int RunWindow(sdl_gl::Desktop& desktop, const app::AppOptions& opt, const std::s
         return 0;
     }
     engine::Ref<app::FocusPause> focusPause = app::FocusPause::Create(world);
-    debrief::Replay::SetWatchHandler(LaunchReplayWindow);
     if (!opt.script.empty() && !PlayScript(world, scriptText, opt.fps)) {
         engine::PlayerPrefs::Save();
         if (opt.screenshot.empty() && opt.benchFrames == 0) return 0;
