@@ -272,8 +272,8 @@ UIManager* BuildHud(World& w, GameManager* gm, const std::string& objective) {
         star->color = ui::palette::kGold;
         star->raycastTarget = false;
     }
-    // They light one after another when the result shows; a finished level earns all three until
-    // the game keeps a count of its own.
+    // They light one after another when the result shows; the debrief paints those the attempt did
+    // not earn dim.
     ui::FillStarsInTurn(w, stars, 3);
     stars->SetActive(false);
     gm->completionCanvas = completion;

@@ -73,9 +73,11 @@ DebriefWidgets BuildDebrief(World& w, Entity* hud, Entity* results, Entity* star
     d->bestText->alignment = engine::TextAnchor::MiddleCenter;
     out.openBtn = ui::Button(w, "debriefBtn", results, "Debrief", kCentre, openAt);
     d->openBtn = out.openBtn;
+    // The gold stars, not the dim slots under them that show a star not earned.
     if (stars)
         for (Entity* star : stars->Children())
-            if (auto* image = star->GetComponent<engine::Image>()) d->resultStars.emplace_back(image);
+            if (auto* image = star->GetComponent<engine::Image>(); image && star->name.rfind("star", 0) == 0)
+                d->resultStars.emplace_back(image);
 
     Entity* panel = ui::Panel(w, "debriefPanel", holder, false, ui::palette::kBackdrop);
     out.panel = panel;
