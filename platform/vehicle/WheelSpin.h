@@ -41,7 +41,6 @@ private:
     bool started_ = false;
     float spin_ = 0;
     float steer_ = 0;
-    float shownSpin_ = -1, shownSteer_ = 0; // what the wheels show now
     engine::Ref<CarController> controller_;
     engine::Ref<engine::Rigidbody> body_;
 };
