@@ -148,8 +148,30 @@ void Input::ProcessInput() {
     mouseDelta_ = delta;
     mouseDeltaFrame_ = frame;
 
+    for (const auto& [axis, value] : gamepadQueue_)
+        gamepad_[axis] = value;
+    gamepadQueue_.clear();
+
     ApplyTouches();
     UpdateAxes(static_cast<float>(world_.clock().unscaledDeltaTime));
+}
+
+bool Input::QueueGamepad(const std::string& axis, float value) {
+    if (axis != "steer" && axis != "throttle" && axis != "brake") return false;
+    const float lo = axis == "steer" ? -1.0f : 0.0f;
+    gamepadQueue_.emplace_back(axis, std::clamp(value, lo, 1.0f));
+    return true;
+}
+
+float Input::Gamepad(const std::string& axis) const {
+    auto it = gamepad_.find(axis);
+    return it == gamepad_.end() ? 0.0f : it->second;
+}
+
+float Input::GetGamepad(const std::string& axis) {
+    World* w = World::Current();
+    Input* in = w ? w->FindSystem<Input>() : nullptr;
+    return in ? in->Gamepad(axis) : 0.0f;
 }
 
 void Input::ExchangeWithTape(InputTape& tape) {
@@ -157,7 +179,8 @@ void Input::ExchangeWithTape(InputTape& tape) {
     // queues instead, touches held over from the frame before included.
     nlohmann::json payload;
     if (tape.mode() == InputTape::Mode::Recording) {
-        if (keyQueue_.empty() && mouseButtonQueue_.empty() && mouseMoves_.empty() && touchQueue_.empty())
+        if (keyQueue_.empty() && mouseButtonQueue_.empty() && mouseMoves_.empty() && touchQueue_.empty() &&
+            gamepadQueue_.empty())
             return;
         payload = nlohmann::json::object();
         for (const auto& [name, down] : keyQueue_)
@@ -168,6 +191,8 @@ void Input::ExchangeWithTape(InputTape& tape) {
             payload["moves"].push_back({p.x, p.y});
         for (const TouchEvent& t : touchQueue_)
             payload["touches"].push_back({t.fingerId, static_cast<int>(t.phase), t.position.x, t.position.y});
+        for (const auto& [axis, value] : gamepadQueue_)
+            payload["gamepad"].push_back({axis, value});
         tape.Exchange(world_.clock().frameCount, "input", &payload);
         return;
     }
@@ -176,7 +201,10 @@ void Input::ExchangeWithTape(InputTape& tape) {
     mouseButtonQueue_.clear();
     mouseMoves_.clear();
     touchQueue_.clear();
+    gamepadQueue_.clear();
     if (!payload.is_object()) return;
+    for (const auto& g : payload.value("gamepad", nlohmann::json::array()))
+        gamepadQueue_.emplace_back(g[0].get<std::string>(), g[1].get<float>());
     for (const auto& k : payload.value("keys", nlohmann::json::array()))
         keyQueue_.emplace_back(k[0].get<std::string>(), k[1].get<bool>());
     for (const auto& b : payload.value("buttons", nlohmann::json::array()))

@@ -51,6 +51,11 @@ DriverInputs VehicleInput::ReadKeyboard() {
     in.brake = std::max(0.0f, -vertical);
     in.steer = engine::Input::GetAxis("Horizontal");
     in.handbrake = engine::Input::GetButton("Jump") ? 1.0f : 0.0f;
+    // A game controller's triggers and stick, as far as they are pressed.
+    in.throttle = std::max(in.throttle, engine::Input::GetGamepad("throttle"));
+    in.brake = std::max(in.brake, engine::Input::GetGamepad("brake"));
+    if (const float stick = engine::Input::GetGamepad("steer"); std::fabs(stick) > std::fabs(in.steer))
+        in.steer = stick;
     return in;
 }
 

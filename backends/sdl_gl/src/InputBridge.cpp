@@ -107,9 +107,12 @@ int InputBridge::FreeFinger() const {
 void InputBridge::ReleaseAll(engine::World& world) {
     auto* input = world.FindSystem<engine::Input>();
     auto* events = world.FindSystem<engine::EventSystem>();
-    if (input)
+    if (input) {
         for (const std::string& k : heldKeys_)
             input->QueueKey(k, false);
+        for (const char* axis : {"steer", "throttle", "brake"})
+            input->QueueGamepad(axis, 0);
+    }
     heldKeys_.clear();
     if (mouseFinger_ >= 0) {
         if (input) {
@@ -226,13 +229,23 @@ void InputBridge::Handle(engine::World& world, const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
         SDL_GameControllerOpen(e.cdevice.which);
         break;
-    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERAXISMOTION: {
+        // Through SDL's game-controller mapping: the left stick steers (and tilts, for the tilt
+        // controls), the right trigger is the throttle and the left one the brake, each as far as
+        // it is pressed.
+        const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+        const float dead = std::fabs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f);
         if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            float v = static_cast<float>(e.caxis.value) / 32767.0f;
-            stickTilt_ = std::fabs(v) < kStickDeadZone ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+            stickTilt_ = dead;
             ApplyTilt(world);
+            if (input) input->QueueGamepad("steer", dead);
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            if (input) input->QueueGamepad("throttle", std::max(dead, 0.0f));
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+            if (input) input->QueueGamepad("brake", std::max(dead, 0.0f));
         }
         break;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;

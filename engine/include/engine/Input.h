@@ -54,6 +54,10 @@ public:
     // frame, so a tap that begins and ends between two frames is seen in two frames; several moves
     // in a frame add up.
     void QueueTouch(int fingerId, TouchPhase phase, Vector2 position);
+    // A game controller's analogue driving controls as the backend reads them: "steer" (the left
+    // stick, -1..1), "throttle" and "brake" (the triggers, 0..1). Queued like keys; false for
+    // another name.
+    bool QueueGamepad(const std::string& axis, float value);
     // The device's acceleration in g; takes effect at once. Default (0, 0, -1): lying face up.
     void SetAcceleration(Vector3 a) { acceleration_ = a; }
 
@@ -80,6 +84,7 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
     Vector3 Acceleration() const { return acceleration_; }
     bool AnyKeyHeld() const;
+    float Gamepad(const std::string& axis) const; // 0 for another name
     bool AnyKeyWentDown() const;
 
     // --- the facade: the current world's input (false and zeros without one) ---
@@ -100,6 +105,7 @@ public:
     static Vector3 acceleration();
     static bool anyKey();
     static bool anyKeyDown();
+    static float GetGamepad(const std::string& axis);
 
     static bool IsKnownKey(const std::string& name);
     // Binds other keys to a virtual button or axis ("Horizontal": positive right, negative left;
@@ -144,6 +150,8 @@ private:
     Vector2 mouseDelta_{0, 0};
     int64_t mouseDeltaFrame_ = -1;
     std::vector<TouchEvent> touchQueue_;
+    std::vector<std::pair<std::string, float>> gamepadQueue_;
+    std::map<std::string, float> gamepad_;
     std::vector<Touch> touches_;
     Vector3 acceleration_{0, 0, -1};
     Smoothed axes_;

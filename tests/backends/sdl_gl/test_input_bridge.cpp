@@ -171,6 +171,32 @@ TEST_F(InputBridgeTest, TiltFromBracketKeysAndTheGamepadStick) {
     EXPECT_EQ(Input::acceleration().x, 0.0f);
 }
 
+// Through SDL's game-controller events: the stick steers and the triggers are throttle and brake,
+// each as far as it is pressed; losing the focus lets go of them.
+TEST_F(InputBridgeTest, TheGameControllersStickSteersAndItsTriggersDriveAndBrake) {
+    auto axis = [this](SDL_GameControllerAxis a, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = static_cast<Uint8>(a);
+        e.caxis.value = value;
+        Send(e);
+    };
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 16384);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 24576);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetGamepad("throttle"), 1.0f);
+    EXPECT_NEAR(Input::GetGamepad("brake"), 0.5f, 0.01f);
+    EXPECT_NEAR(Input::GetGamepad("steer"), 0.75f, 0.01f);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 1000); // inside the dead zone
+    Frames(1);
+    EXPECT_EQ(Input::GetGamepad("steer"), 0.0f);
+    bridge.ReleaseAll(world()); // what losing the window's focus does
+    Frames(1);
+    EXPECT_EQ(Input::GetGamepad("throttle"), 0.0f);
+    EXPECT_EQ(Input::GetGamepad("brake"), 0.0f);
+}
+
 TEST_F(InputBridgeTest, LosingFocusLetsGoOfEverything) {
     Send(KeyEvent(SDLK_LEFT, true));
     Send(Mouse(SDL_MOUSEBUTTONDOWN, 600, 400));

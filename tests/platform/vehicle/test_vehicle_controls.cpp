@@ -9,6 +9,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "support/SceneFixture.h"
 #include "vehicle/CarController.h"
+#include "vehicle/KeyBindings.h"
 #include "vehicle/MobileControlsPanel.h"
 #include "vehicle/PedalInput.h"
 #include "vehicle/SteeringWheel.h"
@@ -281,6 +282,48 @@ TEST(VehicleCommandsTest, CarWithoutACarIsAnError) {
     runner.Run(headless::ParseScript(in, nullptr));
     EXPECT_EQ(runner.errorCount, 1);
     EXPECT_NE(out.str().find("no car in the scene"), std::string::npos) << out.str();
+}
+
+} // namespace
+
+namespace {
+
+// A game controller's stick and triggers, and a rebound key, reach the driving controls; the
+// strongest control of each kind wins, as between the keyboard and the on-screen pedals.
+TEST_F(VehicleControlsTest, AGameControllerAndReboundKeysDriveThroughTheSameReading) {
+    Build([](World&) {});
+    Input& input = world().GetOrAddSystem<Input>();
+    input.QueueGamepad("throttle", 0.7f);
+    input.QueueGamepad("brake", 0.25f);
+    input.QueueGamepad("steer", -0.6f);
+    EXPECT_FALSE(input.QueueGamepad("rudder", 1.0f));
+    Frames(1);
+    DriverInputs in = VehicleInput::Read();
+    EXPECT_FLOAT_EQ(in.throttle, 0.7f);
+    EXPECT_FLOAT_EQ(in.brake, 0.25f);
+    EXPECT_FLOAT_EQ(in.steer, -0.6f);
+    input.QueueGamepad("throttle", 0);
+    input.QueueGamepad("brake", 0);
+    input.QueueGamepad("steer", 0);
+
+    // The throttle's first key rebound to T: T drives, W no longer does.
+    ASSERT_TRUE(KeyBindings::Bind(DriveAction::Throttle, 0, "t"));
+    EXPECT_FALSE(KeyBindings::Bind(DriveAction::Throttle, 0, "no such key"));
+    input.QueueKey("w", true);
+    Tick(1);
+    EXPECT_EQ(VehicleInput::Read().throttle, 0) << "W is no throttle key any more";
+    input.QueueKey("w", false);
+    input.QueueKey("t", true);
+    Tick(1);
+    EXPECT_GT(VehicleInput::Read().throttle, 0.9f);
+    // The same key on the brake too: both show the clash.
+    ASSERT_TRUE(KeyBindings::Bind(DriveAction::Brake, 1, "t"));
+    ASSERT_EQ(KeyBindings::ConflictsOf(DriveAction::Throttle, 0).size(), 1u);
+    EXPECT_EQ(KeyBindings::ConflictsOf(DriveAction::Throttle, 0)[0], DriveAction::Brake);
+    EXPECT_EQ(KeyBindings::ConflictsOf(DriveAction::Brake, 1)[0], DriveAction::Throttle);
+    EXPECT_TRUE(KeyBindings::ConflictsOf(DriveAction::SteerLeft, 0).empty());
+    KeyBindings::ResetToDefaults();
+    EXPECT_EQ(KeyBindings::Key(DriveAction::Throttle, 0), "w");
 }
 
 } // namespace
