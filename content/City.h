@@ -58,6 +58,54 @@ struct CityData {
     };
     std::vector<Extension> extensions;
 
+    // What a road is: its width kerb to kerb, its lanes each way (a one-way stretch takes both ways'
+    // lanes its one way), whether a lane for parked cars runs along each kerb, and its traffic's limit.
+    struct RoadKind {
+        std::string name; // "avenue", "street"
+        float width = 14;
+        int lanes = 2;
+        bool parking = false;
+        float speedLimit = 40;
+    };
+    std::vector<RoadKind> roadKinds;
+    std::vector<int> avenueKind; // the kind of each north-south road, as `avenues`
+    std::vector<int> streetKind; // the kind of each east-west road, as `streets`
+    // The kind of the road along x (an east-west street) or along z at cross position c; the first
+    // kind when there is no such road.
+    const RoadKind& KindOf(bool alongX, float c) const;
+    float HalfWidth(bool alongX, float c) const { return KindOf(alongX, c).width / 2; }
+    // The centre of lane k of the traffic heading along a road, to the right of the road's centre
+    // line (negative: left of it); k from 0 (the innermost, or the leftmost one way) to lanes - 1.
+    float LaneOffset(int lanes, int k, bool oneWay) const {
+        return oneWay ? (static_cast<float>(k) + 0.5f - static_cast<float>(lanes) / 2) * laneWidth
+                      : (static_cast<float>(k) + 0.5f) * laneWidth;
+    }
+
+    // A stretch of road between two neighbouring crossings that traffic drives one way only, from
+    // `from` to `to` along it.
+    struct OneWay {
+        bool alongX = true; // an east-west street (at z = at) or a north-south road (at x = at)
+        float at = 0;
+        float from = 0;
+        float to = 0;
+    };
+    std::vector<OneWay> oneWays;
+    // The one-way stretch holding the road between crossings a and b (points on the ground plane),
+    // or null.
+    const OneWay* OneWayBetween(const engine::Vector2& a, const engine::Vector2& b) const;
+
+    // A crossing laid out as a roundabout: an island in the middle, one lane round it that traffic
+    // drives anticlockwise (keeping right), and a give-way line on each road coming in.
+    struct Roundabout {
+        engine::Vector2 at{0};
+        float island = 10; // the island's radius
+        float outer = 20;  // the ring's outer kerb
+        float Ring() const { return (island + outer) / 2; }
+        float GiveWay() const { return outer + 2; } // from the centre, where the roads come in
+    };
+    std::vector<Roundabout> roundabouts;
+    const Roundabout* RoundaboutAt(const engine::Vector2& p) const;
+
     std::vector<float> chunkSeamsX; // two seams: three columns
     std::vector<float> chunkSeamsZ; // two seams: three rows
     float enablerMargin = 100;      // how far past its seams a chunk is shown
@@ -81,6 +129,9 @@ struct CityData {
         int parkedCars = 0;    // cars parked off the road in each cell (driveways, yards)
         float pedestrians = 1; // its share of the walkers, per metre of pavement
         std::string landmark;  // a model standing in its first block's middle, seen from far off
+        float kerbCars = 0;    // the share of its streets' parking places that hold a car
+        float traffic = 1;     // how much of the traffic drives its streets, per metre of lane
+        bool trucks = false;   // the lorries drive here
     };
     std::vector<District> districts;
     // The district of each block, [column from the west][row from the south].
@@ -119,6 +170,7 @@ struct CityData {
     std::string pedestrianHitClip;
 
     int trafficCarCount = 0;
+    int truckCount = 0; // lorries of their own, driving where the districts want them
     uint64_t trafficSeed = 1;
 
     // Generated from the grid on loading: every lane, the turns through each crossing and the

@@ -251,9 +251,12 @@ private:
         return out;
     }
 
-    // One stretch of road between crossings along x (alongX) or z at cross position c: sidewalks on
-    // both sides, the centre line and, when asked, the surface.
-    void Stretch(bool alongX, float c, float a, float b, bool surface) {
+    // One stretch of road between crossings along x (alongX) or z at cross position c, from a to b
+    // (each end at a crossing's edge, or a roundabout's): the surface, sidewalks on both sides, the
+    // lines, the parked cars along the kerbs and the furniture. `one` makes it one way.
+    void Stretch(bool alongX, float c, float a, float b, const CityData::OneWay* one = nullptr) {
+        const CityData::RoadKind& kind = d_.KindOf(alongX, c);
+        const float half = kind.width / 2;
         for (auto [p, q] : Split(a, b, alongX ? d_.chunkSeamsX : d_.chunkSeamsZ)) {
             const float mid = (p + q) / 2, len = q - p;
             auto at = [&](float across, float y) {
@@ -263,27 +266,52 @@ private:
                 return alongX ? Vector3(len, height, across) : Vector3(across, height, len);
             };
             Entity* chunk = alongX ? ChunkAt(mid, c) : ChunkAt(c, mid);
-            if (surface) Box("Road", chunk, at(0, -0.05f), size(d_.roadWidth, 0.1f), "road");
-            Box("CentreLine", chunk, at(0, 0.01f), size(0.3f, 0.02f), "centreLine");
+            Box("Road", chunk, at(0, -0.05f), size(kind.width, 0.1f), "road");
+            // Two ways: the solid centre line, and dashes between the lanes of each way; one way:
+            // dashes between its lanes.
+            const int lanes = one ? 2 * kind.lanes : kind.lanes;
+            if (!one) Box("CentreLine", chunk, at(0, 0.01f), size(0.3f, 0.02f), "centreLine");
+            if (decorated_) {
+                std::vector<float> dividers;
+                for (int k = 1; k < lanes; ++k) {
+                    const float off = (d_.LaneOffset(lanes, k - 1, one != nullptr) +
+                                       d_.LaneOffset(lanes, k, one != nullptr)) /
+                                      2;
+                    dividers.push_back(off);
+                    if (!one) dividers.push_back(-off);
+                }
+                const float dashYaw = alongX ? 90.0f : 0.0f;
+                for (float off : dividers)
+                    for (float d = 4; d + 3 <= len; d += 9)
+                        scenery_.Add(chunk, "Town/LaneDash",
+                                     alongX ? Vector3(p + d + 1.5f, 0, c + off)
+                                            : Vector3(c + off, 0, p + d + 1.5f),
+                                     dashYaw);
+            }
             for (float side : {-1.0f, 1.0f}) {
-                const float off = side * (Half() + d_.sidewalkWidth / 2);
+                const float off = side * (half + d_.sidewalkWidth / 2);
                 Box("Sidewalk", chunk, at(off, 0.075f), size(d_.sidewalkWidth, 0.15f), "sidewalk");
                 Vector3 s = at(off, 0.15f), e = s;
                 (alongX ? s.x : s.z) = p;
                 (alongX ? e.x : e.z) = q;
                 walkways_.push_back({Vector2(s.x, s.z), Vector2(e.x, e.z)});
-                if (decorated_) Furnish(chunk, alongX, c, p, q, side, p == a, q == b);
+                if (decorated_) {
+                    Furnish(chunk, alongX, c, half, kind.speedLimit, p, q, side, p == a, q == b);
+                    // A one-way street's two lanes take its width: no parking there.
+                    if (kind.parking && !one) ParkAlong(chunk, alongX, c, half, p, q, side, p == a, q == b);
+                }
             }
         }
+        if (one && decorated_) OneWaySigns(alongX, c, half, a, b, *one);
     }
 
     // One side of a stretch of pavement: street lamps at the kerb, trees along the buildings, a
-    // bench and a bin half way, a hydrant, a bus stop on the avenues, and the speed limit for the
-    // traffic coming out of a crossing on this side (traffic keeps right: the -1 side carries the
-    // traffic heading up the axis).
-    void Furnish(Entity* chunk, bool alongX, float c, float p, float q, float side, bool fromCrossing,
-                 bool toCrossing) {
-        const float kerb = side * (Half() + 0.45f), inner = side * (Half() + d_.sidewalkWidth - 0.6f);
+    // bench and a bin half way, a hydrant, a bus stop on the north-south roads, and the speed limit
+    // for the traffic coming out of a crossing on this side (traffic keeps right: the -1 side
+    // carries the traffic heading up the axis).
+    void Furnish(Entity* chunk, bool alongX, float c, float half, float limitKmh, float p, float q,
+                 float side, bool fromCrossing, bool toCrossing) {
+        const float kerb = side * (half + 0.45f), inner = side * (half + d_.sidewalkWidth - 0.6f);
         const float y = 0.15f;
         auto at = [&](float along, float across) {
             return alongX ? Vector3(along, y, c + across) : Vector3(c + across, y, along);
@@ -307,59 +335,278 @@ private:
         if (side < 0 && len > 50) scenery_.Add(chunk, "Town/Hydrant", at(p + len * 0.3f, kerb), toRoad);
         if (!alongX && side > 0 && len > 90)
             scenery_.Add(chunk, "Town/BusStop", at(p + len * 0.7f, inner - 0.5f), toRoad);
-        const char* limit = d_.speedLimit <= 25 ? "Town/SignSpeed20" : "Town/SignSpeed40";
+        const char* limit = limitKmh <= 25   ? "Town/SignSpeed20"
+                            : limitKmh >= 55 ? "Town/SignSpeed60"
+                                             : "Town/SignSpeed40";
         if (side < 0 && fromCrossing && len > 30) scenery_.Add(chunk, limit, at(p + 8, kerb), up + 180);
         if (side > 0 && toCrossing && len > 30) scenery_.Add(chunk, limit, at(q - 8, kerb), up);
     }
 
-    void Roads() {
-        // Avenues are laid whole (through the crossings); streets run between them.
-        for (float x : d_.avenues) {
-            for (auto [p, q] : Split(d_.streets.front() - Half(), d_.streets.back() + Half(), d_.chunkSeamsZ))
-                Box("Road", ChunkAt(x, (p + q) / 2), Vector3(x, -0.05f, (p + q) / 2),
-                    Vector3(d_.roadWidth, 0.1f, q - p), "road");
-            for (size_t j = 0; j + 1 < d_.streets.size(); ++j)
-                Stretch(false, x, d_.streets[j] + Half(), d_.streets[j + 1] - Half(), false);
+    // Cars parked nose to tail in the lane along one kerb, facing the way the traffic beside them
+    // drives, as many as the district beside them keeps there, clear of the crossings, the hydrant
+    // and the bus stop. They are solid: a car that leaves its lane meets them. One box holds each
+    // unbroken row (the gaps between its cars are too short for a car), since the physics pays for
+    // every solid thing along the streets.
+    void ParkAlong(Entity* chunk, bool alongX, float c, float half, float p, float q, float side,
+                   bool fromCrossing, bool toCrossing) {
+        static const char* const parked[] = {"Cars/Hatchback", "Cars/Sedan", "Cars/Estate", "Cars/Van",
+                                             "Cars/SUV"};
+        constexpr float kPitch = 6.5f, kCarLength = 4.3f;
+        const float across = side * (half - 1.0f);
+        const float yaw = alongX ? (side < 0 ? 90.0f : -90.0f) : (side < 0 ? 0.0f : 180.0f);
+        const float len = q - p;
+        // No parking near a crossing: a car turning in has the room to find its lane.
+        const float from = p + (fromCrossing ? 30.0f : 3.0f), to = q - (toCrossing ? 30.0f : 3.0f);
+        uint32_t rng =
+            static_cast<uint32_t>(std::lround(p * 31 + c * 17 + side * 7 + (alongX ? 3 : 0))) * 2654435761u +
+            99;
+        const float hydrant = p + len * 0.3f, busStop = p + len * 0.7f;
+        auto point = [&](float along) {
+            return alongX ? Vector3(along, 0, c + across) : Vector3(c + across, 0, along);
+        };
+        float rowFrom = 0, rowTo = 0; // the middles of the row's first and last cars
+        bool inRow = false;
+        auto endRow = [&] {
+            if (!inRow) return;
+            inRow = false;
+            const float length = rowTo - rowFrom + kCarLength;
+            Entity* solid = w_.CreateEntity("ParkedCars", chunk);
+            solid->transform.localPosition = point((rowFrom + rowTo) / 2) + Vector3(0, 0.75f, 0);
+            solid->AddComponent<engine::BoxCollider>()->size =
+                alongX ? Vector3(length, 1.5f, 1.8f) : Vector3(1.8f, 1.5f, length);
+        };
+        for (float d = from; d + 5 <= to; d += kPitch) {
+            const float mid = d + 2.5f;
+            const Vector3 spot = point(mid);
+            // The block behind this kerb says how full its street is.
+            const Vector3 behind = spot + (alongX ? Vector3(0, 0, side * 15) : Vector3(side * 15, 0, 0));
+            const int district = d_.DistrictAt(behind.x, behind.z);
+            const float share = district < 0 ? 0.2f : d_.districts[static_cast<size_t>(district)].kerbCars;
+            const bool kept = (side < 0 && std::fabs(mid - hydrant) < 4) ||
+                              (!alongX && side > 0 && std::fabs(mid - busStop) < 7);
+            // A row ends at a chunk's seam too, so that each box stays with the chunk it stands in.
+            if (kept || Random01(&rng) >= share || ChunkAt(spot.x, spot.z) != chunk) {
+                endRow();
+                continue;
+            }
+            scenery_.Add(chunk, parked[Next(&rng) % std::size(parked)], spot, yaw);
+            if (!inRow) rowFrom = mid;
+            inRow = true;
+            rowTo = mid;
         }
+        endRow();
+    }
+
+    // A one-way stretch: "one way" where its traffic comes in, "no entry" facing whoever would come
+    // in at its other end, on both kerbs.
+    void OneWaySigns(bool alongX, float c, float half, float a, float b, const CityData::OneWay& one) {
+        const bool up = one.to > one.from; // the traffic drives up the axis
+        const float in = up ? a : b, out = up ? b : a, step = up ? 1.0f : -1.0f;
+        // A sign faces the traffic it speaks to: turned from that traffic's heading by half a turn.
+        const float facingIn = alongX ? (up ? -90.0f : 90.0f) : (up ? 180.0f : 0.0f);
+        for (float side : {-1.0f, 1.0f}) {
+            const float kerb = side * (half + 0.45f);
+            auto at = [&](float along) {
+                return alongX ? Vector3(along, 0.15f, c + kerb) : Vector3(c + kerb, 0.15f, along);
+            };
+            // The one-way sign faces the traffic entering, beside them; the no-entry sign faces out
+            // of the far end, towards traffic that would drive in there.
+            const Vector3 enter = at(in + step * 4), leave = at(out - step * 4);
+            scenery_.Add(ChunkAt(enter.x, enter.z), "Town/SignOneWay", enter, facingIn);
+            scenery_.Add(ChunkAt(leave.x, leave.z), "Town/SignNoEntry", leave, facingIn + 180);
+        }
+    }
+
+    // The lanes each way of the road along x (alongX) or z at c.
+    int LanesIn(bool alongX, float c) const { return d_.KindOf(alongX, c).lanes; }
+
+    // The end of a road at a node: the crossing's edge (half the other road's width), or a
+    // roundabout's outer kerb.
+    float EndAt(const Vector2& node, bool alongX) const {
+        if (const CityData::Roundabout* r = d_.RoundaboutAt(node)) return r->outer - 0.5f;
+        return d_.HalfWidth(!alongX, alongX ? node.x : node.y);
+    }
+
+    void Roads() {
+        // The crossings' squares; the roads run between them.
+        for (float x : d_.avenues)
+            for (float z : d_.streets) {
+                if (d_.RoundaboutAt({x, z})) continue;
+                Box("Crossing", ChunkAt(x, z), Vector3(x, -0.05f, z),
+                    Vector3(d_.KindOf(false, x).width, 0.1f, d_.KindOf(true, z).width), "road");
+            }
+        for (float x : d_.avenues)
+            for (size_t j = 0; j + 1 < d_.streets.size(); ++j) {
+                const Vector2 p(x, d_.streets[j]), q(x, d_.streets[j + 1]);
+                Stretch(false, x, p.y + EndAt(p, false), q.y - EndAt(q, false), d_.OneWayBetween(p, q));
+            }
         for (float z : d_.streets)
-            for (size_t i = 0; i + 1 < d_.avenues.size(); ++i)
-                Stretch(true, z, d_.avenues[i] + Half(), d_.avenues[i + 1] - Half(), true);
+            for (size_t i = 0; i + 1 < d_.avenues.size(); ++i) {
+                const Vector2 p(d_.avenues[i], z), q(d_.avenues[i + 1], z);
+                Stretch(true, z, p.x + EndAt(p, true), q.x - EndAt(q, true), d_.OneWayBetween(p, q));
+            }
         for (const auto& e : d_.extensions) {
             float a = std::min(e.from, e.to), b = std::max(e.from, e.to);
-            (e.to > e.from ? a : b) += e.to > e.from ? Half() : -Half();
+            const float end = EndAt({e.from, e.street}, true);
+            (e.to > e.from ? a : b) += e.to > e.from ? end : -end;
             // The bridge deck carries the street over the river.
             const bool overRiver =
                 std::fabs(e.street - d_.bridgeStreet) < 0.01f && d_.riverX > a && d_.riverX < b;
             if (overRiver) {
-                Stretch(true, e.street, a, d_.riverX - d_.riverWidth / 2, true);
-                Stretch(true, e.street, d_.riverX + d_.riverWidth / 2, b, true);
+                Stretch(true, e.street, a, d_.riverX - d_.riverWidth / 2);
+                Stretch(true, e.street, d_.riverX + d_.riverWidth / 2, b);
             } else {
-                Stretch(true, e.street, a, b, true);
+                Stretch(true, e.street, a, b);
             }
         }
-        // Stop lines where the lights are.
+        for (const CityData::Roundabout& r : d_.roundabouts)
+            Roundabout(r);
+        // Stop lines where the lights are, and a zebra over each of their roads for the walkers.
         for (const Vector2& c : d_.signalCrossings)
             for (int h = 0; h < 4; ++h) {
                 const Vector2 in = kLaneHeading[static_cast<size_t>(h)];
                 const Vector2 right = kLaneHeading[static_cast<size_t>((h + 1) % 4)];
-                const Vector2 p = c - in * d_.stopLine + right * d_.laneWidth;
                 const bool alongX = std::fabs(in.x) > 0.5f;
+                const float lanes = static_cast<float>(LanesIn(alongX, alongX ? c.y : c.x)) * d_.laneWidth;
+                const Vector2 p = c - in * d_.stopLine + right * (lanes / 2);
                 // A centimetre over the centre line it crosses, so the two never fight.
                 Box("StopLine", ChunkAt(p.x, p.y), Vector3(p.x, 0.015f, p.y),
-                    alongX ? Vector3(0.4f, 0.03f, 2 * d_.laneWidth) : Vector3(2 * d_.laneWidth, 0.03f, 0.4f),
-                    "stopLine");
+                    alongX ? Vector3(0.4f, 0.03f, lanes) : Vector3(lanes, 0.03f, 0.4f), "stopLine");
+                if (decorated_) Zebra(c, h);
             }
+    }
+
+    // The zebra on the road coming in heading h to the crossing at c: white bars along the road,
+    // between the crossing's edge and the stop line.
+    void Zebra(const Vector2& c, int h) {
+        const Vector2 in = kLaneHeading[static_cast<size_t>(h)];
+        const bool alongX = std::fabs(in.x) > 0.5f;
+        const float roadHalf = d_.HalfWidth(alongX, alongX ? c.y : c.x);
+        const float edge = d_.HalfWidth(!alongX, alongX ? c.x : c.y);
+        const float depth = std::min(2.6f, d_.stopLine - 0.4f - edge - 0.3f);
+        if (depth < 1) return;
+        const Vector2 centre = c - in * (edge + 0.3f + depth / 2);
+        const Vector2 across(in.y, -in.x);
+        for (float o = -roadHalf + 0.75f; o <= roadHalf - 0.5f; o += 1.0f) {
+            const Vector2 bar = centre + across * o;
+            // Lifted clear of the centre line it crosses.
+            scenery_.Add(ChunkAt(bar.x, bar.y), "Town/ZebraBar", Vector3(bar.x, 0.012f, bar.y),
+                         alongX ? 90.0f : 0.0f, Vector3(1, 1, depth));
+        }
+    }
+
+    // A roundabout: the ring's asphalt, the raised island of grass with a landmark on it, a kerb of
+    // pavement round the outside between the roads, give-way dashes across each road coming in and a
+    // roundabout sign beside them.
+    void Roundabout(const CityData::Roundabout& r) {
+        Entity* chunk = ChunkAt(r.at.x, r.at.y);
+        Entity* ring = w_.CreateEntity("Roundabout", chunk);
+        ring->transform.localPosition = Vector3(r.at.x, 0, r.at.y);
+        // Unity-style primitives: a cylinder is 1 across and 2 high.
+        Shape(engine::PrimitiveType::Cylinder, "Ring", ring, Vector3(0, -0.05f, 0),
+              Vector3(2 * r.outer, 0.05f, 2 * r.outer), Paint("road"));
+        Shape(engine::PrimitiveType::Cylinder, "Island", ring, Vector3(0, 0.1f, 0),
+              Vector3(2 * r.island, 0.1f, 2 * r.island), Paint("grass"));
+        Shape(engine::PrimitiveType::Cylinder, "IslandKerb", ring, Vector3(0, 0.075f, 0),
+              Vector3(2 * r.island + 0.6f, 0.075f, 2 * r.island + 0.6f), Paint("sidewalk"));
+        // Solid: nobody drives over the island.
+        Entity* solid = w_.CreateEntity("IslandSolid", ring);
+        solid->transform.localPosition = Vector3(0, 0.5f, 0);
+        solid->AddComponent<engine::BoxCollider>()->size = Vector3(1.4f * r.island, 1, 1.4f * r.island);
+        if (decorated_) {
+            scenery_.Add(chunk, "Town/Fountain", Vector3(r.at.x, 0.2f, r.at.y), 0);
+            static const char* const trees[] = {"Town/TreeRound", "Town/TreeBroadleaf"};
+            for (int k = 0; k < 6; ++k) {
+                const float a = 1.0472f * static_cast<float>(k) + 0.5f, rr = r.island - 2.2f;
+                scenery_.Add(chunk, trees[k % 2],
+                             Vector3(r.at.x + rr * std::cos(a), 0.2f, r.at.y + rr * std::sin(a)),
+                             static_cast<float>(k * 61));
+            }
+        }
+        // Which ways roads leave it.
+        std::array<bool, 4> arm{};
+        for (int h = 0; h < 4; ++h) {
+            const Vector2 dir = kLaneHeading[static_cast<size_t>(h)];
+            const bool alongX = std::fabs(dir.x) > 0.5f;
+            const std::vector<float>& line = alongX ? d_.avenues : d_.streets;
+            const float from = alongX ? r.at.x : r.at.y, step = alongX ? dir.x : dir.y;
+            arm[static_cast<size_t>(h)] =
+                std::any_of(line.begin(), line.end(), [&](float v) { return (v - from) * step > 1; });
+            if (alongX)
+                for (const auto& e : d_.extensions)
+                    if (std::fabs(e.street - r.at.y) < 0.01f && std::fabs(e.from - r.at.x) < 0.01f &&
+                        (e.to - e.from) * step > 0)
+                        arm[static_cast<size_t>(h)] = true;
+        }
+        // The pavement round the outside, in short straight pieces, open where the roads come in.
+        const int pieces = 28;
+        const float mid = r.outer + d_.sidewalkWidth / 2;
+        const float pieceLength = 2 * 3.14159265f * mid / static_cast<float>(pieces) + 0.3f;
+        for (int k = 0; k < pieces; ++k) {
+            const float a = 2 * 3.14159265f * (static_cast<float>(k) + 0.5f) / static_cast<float>(pieces);
+            const Vector2 dir(std::cos(a), std::sin(a));
+            bool open = false;
+            for (int h = 0; h < 4; ++h) {
+                if (!arm[static_cast<size_t>(h)]) continue;
+                const Vector2 ad = kLaneHeading[static_cast<size_t>(h)];
+                const bool alongX = std::fabs(ad.x) > 0.5f;
+                const float roadHalf = d_.HalfWidth(alongX, alongX ? r.at.y : r.at.x) + d_.sidewalkWidth;
+                const Vector2 p = dir * mid;
+                if (glm::dot(p, ad) > 0 && std::fabs(p.x * ad.y - p.y * ad.x) < roadHalf + pieceLength / 2)
+                    open = true;
+            }
+            if (open) continue;
+            const Vector2 p = r.at + dir * mid;
+            Entity* piece = Box("Sidewalk", ChunkAt(p.x, p.y), Vector3(p.x, 0.075f, p.y),
+                                Vector3(d_.sidewalkWidth, 0.15f, pieceLength), "sidewalk");
+            piece->transform.localRotation = engine::QuaternionFromEuler({0, glm::degrees(-a), 0});
+        }
+        // Give way: dashes across the lanes coming in, and the sign on their right.
+        for (int h = 0; h < 4; ++h) {
+            if (!arm[static_cast<size_t>(h)]) continue;
+            const Vector2 out = kLaneHeading[static_cast<size_t>(h)];
+            const bool alongX = std::fabs(out.x) > 0.5f;
+            const CityData::RoadKind& kind = d_.KindOf(alongX, alongX ? r.at.y : r.at.x);
+            const Vector2 towards = -out;               // the heading of the traffic coming in
+            const Vector2 right(towards.y, -towards.x); // its right
+            const float span = static_cast<float>(kind.lanes) * d_.laneWidth;
+            const Vector2 line = r.at + out * (r.GiveWay() - 0.5f);
+            if (decorated_) {
+                for (float o = 0.6f; o < span; o += 0.9f) {
+                    const Vector2 dash = line + right * o;
+                    scenery_.Add(chunk, "Town/GiveWayDash", Vector3(dash.x, 0, dash.y),
+                                 alongX ? 90.0f : 0.0f);
+                }
+                const Vector2 sign = r.at + out * (r.GiveWay() + 4) + right * (kind.width / 2 + 0.45f);
+                scenery_.Add(ChunkAt(sign.x, sign.y), "Town/SignRoundabout", Vector3(sign.x, 0.15f, sign.y),
+                             glm::degrees(std::atan2(out.x, out.y)));
+            }
+        }
     }
 
     void Buildings() {
         uint32_t rng = d_.buildingSeed * 2654435761u + 1;
         const int n = std::max(1, d_.buildingsPerBlockSide);
-        const float inset = Half() + d_.sidewalkWidth + d_.buildingSetback;
+        const float inset = d_.sidewalkWidth + d_.buildingSetback;
         std::vector<bool> landmarkPlaced(d_.districts.size(), false);
         for (size_t i = 0; i + 1 < d_.avenues.size(); ++i)
             for (size_t j = 0; j + 1 < d_.streets.size(); ++j) {
-                const float x0 = d_.avenues[i] + inset, x1 = d_.avenues[i + 1] - inset;
-                const float z0 = d_.streets[j] + inset, z1 = d_.streets[j + 1] - inset;
+                const float ax = d_.avenues[i], bx = d_.avenues[i + 1], az = d_.streets[j],
+                            bz = d_.streets[j + 1];
+                const float x0 = ax + d_.HalfWidth(false, ax) + inset,
+                            x1 = bx - d_.HalfWidth(false, bx) - inset;
+                float z0 = az + d_.HalfWidth(true, az) + inset, z1 = bz - d_.HalfWidth(true, bz) - inset;
+                // A roundabout at a corner takes a bite of the block: its side along the street
+                // draws back until the corner clears the ring's pavement.
+                for (const Vector2 corner :
+                     {Vector2(ax, az), Vector2(bx, az), Vector2(ax, bz), Vector2(bx, bz)})
+                    if (const CityData::Roundabout* r = d_.RoundaboutAt(corner)) {
+                        const float reach = r->outer + d_.sidewalkWidth + d_.buildingSetback;
+                        const float dx = std::min(std::fabs(x0 - corner.x), std::fabs(x1 - corner.x));
+                        const float dz = std::sqrt(std::max(0.0f, reach * reach - dx * dx));
+                        if (corner.y < z0) z0 = std::max(z0, corner.y + dz);
+                        if (corner.y > z1) z1 = std::min(z1, corner.y - dz);
+                    }
                 const int di = d_.blockDistrict[i][j];
                 const CityData::District& district = d_.districts[static_cast<size_t>(di)];
                 if (!district.landmark.empty() && !landmarkPlaced[static_cast<size_t>(di)] && decorated_) {
@@ -608,7 +855,9 @@ private:
                 const Vector2 in = kLaneHeading[static_cast<size_t>(h)];
                 const Vector2 right = kLaneHeading[static_cast<size_t>((h + 1) % 4)];
                 // On the right-hand corner just before the stop line.
-                const Vector2 p = -in * (d_.stopLine + 1.5f) + right * (Half() + 1.5f);
+                const bool alongX = std::fabs(in.x) > 0.5f;
+                const Vector2 p =
+                    -in * (d_.stopLine + 1.5f) + right * (d_.HalfWidth(alongX, alongX ? c.y : c.x) + 1.5f);
                 Entity* pole = w_.CreateEntity(kPoleName[static_cast<size_t>(h)], crossing);
                 pole->transform.localPosition = Vector3(p.x, 0, p.y);
                 auto* tp = pole->AddComponent<TrafficPole>();
@@ -621,11 +870,11 @@ private:
                 tp->greenLight = lamps.green;
                 tp->yellowLight->SetActive(false);
                 tp->greenLight->SetActive(false);
-                // Across both lanes of the approach at the stop line.
-                const Vector2 s = -in * d_.stopLine + right * d_.laneWidth - p;
+                // Across the approach's lanes at the stop line.
+                const float lanes = static_cast<float>(LanesIn(alongX, alongX ? c.y : c.x)) * d_.laneWidth;
+                const Vector2 s = -in * d_.stopLine + right * (lanes / 2) - p;
                 Entity* stop = Volume("StopCollider", pole, Vector3(s.x, 1, s.y),
-                                      std::fabs(in.x) > 0.5f ? Vector3(0.6f, 2, 2 * d_.laneWidth)
-                                                             : Vector3(2 * d_.laneWidth, 2, 0.6f));
+                                      alongX ? Vector3(0.6f, 2, lanes) : Vector3(lanes, 2, 0.6f));
                 stop->layer = stopLayer;
                 tp->StopCollider = stop;
                 poles[static_cast<size_t>(h)] = tp;
@@ -730,7 +979,7 @@ private:
         }
 
         // Population child 2: the barriers, one each side for the traffic heading towards the tracks.
-        const float g = d_.gateOffset, half = Half();
+        const float g = d_.gateOffset, half = d_.HalfWidth(true, z);
         auto* barriers = w_.CreateEntity("RailwayBarriers", population)->AddComponent<BarrierAnimations>();
         Entity* b = barriers->entity();
         // Eastbound traffic keeps south of the street's centre, westbound north of it.
@@ -751,7 +1000,7 @@ private:
     }
 
     void Bridge(Entity* bridge) {
-        const float x = d_.riverX, z = d_.bridgeStreet, w = d_.riverWidth, half = Half();
+        const float x = d_.riverX, z = d_.bridgeStreet, w = d_.riverWidth, half = d_.HalfWidth(true, z);
         Volume("BridgeCrossing", bridge, Vector3(d_.bridgeTriggerX, 1.5f, z), Vector3(4, 3, d_.roadWidth))
             ->AddComponent<BridgeAllow>();
         Entity* span = w_.CreateEntity("FoldingBridge", bridge);
@@ -848,14 +1097,54 @@ private:
         }
     }
 
+    // How much of the traffic each lane draws: the district of the block on its right (the kerb it
+    // keeps to) says; lorries only where their district wants them.
+    std::vector<float> LaneWeights(bool lorries) const {
+        std::vector<float> out;
+        for (const traffic::Lane& lane : d_.roads->lanes()) {
+            const Vector3 a = lane.points.front(), b = lane.points.back();
+            Vector3 dir = b - a;
+            dir.y = 0;
+            const float len = glm::length(dir);
+            const Vector3 mid = (a + b) * 0.5f;
+            const Vector3 right = len > 0.01f ? Vector3(dir.z, 0, -dir.x) / len : Vector3(0);
+            const Vector3 beside = mid + right * 15.0f;
+            const int k = d_.DistrictAt(beside.x, beside.z);
+            if (k < 0) {
+                out.push_back(lorries ? 0.0f : 0.5f);
+                continue;
+            }
+            const CityData::District& district = d_.districts[static_cast<size_t>(k)];
+            out.push_back(lorries ? (district.trucks ? 1.0f : 0.0f) : district.traffic);
+        }
+        return out;
+    }
+
     void Traffic() {
-        auto* t = w_.CreateEntity("Traffic", root_)->AddComponent<traffic::RoadTraffic>();
+        Entity* group = w_.CreateEntity("Traffic", root_);
+        auto* t = group->AddComponent<traffic::RoadTraffic>();
         t->roadGraph = d_.roads;
         t->carCount = d_.trafficCarCount;
         t->seed = d_.trafficSeed;
         t->carTemplates = TrafficTemplatePaths();
         t->carTemplateSizes = TrafficTemplateSizes();
         t->paints = TrafficPaints();
+        t->laneWeights = LaneWeights(false);
+        if (d_.truckCount <= 0) return;
+        // Lorries of their own at the industrial edge, following the same player.
+        auto* lorries = w_.CreateEntity("Lorries", group)->AddComponent<traffic::RoadTraffic>();
+        lorries->roadGraph = d_.roads;
+        lorries->carCount = d_.truckCount;
+        lorries->seed = d_.trafficSeed * 31 + 7;
+        lorries->leader = t;
+        const std::vector<std::string> looks = TrafficTemplatePaths();
+        const std::vector<Vector3> sizes = TrafficTemplateSizes();
+        for (size_t i = 0; i < looks.size() && i < sizes.size(); ++i)
+            if (looks[i] == "Traffic/DeliveryTruck") {
+                lorries->carTemplates = {looks[i]};
+                lorries->carTemplateSizes = {sizes[i]};
+            }
+        lorries->laneWeights = LaneWeights(true);
     }
 };
 

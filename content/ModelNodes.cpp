@@ -26,7 +26,7 @@ std::vector<std::string> RequiredModelNodes(const std::string& kind) {
     if (kind == "sign") return {kPost, kFace};
     if (kind == "street_lamp") return {kPole, kLamp};
     if (kind == "train") return {kBody};
-    if (kind == "building" || kind == "tree" || kind == "prop") return {};
+    if (kind == "building" || kind == "tree" || kind == "prop" || kind == "marking") return {};
     return {"?"};
 }
 

@@ -546,7 +546,12 @@ void Autopilot::Plan(const Car& car, Entity* to) {
     const float along = glm::dot(d, f);
     const float side = glm::dot(d, RightOf(f));
     path.push_back(from);
-    if (along > kSquareTurnAhead && std::fabs(side) > kSquareTurnSide) {
+    // A lesson's checkpoint that faces the car's way, or on a slant (round a roundabout), is driven
+    // for straight.
+    const Vector3 faces = Flat(to->transform.rotation() * Vector3(0, 0, 1));
+    const bool squareOn = !GameManager::ins || glm::length(faces) < 1e-3f ||
+                          std::fabs(glm::dot(glm::normalize(faces), f)) < std::sin(20.0f * kPi / 180.0f);
+    if (squareOn && along > kSquareTurnAhead && std::fabs(side) > kSquareTurnSide) {
         // On along the road until abreast of the target, then square into its road.
         path.push_back(from + f * along);
         cornerIndex_ = 1;

@@ -60,7 +60,7 @@ std::shared_ptr<RoadGraph> RoadGraph::FromDocument(const nlohmann::json& j, std:
         return nullptr;
     }
     auto graph = std::make_shared<RoadGraph>();
-    std::vector<std::vector<std::string>> nextIds;
+    std::vector<std::vector<std::string>> nextIds, yieldIds;
     for (const auto& lj : j["lanes"]) {
         Lane lane;
         if (!lj.is_object() || !lj.contains("id") || !lj["id"].is_string() ||
@@ -104,21 +104,24 @@ std::shared_ptr<RoadGraph> RoadGraph::FromDocument(const nlohmann::json& j, std:
             Fail(error, "lane '" + lane.id + "' has no length");
             return nullptr;
         }
-        std::vector<std::string> next;
-        if (lj.contains("next")) {
-            if (!lj["next"].is_array()) {
-                Fail(error, "lane '" + lane.id + "': \"next\" is a list of lane ids");
+        std::vector<std::string> next, yield;
+        for (auto [key, ids] : {std::pair{"next", &next}, std::pair{"yield", &yield}}) {
+            if (!lj.contains(key)) continue;
+            const std::string why = "lane '" + lane.id + "': \"" + key + "\" is a list of lane ids";
+            if (!lj[key].is_array()) {
+                Fail(error, why);
                 return nullptr;
             }
-            for (const auto& n : lj["next"]) {
+            for (const auto& n : lj[key]) {
                 if (!n.is_string()) {
-                    Fail(error, "lane '" + lane.id + "': \"next\" is a list of lane ids");
+                    Fail(error, why);
                     return nullptr;
                 }
-                next.push_back(n.get<std::string>());
+                ids->push_back(n.get<std::string>());
             }
         }
         nextIds.push_back(std::move(next));
+        yieldIds.push_back(std::move(yield));
         graph->lanes_.push_back(std::move(lane));
     }
     for (size_t i = 0; i < graph->lanes_.size(); ++i) {
@@ -129,6 +132,14 @@ std::shared_ptr<RoadGraph> RoadGraph::FromDocument(const nlohmann::json& j, std:
                 return nullptr;
             }
             graph->lanes_[i].next.push_back(n);
+        }
+        for (const auto& id : yieldIds[i]) {
+            int n = graph->LaneIndex(id);
+            if (n < 0) {
+                Fail(error, "lane '" + graph->lanes_[i].id + "' gives way to unknown lane '" + id + "'");
+                return nullptr;
+            }
+            graph->lanes_[i].yieldTo.push_back(n);
         }
     }
     return graph;

@@ -12,13 +12,17 @@
 
 namespace traffic {
 
-// { "lanes": [ { "id": "north", "speedLimit": 40, "points": [[x, y, z], ...], "next": ["east"] } ] }
-// speedLimit is in km/h (40 when left out); "next" may be empty (cars there are put elsewhere).
+// { "lanes": [ { "id": "north", "speedLimit": 40, "points": [[x, y, z], ...], "next": ["east"],
+//                 "yield": ["ring"] } ] }
+// speedLimit is in km/h (40 when left out); "next" may be empty (cars there are put elsewhere);
+// "yield" names the lanes whose traffic a car at this lane's end lets by first (a roundabout's ring
+// for the road coming in).
 struct Lane {
     std::string id;
     std::vector<engine::Vector3> points;
     float speedLimit = 40;
     std::vector<int> next;
+    std::vector<int> yieldTo;
     std::vector<float> cumulative; // distance along the lane at each point
     float Length() const { return cumulative.empty() ? 0.0f : cumulative.back(); }
 };

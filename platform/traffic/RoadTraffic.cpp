@@ -86,16 +86,30 @@ bool RoadTraffic::FindSpot(const Vector3* around, float minDistance, const Vecto
                            float* distance) {
     const RoadGraph* g = Graph();
     if (!g || g->lanes().empty()) return false;
-    float total = g->TotalLength();
-    for (int attempt = 0; attempt < kSpotTries; ++attempt) {
-        float r = Random01() * total;
-        size_t i = 0;
-        while (i + 1 < g->lanes().size() && r > g->lanes()[i].Length()) {
-            r -= g->lanes()[i].Length();
-            ++i;
+    if (weightedUpTo_.size() != g->lanes().size()) {
+        weightedUpTo_.clear();
+        float sum = 0;
+        for (size_t i = 0; i < g->lanes().size(); ++i) {
+            const float w = i < laneWeights.size() ? std::max(0.0f, laneWeights[i])
+                            : laneWeights.empty()  ? 1.0f
+                                                   : 0.0f;
+            sum += g->lanes()[i].Length() * w;
+            weightedUpTo_.push_back(sum);
         }
+    }
+    const float total = weightedUpTo_.back();
+    if (!(total > 0)) return false;
+    for (int attempt = 0; attempt < kSpotTries; ++attempt) {
+        const float r = Random01() * total;
+        const size_t i =
+            std::min(static_cast<size_t>(std::upper_bound(weightedUpTo_.begin(), weightedUpTo_.end(), r) -
+                                         weightedUpTo_.begin()),
+                     g->lanes().size() - 1);
+        const float before = i == 0 ? 0.0f : weightedUpTo_[i - 1];
+        const float span = weightedUpTo_[i] - before;
+        const float length = g->lanes()[i].Length();
         int l = static_cast<int>(i);
-        float d = std::clamp(r, 0.0f, g->lanes()[i].Length());
+        float d = std::clamp(span > 0 ? (r - before) / span * length : 0.0f, 0.0f, length);
         Vector3 at = g->PointAt(l, d);
         if (around) {
             float away = Flat(at, *around);
@@ -156,22 +170,29 @@ void RoadTraffic::Respawn(TrafficCar* car) {
     int lane;
     float distance;
     const Vector3 size = car->size.z > 0 ? car->size : carSize;
-    if (FindSpot(p ? &around : nullptr, p ? minSpawnDistance : 0.0f, size, &lane, &distance))
+    if (FindSpot(p ? &around : nullptr, p ? minSpawnDistance : 0.0f, size, &lane, &distance)) {
+        car->entity()->SetActive(true);
         car->PlaceOnLane(lane, distance);
-    else
-        car->PlaceOnLane(car->lane, 0); // nowhere better: the start of its lane
+    } else {
+        // No room near the player (or none of its lanes there): off the road until there is.
+        car->entity()->SetActive(false);
+    }
 }
 
 void RoadTraffic::Start() {
     if (spawned_) return;
     spawned_ = true;
+    if (!player)
+        if (RoadTraffic* l = leader.Get()) player = l->player;
     rng_ = seed;
     engine::Entity* p = player.Get();
     Vector3 around = p ? p->transform.position() : Vector3(0);
     for (int i = 0; i < carCount; ++i) {
         int lane;
         float distance;
-        if (!FindSpot(p ? &around : nullptr, 0.0f, SizeOf(cars_.size()), &lane, &distance))
+        // Round the player, else anywhere its lanes are (to come to the player later).
+        if (!FindSpot(p ? &around : nullptr, 0.0f, SizeOf(cars_.size()), &lane, &distance) &&
+            (!p || !FindSpot(nullptr, 0.0f, SizeOf(cars_.size()), &lane, &distance)))
             break; // the road is full
         SpawnAt(lane, distance);
     }
@@ -190,17 +211,22 @@ void RoadTraffic::OnDisable() {
 }
 
 void RoadTraffic::FixedUpdate() {
+    if (!player)
+        if (RoadTraffic* l = leader.Get()) player = l->player;
     engine::Entity* p = player.Get();
     if (!p || --recycleCountdown_ > 0) return;
     recycleCountdown_ = kRecycleEverySteps;
     Vector3 at = p->transform.position();
     for (auto& ref : cars_) {
         TrafficCar* c = ref.Get();
-        if (c && Flat(c->transform().position(), at) > despawnDistance) Respawn(c);
+        if (c && (!c->entity()->activeSelf() || Flat(c->transform().position(), at) > despawnDistance))
+            Respawn(c);
     }
 }
 
 void RoadTraffic::OnCloned(const std::function<engine::Object*(const engine::Object*)>& lookup) {
+    if (RoadTraffic* l = leader.Get())
+        if (engine::Object* copy = lookup(l)) leader = static_cast<RoadTraffic*>(copy);
     for (auto& ref : cars_)
         if (TrafficCar* c = ref.Get()) ref = static_cast<TrafficCar*>(lookup(c));
 }

@@ -22,7 +22,8 @@ class TrafficCar;
 // Switched on and off with its entity (the cars are its children). Its cars appear on its first
 // frame, spread over the graph (around the player when one is given), tagged "TrafficCar" on the
 // layer "TrafficCar". With a player, cars that fall `despawnDistance` behind are put back on the
-// road between `minSpawnDistance` and `spawnRadius` from the player, where there is room.
+// road between `minSpawnDistance` and `spawnRadius` from the player, where there is room; while
+// there is none (or none of their lanes lie there) they are off the road, and tried again.
 // The same seed and graph give the same traffic.
 class RoadTraffic : public engine::Component {
 public:
@@ -30,6 +31,12 @@ public:
     std::string roadGraphAsset; // a RoadGraph registered in engine::Assets, used when roadGraph is empty
 
     engine::Ref<engine::Entity> player;
+    // Another traffic whose player this one follows while it has none of its own (a second set of
+    // vehicles, such as lorries, beside the town's cars).
+    engine::Ref<RoadTraffic> leader;
+    // How much traffic each lane draws, by lane index, per metre (busy streets more, quiet ones less,
+    // 0 none); empty: every metre alike. Cars are put on the road by these weights.
+    std::vector<float> laneWeights;
     int carCount = 20;
     uint64_t seed = 1;
     float spawnRadius = 150;
@@ -84,6 +91,8 @@ private:
     size_t LookOf(uint64_t index) const;
     engine::Vector3 SizeOf(uint64_t index) const;
     float Random01();
+    // The weighted metres of lane up to and including each lane, made on the first draw.
+    std::vector<float> weightedUpTo_;
     uint64_t rng_ = 0;
     int recycleCountdown_ = 0;
     bool spawned_ = false;

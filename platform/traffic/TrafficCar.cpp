@@ -40,10 +40,17 @@ const TrafficCar* CarOf(const engine::Entity* e) {
 // one of its cars gives up.
 constexpr int kLongestRing = 8;
 constexpr float kRingSeconds = 5.0f;
+constexpr float kStuckSeconds = 8.0f;
+constexpr float kQueueSeconds = 25.0f;
 // Metres of its own way on that a car near the player looks along for the player's car.
 constexpr float kPathLook = 20.0f;
 // Farther than this from the player a car looks ahead every other step (see `lookTurn_`).
 constexpr float kEveryStepWithin = 50.0f;
+
+// Metres before a give-way line a car starts to look for traffic it must let by, and how near where
+// its way joins theirs a car on their lanes must be to be let by.
+constexpr float kGiveWayLook = 18.0f;
+constexpr float kGiveWayNear = 22.0f;
 
 // Every car asks for the player's layer every step.
 const engine::NamedLayer playerLayerName("Player");
@@ -87,6 +94,19 @@ void TrafficCar::SetObstacle(engine::Entity* e, const TrafficCar* car) {
     obstacleCar_ = car;
 }
 
+bool TrafficCar::HeldByALight(engine::Entity* player) const {
+    const TrafficCar* at = this;
+    for (int hop = 0; hop < kLongestRing; ++hop) {
+        engine::Entity* e = at->obstacle.Get();
+        if (!e) return false;
+        const TrafficCar* next = at->ObstacleCar();
+        if (!next) return !(player && e->Root() == player->Root()); // a stop line or a barrier
+        if (!next->blocked || next == this) return false;
+        at = next;
+    }
+    return true; // a long queue: most likely at a light
+}
+
 bool TrafficCar::WaitsInRing() const {
     const TrafficCar* at = this;
     for (int hop = 0; hop < kLongestRing; ++hop) {
@@ -94,6 +114,20 @@ bool TrafficCar::WaitsInRing() const {
         if (!next || !next->blocked) return false;
         if (next == this) return true;
         at = next;
+    }
+    return false;
+}
+
+bool TrafficCar::MustGiveWay(const Lane& joining) const {
+    RoadTraffic* t = owner.Get();
+    if (!t || joining.points.empty()) return false;
+    const Vector3 join = joining.points.back();
+    for (const auto& ref : t->Cars()) {
+        const TrafficCar* other = ref.Get();
+        if (!other || other == this || !other->entity()->activeInHierarchy() || other->speed < 0.5f) continue;
+        if (std::find(joining.yieldTo.begin(), joining.yieldTo.end(), other->lane) == joining.yieldTo.end())
+            continue;
+        if (glm::length(Flat(other->transform().position() - join)) < kGiveWayNear) return true;
     }
     return false;
 }
@@ -126,6 +160,8 @@ void TrafficCar::PlaceOnLane(int laneIndex, float distanceAlong) {
     SetObstacle(nullptr, nullptr);
     blocked = false;
     ringTime_ = 0;
+    stuckTime_ = 0;
+    queueTime_ = 0;
     if (engine::Rigidbody* rb = Body()) {
         rb->velocity = Vector3(0);
         rb->angularVelocity = Vector3(0);
@@ -184,6 +220,16 @@ void TrafficCar::FixedUpdate() {
         float allowed = room <= 0 ? 0.0f : std::sqrt(2.0f * 0.5f * t->maxDeceleration * room);
         want = std::min(want, allowed);
     }
+    // Coming up to a lane that gives way (into a roundabout): wait at this lane's end while traffic
+    // on the ring comes up to where it joins.
+    if (nextLane >= 0 && !g->lanes()[static_cast<size_t>(nextLane)].yieldTo.empty()) {
+        const float toEnd = here.Length() - distance;
+        const float front = (this->size.z > 0 ? this->size.z : t->carSize.z) * 0.5f;
+        if (toEnd < kGiveWayLook && MustGiveWay(g->lanes()[static_cast<size_t>(nextLane)])) {
+            const float room = toEnd - front;
+            want = std::min(want, room <= 0 ? 0.0f : std::sqrt(2.0f * 0.5f * t->maxDeceleration * room));
+        }
+    }
     targetSpeed = want;
     blocked = obstacleDistance >= 0 && want < 0.1f;
     // Three or more cars round a crossing can each stand in the next one's way, so that none can
@@ -196,7 +242,13 @@ void TrafficCar::FixedUpdate() {
         playerInTheWay = heldAside || (glm::length(pf) > 1e-6f && glm::dot(glm::normalize(pf), f) < 0.3f);
     }
     ringTime_ = blocked && (playerInTheWay || WaitsInRing()) ? ringTime_ + dt : 0.0f;
-    if (ringTime_ >= kRingSeconds) {
+    // Wanting to go, with nothing seen in the way, yet standing still: caught on something it does
+    // not look for (a kerb, a parked car after a knock). It too comes back elsewhere.
+    stuckTime_ = !blocked && want > 1.0f && std::fabs(speed) < 0.2f ? stuckTime_ + dt : 0.0f;
+    // Waiting in a queue that no light or barrier holds, for longer than any light: a knot of cars
+    // round a crossing that takes in the player's car. One of them gives up and comes back elsewhere.
+    queueTime_ = blocked && !HeldByALight(player) ? queueTime_ + dt : 0.0f;
+    if (ringTime_ >= kRingSeconds || stuckTime_ >= kStuckSeconds || queueTime_ >= kQueueSeconds) {
         t->Respawn(this);
         return;
     }

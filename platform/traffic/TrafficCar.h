@@ -15,13 +15,16 @@ class Rigidbody;
 namespace traffic {
 
 class RoadTraffic;
+class RoadGraph;
+struct Lane;
 
 // Each physics step: follow the lane (steering at a point ahead on it), aim for the lane's speed
 // limit, and look ahead with a box as wide as the car on the traffic's obstacle layers: slow down
 // so as to stop `stopGap` metres short of whatever is there. A trigger the car already stands in
-// does not stop it (it is past that line). Cars standing in a ring, each waiting for the next, are
-// let go: two by priority to the right, a longer ring by one of them being put back on the road
-// elsewhere.
+// does not stop it (it is past that line). Before a lane that gives way (into a roundabout) a car
+// waits at the line while traffic on the lanes it gives way to comes up to the join. Cars standing in a ring,
+// each waiting for the next, are let go: two by priority to the right, a longer ring by one of them being put
+// back on the road elsewhere.
 class TrafficCar : public engine::Component {
 public:
     engine::Ref<RoadTraffic> owner;
@@ -47,11 +50,18 @@ private:
     friend class RoadTraffic;
     uint64_t rng_ = 0;
     int PickNext(int fromLane);
+    // Whether a car on a lane that `joining` gives way to is coming up to where it joins them.
+    bool MustGiveWay(const Lane& joining) const;
     // Whether this car (at pos, heading f) drives on past `other`, which stands waiting for it.
     bool HasWayOver(const TrafficCar& other, const engine::Vector3& pos, const engine::Vector3& f) const;
     // Whether the cars this one waits for, each waiting for the next, lead back to this one.
     bool WaitsInRing() const;
-    float ringTime_ = 0; // seconds stood in such a ring
+    // Whether the queue this car waits in ends at a light's stop line or a barrier (not at the
+    // player's car, nor at a car that is moving).
+    bool HeldByALight(engine::Entity* player) const;
+    float queueTime_ = 0; // seconds waited in a queue no light holds
+    float ringTime_ = 0;  // seconds stood in such a ring
+    float stuckTime_ = 0; // seconds stood still wanting to go with nothing in the way
     // Looks ahead for obstacles (and, near the player, along its own way on for the player's car),
     // setting `obstacleDistance` and `obstacle`; true when the player's car holds it from aside.
     bool LookAhead(const engine::Vector3& pos, const engine::Vector3& f, float fromPlayer);

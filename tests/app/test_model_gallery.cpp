@@ -102,8 +102,8 @@ TEST_F(ModelGallery, EveryModelIsDrawnWhereItStandsAndNoneIsAStandIn) {
                     other +=
                         !testsupport::Near(c, background, 0.06f) && !testsupport::Near(c, floorShown, 0.05f);
                 }
-            const bool thin =
-                listed.kind == "street_lamp" || listed.kind == "sign" || listed.kind == "traffic_light";
+            const bool thin = listed.kind == "street_lamp" || listed.kind == "sign" ||
+                              listed.kind == "traffic_light" || listed.kind == "marking";
             EXPECT_GT(other, total / (thin ? 60 : 10)) << "little of the model shows";
             // The next model gets a scene of its own.
             for (Entity* e : std::vector<Entity*>(world().Roots()))

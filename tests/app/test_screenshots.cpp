@@ -575,7 +575,8 @@ TEST_F(Screenshots, TheResultsGiftsShowOverTheResult) {
 }
 
 // The town seen from behind the car in each district, as a player drives into it (the pictures are
-// kept for looking at), at the world's fenced edge, the bridge and the railway.
+// kept for looking at), at the world's fenced edge, the bridge and the railway, and on its kinds of
+// road: the four-lane avenue, the roundabout, the one-way street and a crossing with its zebras.
 TEST_F(Screenshots, EachDistrictOfTheTownLooksItsOwn) {
     desktop().Detach(world()); // undrawn until each picture
     Click("Canvas/privacyPanel/consentBox/acceptBtn");
@@ -592,11 +593,14 @@ TEST_F(Screenshots, EachDistrictOfTheTownLooksItsOwn) {
         engine::Vector3 at;
         float yaw;
     };
+    // Each in its lane: the avenues' outer lanes 5.25 m off the middle, the streets' one lane 1.75 m.
     const View views[] = {
-        {"centre", {5.25f, 0, -150}, 0},     {"flats", {-330, 0, 194.75f}, 90},
-        {"suburb", {290, 0, 194.75f}, 90},   {"industrial", {290, 0, -205.25f}, 90},
-        {"park", {-194.75f, 0, -340}, 0},    {"edge", {0, 0, -432}, 180},
-        {"bridge", {-440, 0, 405.25f}, 270}, {"railway", {470, 0, -405.25f}, 90},
+        {"centre", {5.25f, 0, -150}, 0},       {"flats", {-330, 0, 198.25f}, 90},
+        {"suburb", {290, 0, 198.25f}, 90},     {"industrial", {290, 0, -201.75f}, 90},
+        {"park", {-198.25f, 0, -340}, 0},      {"edge", {0, 0, -436}, 180},
+        {"bridge", {-440, 0, 401.75f}, 270},   {"railway", {470, 0, -401.75f}, 90},
+        {"avenue", {5.25f, 0, 60}, 0},         {"roundabout", {-5.25f, 0, -352}, 180},
+        {"one_way", {-175, 0, -398.25f}, 270}, {"crossing", {201.75f, 0, -232}, 0},
     };
     // Shares of a picture's pixels: not sky in the band between the top bar and the toasts, left of
     // the button column (what stands over the street), and green below it.

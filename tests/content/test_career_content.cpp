@@ -72,17 +72,29 @@ using engine::Vector3;
 
 constexpr int kLessonCount = 30;
 
-// On a carriageway of the city: the 5 x 5 grid of 14 m roads, the street running on east to the
-// railway and the one running on west over the bridge.
-// With the pavements, a pedestrian's or a pavement zone's place counts too.
+// On a carriageway of the city as city.json lays it out: its avenues and streets, each as wide as
+// its kind, the streets running on east to the railway and west over the bridge, and the
+// roundabouts' rings. With the pavements, a pedestrian's or a pavement zone's place counts too.
 bool OnRoad(const Vector3& p, bool withPavements = false) {
-    const float kHalf = withPavements ? 10.0f : 7.0f;
-    for (float line = -400; line <= 400; line += 200) {
-        if (std::fabs(p.x - line) <= kHalf && std::fabs(p.z) <= 400 + kHalf) return true;
-        if (std::fabs(p.z - line) <= kHalf && std::fabs(p.x) <= 400 + kHalf) return true;
+    auto city = engine::Assets::Load<content::CityData>(content::CityData::kAssetPath);
+    if (!city) return false;
+    const float pavement = withPavements ? city->sidewalkWidth : 0.0f;
+    const float reach = 400 + city->roadWidth / 2;
+    for (const auto& r : city->roundabouts)
+        if (std::hypot(p.x - r.at.x, p.z - r.at.y) < r.island) return false; // on the island
+    for (float x : city->avenues)
+        if (std::fabs(p.x - x) <= city->HalfWidth(false, x) + pavement && std::fabs(p.z) <= reach)
+            return true;
+    for (float z : city->streets)
+        if (std::fabs(p.z - z) <= city->HalfWidth(true, z) + pavement && std::fabs(p.x) <= reach) return true;
+    for (const auto& e : city->extensions)
+        if (std::fabs(p.z - e.street) <= city->HalfWidth(true, e.street) + pavement &&
+            p.x >= std::min(e.from, e.to) && p.x <= std::max(e.from, e.to))
+            return true;
+    for (const auto& r : city->roundabouts) {
+        const float d = std::hypot(p.x - r.at.x, p.z - r.at.y);
+        if (d <= r.outer + pavement && d >= r.island) return true;
     }
-    if (std::fabs(p.z + 400) <= kHalf && p.x >= 400 && p.x <= 700) return true;
-    if (std::fabs(p.z - 400) <= kHalf && p.x <= -400 && p.x >= -700) return true;
     return false;
 }
 
@@ -265,6 +277,56 @@ bool SomeoneCrosses(const PlacedPiece& p, const std::vector<CareerLessons::Walke
     return false;
 }
 
+// The route's points, from the start through the checkpoints to the finish.
+std::vector<Vector3> RouteOf(const CareerLessons::Lesson& l) {
+    std::vector<Vector3> out = {l.start.position};
+    for (const auto& cp : l.checkpoints)
+        out.push_back(cp.position);
+    out.push_back(l.finish.position);
+    return out;
+}
+
+// Whether the route drives round a roundabout's ring, anticlockwise, through more than half of it:
+// its points on the ring (between the island and the outer kerb) span over 180 degrees.
+bool GoesRoundARoundabout(const content::CityData& city, const CareerLessons::Lesson& l) {
+    for (const auto& r : city.roundabouts) {
+        std::vector<float> angles;
+        for (const Vector3& p : RouteOf(l)) {
+            const float d = std::hypot(p.x - r.at.x, p.z - r.at.y);
+            if (d > r.island && d < r.outer) angles.push_back(std::atan2(p.z - r.at.y, p.x - r.at.x));
+        }
+        if (angles.size() < 3) continue;
+        float turned = 0;
+        bool anticlockwise = true;
+        for (size_t i = 1; i < angles.size(); ++i) {
+            const float step = engine::WrapRadians(angles[i] - angles[i - 1]);
+            anticlockwise = anticlockwise && step > 0;
+            turned += step;
+        }
+        if (anticlockwise && turned > glm::radians(180.0f)) return true;
+    }
+    return false;
+}
+
+// The share of the route's length driven on a road of the widest kind (the avenues).
+float OnAvenues(const content::CityData& city, const CareerLessons::Lesson& l) {
+    const std::vector<Vector3> route = RouteOf(l);
+    float on = 0, total = 0;
+    for (size_t i = 1; i < route.size(); ++i) {
+        const Vector3 a = route[i - 1], b = route[i];
+        const float len = std::hypot(b.x - a.x, b.z - a.z);
+        total += len;
+        const bool alongX = std::fabs(b.x - a.x) > std::fabs(b.z - a.z);
+        const float line = alongX ? (a.z + b.z) / 2 : (a.x + b.x) / 2;
+        const std::vector<float>& lines = alongX ? city.streets : city.avenues;
+        for (float c : lines)
+            if (std::fabs(line - c) < city.HalfWidth(alongX, c) &&
+                city.KindOf(alongX, c).width >= city.roadWidth)
+                on += len;
+    }
+    return total > 0 ? on / total : 0.0f;
+}
+
 // What a lesson's objective, guide rows and instruction say, each against what the lesson must then
 // hold: a text that speaks of red lights needs two lights, one that says "before the bridge" a stop
 // line between the city and the bridge, one that asks to let pedestrians cross a crossing they walk
@@ -376,12 +438,9 @@ TEST_F(CareerData, EveryLessonHoldsWhatItsTextsSpeakOf) {
             {R"(\bcity centre\b)", "a route past the centre's blocks", [&] { return routePasses("centre"); }},
             {R"(\bindustrial\b)", "a route past the industrial blocks",
              [&] { return routePasses("industrial"); }},
-            {R"(\bouter edge\b|\bring road\b)", "a route on the outermost roads only",
-             [&] {
-                 return std::all_of(route.begin(), route.end(), [&](const Vector3& p) {
-                     return std::fabs(std::fabs(p.x) - 400) < road || std::fabs(std::fabs(p.z) - 400) < road;
-                 });
-             }},
+            {R"(\broundabout\b)", "a route round a roundabout, past more than half its ring",
+             [&] { return GoesRoundARoundabout(*city, l); }},
+            {R"(\bavenue\b)", "a route mostly on the avenues", [&] { return OnAvenues(*city, l) > 0.7f; }},
             {R"(\brailway\b)", "a route over the railway",
              [&] { return routeReaches(city->railwayStreet, [&](float x) { return x > city->railwayX; }); }},
         };
@@ -403,6 +462,36 @@ TEST_F(CareerData, EveryLessonHoldsWhatItsTextsSpeakOf) {
                 << "a stop line between the railway's barriers at x " << p.at.x;
         }
     }
+}
+
+// The one-way streets are driven their way only: no leg of a lesson runs along one against it.
+TEST_F(CareerData, NoLessonDrivesAOneWayStreetAgainstItsWay) {
+    auto city = engine::Assets::Load<content::CityData>(content::CityData::kAssetPath);
+    ASSERT_NE(city, nullptr);
+    ASSERT_FALSE(city->oneWays.empty()) << "the town has a one-way street";
+    int driven = 0;
+    for (const CareerLessons::Lesson& l : lessons->lessons) {
+        const std::vector<Vector3> route = RouteOf(l);
+        for (size_t i = 1; i < route.size(); ++i) {
+            const Vector3 a = route[i - 1], b = route[i];
+            for (const auto& one : city->oneWays) {
+                const float half = city->HalfWidth(one.alongX, one.at);
+                const float lo = std::min(one.from, one.to), hi = std::max(one.from, one.to);
+                const Vector3 way = one.alongX ? Vector3(one.to > one.from ? 1 : -1, 0, 0)
+                                               : Vector3(0, 0, one.to > one.from ? 1 : -1);
+                for (float t = 0.05f; t < 1; t += 0.1f) {
+                    const Vector3 p = a + (b - a) * t;
+                    const float across = one.alongX ? p.z : p.x, along = one.alongX ? p.x : p.z;
+                    if (std::fabs(across - one.at) > half || along < lo + 12 || along > hi - 12) continue;
+                    ++driven;
+                    EXPECT_GT(glm::dot(b - a, way), 0.0f)
+                        << "lesson " << l.index << " drives the one-way street the wrong way at " << p.x
+                        << ", " << p.z;
+                }
+            }
+        }
+    }
+    EXPECT_GT(driven, 0) << "some lesson drives the one-way street";
 }
 
 // --- routes against each other ------------------------------------------------------------------
@@ -935,6 +1024,9 @@ TEST_F(CareerScene, TheFirstLessonIsPlayedFromTheGuidedStartToThePaidSuccessPane
     const int startPay = GlobalManager::Instance().cashValue;
     EXPECT_EQ(startPay, 1000) << "engine and seat belt each pay a rule";
 
+    // The car jumps from checkpoint to checkpoint here, which would land it on whatever traffic is
+    // in its lane there: the town's traffic stays at home for this drive.
+    gm->trafficComponenet->entity()->SetActive(false);
     LevelInfo* route = gm->currentLevelOn.Get();
     for (auto& cp : route->checkPoints) {
         ASSERT_TRUE(cp->activeSelf()) << cp->name << " is not the one to reach next";

@@ -41,11 +41,6 @@ namespace {
 using engine::Entity;
 using engine::Vector3;
 
-// On one of the roads of the 200 m grid.
-bool OnGrid(float v) {
-    return std::fabs(v / 200.0f - std::round(v / 200.0f)) * 200.0f < 1e-3f;
-}
-
 void ExpectNear(const Vector3& a, const Vector3& b) {
     EXPECT_LT(glm::length(a - b), 1e-3f) << a.x << ", " << a.y << ", " << a.z;
 }
@@ -86,6 +81,20 @@ TEST_F(CityData, TheShippedLayoutIsTheFiveByFiveGridWithLightsAtTheInnerCrossing
     EXPECT_FLOAT_EQ(data->riverX, -560);
     EXPECT_FLOAT_EQ(data->bridgeStreet, 400);
     EXPECT_EQ(engine::Assets::Load<traffic::RoadGraph>(content::CityData::kRoadGraphPath), data->roads);
+    // Roads of two widths: the avenues through the middle four lanes wide, the streets two lanes
+    // with room along their kerbs for parked cars; a one-way street round the south-west corner and
+    // a roundabout at the avenue's south end.
+    for (bool alongX : {false, true})
+        for (float c : grid) {
+            const auto& kind = data->KindOf(alongX, c);
+            EXPECT_EQ(kind.name, c == 0 ? "avenue" : "street") << (alongX ? "street " : "avenue ") << c;
+            EXPECT_EQ(kind.lanes, c == 0 ? 2 : 1);
+            EXPECT_EQ(kind.parking, c != 0);
+        }
+    EXPECT_GT(data->KindOf(false, 0).speedLimit, data->KindOf(false, 200).speedLimit);
+    EXPECT_EQ(data->oneWays.size(), 2u);
+    ASSERT_EQ(data->roundabouts.size(), 1u);
+    EXPECT_EQ(data->roundabouts[0].at, engine::Vector2(0, -400));
 }
 
 // Every lane leads on and every lane can be reached from every other, so no car is stranded.
@@ -121,8 +130,9 @@ TEST_F(CityData, TheRoadGraphIsStronglyConnected) {
     }
 }
 
-// Lanes between crossings keep right: northbound east of the avenue's centre, eastbound south of the
-// street's, at 1.75 m (inner) and 5.25 m (outer), and they end at the stop lines.
+// Lanes between crossings keep right: northbound east of the road's centre, eastbound south of the
+// street's, on their lane centres (both ways' lanes one way on a one-way street), and they end at
+// the stop lines (at a roundabout, at its give-way line).
 TEST_F(CityData, StraightLanesRunOnTheLaneCentresUpToTheStopLines) {
     int checked = 0;
     for (const auto& lane : data->roads->lanes()) {
@@ -132,22 +142,93 @@ TEST_F(CityData, StraightLanesRunOnTheLaneCentresUpToTheStopLines) {
             ++h;
         ASSERT_LT(h + 1, lane.id.size()) << lane.id;
         const char heading = lane.id[h];
-        const float offset = (static_cast<float>(lane.id[h + 1] - '0') + 0.5f) * 3.5f;
+        const int k = lane.id[h + 1] - '0';
         const Vector3 a = lane.points.front(), b = lane.points.back();
         SCOPED_TRACE(lane.id);
-        if (heading == 'N' || heading == 'S') {
-            EXPECT_TRUE(OnGrid(a.x + (heading == 'N' ? -offset : offset)));
-            EXPECT_FLOAT_EQ(a.x, b.x);
-            EXPECT_EQ(heading == 'N', b.z > a.z);
-            EXPECT_TRUE(OnGrid(b.z + (heading == 'N' ? 10.0f : -10.0f))) << "ends 10 m before a crossing";
-        } else {
-            EXPECT_TRUE(OnGrid(a.z + (heading == 'E' ? offset : -offset)));
-            EXPECT_FLOAT_EQ(a.z, b.z);
-            EXPECT_EQ(heading == 'E', b.x > a.x);
+        const bool alongX = heading == 'E' || heading == 'W';
+        const float line = alongX ? std::round(a.z / 200) * 200 : std::round(a.x / 200) * 200;
+        const auto& kind = data->KindOf(alongX, line);
+        const engine::Vector2 from(alongX ? a.x : line, alongX ? line : a.z),
+            to(alongX ? b.x : line, alongX ? line : b.z);
+        const bool one = data->OneWayBetween(from, to) != nullptr;
+        const float offset = data->LaneOffset(one ? 2 * kind.lanes : kind.lanes, k, one);
+        const bool up = heading == 'N' || heading == 'E';
+        // The right of a heading: east of northbound, south of eastbound.
+        const float right = heading == 'N'   ? a.x - line
+                            : heading == 'S' ? line - a.x
+                            : heading == 'E' ? line - a.z
+                                             : a.z - line;
+        EXPECT_NEAR(right, offset, 1e-3f);
+        EXPECT_FLOAT_EQ(alongX ? a.z : a.x, alongX ? b.z : b.x);
+        EXPECT_EQ(up, (alongX ? b.x - a.x : b.z - a.z) > 0);
+        const float end = alongX ? b.x : b.z;
+        const float node = std::round(end / 200) * 200;
+        const engine::Vector2 at(alongX ? node : line, alongX ? line : node);
+        const float reach = data->RoundaboutAt(at) ? data->RoundaboutAt(at)->GiveWay() : data->stopLine;
+        const bool deadEnd =
+            std::any_of(data->extensions.begin(), data->extensions.end(), [&](const auto& e) {
+                return alongX && std::fabs(e.street - line) < 0.01f &&
+                       std::fabs(std::fabs(end - e.to) - 2 * data->laneWidth) < 1e-3f;
+            });
+        if (!deadEnd) {
+            EXPECT_NEAR(std::fabs(end - node), reach, 1e-3f) << "ends at the line before the crossing";
         }
         ++checked;
     }
-    EXPECT_GT(checked, 150);
+    EXPECT_GT(checked, 90);
+}
+
+// One way is one way: every lane over the one-way street, straight on or turning off and onto it,
+// runs its way there.
+TEST_F(CityData, NoLaneRunsAOneWayStreetAgainstItsWay) {
+    int along = 0;
+    for (const auto& one : data->oneWays) {
+        const float half = data->HalfWidth(one.alongX, one.at);
+        const float lo = std::min(one.from, one.to), hi = std::max(one.from, one.to);
+        const Vector3 way = one.alongX ? Vector3(one.to > one.from ? 1 : -1, 0, 0)
+                                       : Vector3(0, 0, one.to > one.from ? 1 : -1);
+        for (const auto& lane : data->roads->lanes())
+            for (size_t i = 1; i < lane.points.size(); ++i) {
+                const Vector3 p = (lane.points[i - 1] + lane.points[i]) * 0.5f;
+                const float across = one.alongX ? p.z : p.x, at = one.alongX ? p.x : p.z;
+                // On the street, clear of the crossings at its ends.
+                if (std::fabs(across - one.at) >= half || at < lo + half || at > hi - half) continue;
+                ++along;
+                EXPECT_GT(glm::dot(lane.points[i] - lane.points[i - 1], way), 0.0f) << lane.id;
+            }
+    }
+    EXPECT_GT(along, 0);
+}
+
+// The roundabout: traffic goes round its island anticlockwise (keeping right), never over the
+// island, and everyone coming in gives way to the ring; each road meets it coming in and going out.
+TEST_F(CityData, TrafficDrivesRoundTheRoundaboutOneWayAndGivesWayToIt) {
+    for (const auto& r : data->roundabouts) {
+        std::set<std::string> entries, exits;
+        int onRing = 0;
+        for (const auto& lane : data->roads->lanes()) {
+            SCOPED_TRACE(lane.id);
+            for (size_t i = 1; i < lane.points.size(); ++i) {
+                const Vector3 p = lane.points[i - 1], q = lane.points[i];
+                const engine::Vector2 from(p.x - r.at.x, p.z - r.at.y), step(q.x - p.x, q.z - p.z);
+                EXPECT_GT(glm::length(from), r.island + 1) << "over the island";
+                if (glm::length(from) < r.outer - 0.5f) {
+                    ++onRing;
+                    EXPECT_GT(from.x * step.y - from.y * step.x, 0.0f) << "clockwise round the ring";
+                }
+            }
+            if (lane.id[0] == 'e') {
+                entries.insert(lane.id);
+                EXPECT_EQ(lane.yieldTo.size(), 2u) << "gives way to the ring";
+                for (int y : lane.yieldTo)
+                    EXPECT_EQ(data->roads->lanes()[static_cast<size_t>(y)].id[0], 'o');
+            }
+            if (lane.id[0] == 'x') exits.insert(lane.id);
+        }
+        EXPECT_GT(onRing, 20);
+        EXPECT_GE(entries.size(), 3u) << "three roads come in";
+        EXPECT_GE(exits.size(), 3u);
+    }
 }
 
 TEST(CityDataFile, BrokenDataIsAnErrorNamingTheFileAndRegistersNothing) {
@@ -167,13 +248,23 @@ TEST(CityDataFile, BrokenDataIsAnErrorNamingTheFileAndRegistersNothing) {
          [](nlohmann::json& j) {
              j["colours"]["road"] = {2, 0, 0};
          }},
-        {"a text for a number", [](nlohmann::json& j) { j["grid"]["roadWidth"] = "wide"; }},
+        {"a text for a number", [](nlohmann::json& j) { j["roads"]["kinds"]["street"]["width"] = "wide"; }},
+        {"lanes wider than their road",
+         [](nlohmann::json& j) { j["roads"]["kinds"]["street"]["width"] = 6; }},
+        {"a road of no kind", [](nlohmann::json& j) { j["roads"]["avenues"][1] = "lane"; }},
+        {"a one-way street across two blocks",
+         [](nlohmann::json& j) { j["roads"]["oneWay"][0]["to"] = 200; }},
+        {"lights at the roundabout",
+         [](nlohmann::json& j) {
+             j["signals"]["crossings"].push_back({0, -400});
+         }},
         {"two seams missing", [](nlohmann::json& j) { j["chunks"]["seamsX"] = {0}; }},
         {"railway off its street", [](nlohmann::json& j) { j["railway"]["x"] = 900; }},
         {"bridge without a ship", [](nlohmann::json& j) { j["bridge"].erase("ship"); }},
         {"negative traffic", [](nlohmann::json& j) { j["traffic"]["carCount"] = -3; }},
         {"a river wider than the world", [](nlohmann::json& j) { j["bridge"]["riverWidth"] = 1e308; }},
-        {"a road wider than a float", [](nlohmann::json& j) { j["grid"]["roadWidth"] = 1e39; }},
+        {"a road wider than a float",
+         [](nlohmann::json& j) { j["roads"]["kinds"]["avenue"]["width"] = 1e39; }},
         {"countless traffic", [](nlohmann::json& j) { j["traffic"]["carCount"] = 1e12; }},
     };
     const auto dir = std::filesystem::temp_directory_path() / "city_json_test";
@@ -304,11 +395,13 @@ TEST_F(BuiltCity, EveryInnerCrossingHasFourPolesWithStopCollidersAtTheStopLines)
             ASSERT_TRUE(p && p->redLight && p->yellowLight && p->greenLight && p->StopCollider);
             names.insert(p->entity()->name);
             const Vector3 s = At(p->StopCollider.Get()) - c;
-            // Each stop collider lies across its approach's two lanes, 10 m before the centre.
-            if (p->entity()->name == "Northbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(3.5f, 0, -10));
-            if (p->entity()->name == "Southbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(-3.5f, 0, 10));
-            if (p->entity()->name == "Eastbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(-10, 0, -3.5f));
-            if (p->entity()->name == "Westbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(10, 0, 3.5f));
+            // Each stop collider lies across its approach's lanes, 10 m before the centre.
+            const float ns = City()->KindOf(false, c.x).lanes * 3.5f / 2,
+                        ew = City()->KindOf(true, c.z).lanes * 3.5f / 2;
+            if (p->entity()->name == "Northbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(ns, 0, -10));
+            if (p->entity()->name == "Southbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(-ns, 0, 10));
+            if (p->entity()->name == "Eastbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(-10, 0, -ew));
+            if (p->entity()->name == "Westbound") ExpectNear(Vector3(s.x, 0, s.z), Vector3(10, 0, ew));
             auto* box = p->StopCollider->GetComponent<engine::BoxCollider>();
             ASSERT_NE(box, nullptr);
             EXPECT_TRUE(box->isTrigger) << "the player may run a red light, and is fined for it";
@@ -380,7 +473,7 @@ TEST_F(BuiltCity, TrafficCarsDriveTheLanesAndWaitAtARedLight) {
     auto* traffic = city->GetComponentInChildren<traffic::RoadTraffic>();
     ASSERT_NE(traffic, nullptr);
     Frames(1);
-    ASSERT_EQ(traffic->Cars().size(), 24u);
+    ASSERT_EQ(traffic->Cars().size(), 20u);
     std::vector<Vector3> start;
     for (auto& c : traffic->Cars())
         start.push_back(At(c->entity()));
@@ -469,25 +562,50 @@ TEST_F(BuiltCity, TheTownIsBuildingsTreesAndStreetFurnitureAndNoneOfItStandsInTh
     EXPECT_EQ(count["Stations"], 1);
     EXPECT_GT(count["StreetLamps"], 150);
     EXPECT_GT(count["TreeBroadleafs"] + count["TreeRounds"] + count["TreePines"], 150);
-    for (const char* furniture : {"Benchs", "Bins", "Hydrants", "BusStops", "SignSpeed40s"})
+    for (const char* furniture :
+         {"Benchs", "Bins", "Hydrants", "BusStops", "SignSpeed40s", "SignSpeed60s", "ZebraBars"})
         EXPECT_GT(count[furniture], 5) << furniture;
+    // The one-way street is signed at both ends, the roundabout on every road in; cars stand parked
+    // along the streets' kerbs.
+    EXPECT_EQ(count["SignOneWays"], 4);
+    EXPECT_EQ(count["SignNoEntrys"], 4);
+    EXPECT_EQ(count["SignRoundabouts"], 3);
+    EXPECT_GT(count["GiveWayDashs"], 6);
+    EXPECT_GT(count["Sedans"] + count["Hatchbacks"] + count["Estates"] + count["Vans"] + count["SUVs"], 80);
 
-    const float half = d.roadWidth / 2;
-    auto inRoad = [&](const Vector3& p) {
+    // In a road's lanes (a parked car may stand beside them, at the kerb), or on a roundabout's
+    // ring; road paint lies on the road by its nature.
+    auto inRoad = [&](const Vector3& p, bool parkedCar) {
+        auto lanes = [&](bool alongX, float c) {
+            const auto& kind = d.KindOf(alongX, c);
+            return parkedCar ? kind.lanes * d.laneWidth : kind.width / 2;
+        };
+        for (const auto& r : d.roundabouts) {
+            const float from = std::hypot(p.x - r.at.x, p.z - r.at.y);
+            if (from < r.island) return false; // the island's own trees and fountain
+            if (from < r.outer) return true;
+        }
         for (float x : d.avenues)
-            if (std::fabs(p.x - x) < half && p.z > d.streets.front() - half && p.z < d.streets.back() + half)
+            if (std::fabs(p.x - x) < lanes(false, x) && p.z > d.streets.front() - 7 &&
+                p.z < d.streets.back() + 7)
                 return true;
         for (float z : d.streets)
-            if (std::fabs(p.z - z) < half && p.x > d.avenues.front() - half && p.x < d.avenues.back() + half)
+            if (std::fabs(p.z - z) < lanes(true, z) && p.x > d.avenues.front() - 7 &&
+                p.x < d.avenues.back() + 7)
                 return true;
         for (const auto& e : d.extensions)
-            if (std::fabs(p.z - e.street) < half && p.x > std::min(e.from, e.to) &&
+            if (std::fabs(p.z - e.street) < lanes(true, e.street) && p.x > std::min(e.from, e.to) &&
                 p.x < std::max(e.from, e.to))
                 return true;
         return false;
     };
+    const std::set<std::string> paint = {"ZebraBars", "LaneDashs", "GiveWayDashs"};
+    const std::set<std::string> cars = {"Hatchbacks", "Sedans", "Estates", "Vans", "SUVs"};
     for (const Copy& c : copies) {
-        EXPECT_FALSE(inRoad(c.at)) << c.model << " at " << c.at.x << ", " << c.at.z;
+        if (!paint.count(c.model)) {
+            EXPECT_FALSE(inRoad(c.at, cars.count(c.model) > 0))
+                << c.model << " at " << c.at.x << ", " << c.at.z;
+        }
         const int col = c.at.x < d.chunkSeamsX[0] ? 0 : c.at.x < d.chunkSeamsX[1] ? 1 : 2;
         const int row = c.at.z < d.chunkSeamsZ[0] ? 0 : c.at.z < d.chunkSeamsZ[1] ? 1 : 2;
         EXPECT_EQ(c.chunk, "Chunk" + std::to_string(row * 3 + col + 1))

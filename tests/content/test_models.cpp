@@ -79,7 +79,9 @@ TEST_F(GeneratedModels, EveryListedModelIsGeneratedLoadsCleanlyAndHasTheNodesThe
             triangles += mesh->triangleCount();
         EXPECT_GT(triangles, 10u);
         EXPECT_LT(triangles, 60000u) << "too heavy for the software renderer";
-        EXPECT_GT(model->Size().y, 0.05f);
+        if (kind != "marking") {
+            EXPECT_GT(model->Size().y, 0.05f) << "road paint alone lies flat";
+        }
         EXPECT_LT(model->Size().x, 60.0f);
         if (kind == "ship")
             EXPECT_LT(model->boundsMin.y, -0.3f) << "its hull reaches under the water line";

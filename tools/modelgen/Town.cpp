@@ -500,6 +500,33 @@ Picture SignFace(const std::string& kind) {
         c.Poly({{33, 27}, {39, 31}, {38, 33}, {33, 30}}, black);
         return c.Take();
     }
+    if (kind == "one_way") {
+        // A white arrow pointing up: on along the street.
+        Canvas c("OneWay", 64, 64, blue);
+        c.Rect(28, 22, 36, 56, white);
+        c.Poly({{16, 26}, {32, 6}, {48, 26}}, white);
+        return c.Take();
+    }
+    if (kind == "no_entry") {
+        Canvas c("NoEntry", 64, 64, vec4(0, 0, 0, 0));
+        c.Disc(32, 32, 31, red);
+        c.Rect(12, 27, 52, 37, white);
+        return c.Take();
+    }
+    if (kind == "roundabout") {
+        // Three white arrows chasing each other round a ring.
+        Canvas c("Roundabout", 64, 64, vec4(0, 0, 0, 0));
+        c.Disc(32, 32, 31, blue);
+        c.Disc(32, 32, 20, white);
+        c.Disc(32, 32, 13, blue);
+        for (int k = 0; k < 3; ++k) {
+            const float a = 2.0944f * static_cast<float>(k);
+            const float x = 32 + 16.5f * std::cos(a), y = 32 + 16.5f * std::sin(a);
+            const float tx = -std::sin(a), ty = std::cos(a), nx = std::cos(a), ny = std::sin(a);
+            c.Poly({{x + nx * 8, y + ny * 8}, {x + tx * 9, y + ty * 9}, {x - nx * 8, y - ny * 8}}, white);
+        }
+        return c.Take();
+    }
     Canvas c(kind == "no_overtaking" ? "NoOvertaking" : "Speed" + kind, 64, 64, vec4(0, 0, 0, 0));
     c.Disc(32, 32, 31, red);
     c.Disc(32, 32, 24, white);
@@ -530,7 +557,7 @@ bool Sign(const Request& r, ModelDesc& m) {
     std::vector<vec2> outline;
     if (kind == "stop")
         outline = Polygon(8, 0.42f, kTownPi / 8);
-    else if (kind == "crossing")
+    else if (kind == "crossing" || kind == "one_way")
         outline = RoundedRect(0.75f, 0.75f, 0.06f, 2);
     else
         outline = Polygon(20, 0.38f);
@@ -676,15 +703,59 @@ bool Landmark(const Request& r, ModelDesc& m) {
     return true;
 }
 
+// Paint on the road, lying on y = 0: a zebra crossing's bar (0.5 m by 1 m along z, stretched to the
+// crossing's depth), a lane line's dash (0.15 m by 3 m along z) and a give-way line's short dash.
+bool Marking(const Request& r, ModelDesc& m) {
+    const int n = m.AddNode("Body");
+    Shaper s(m, n);
+    const int paint = m.Mat("RoadPaint", vec4(0.93f, 0.93f, 0.9f, 1), 0.7f);
+    if (r.recipe == "zebra_bar")
+        s.Box(paint, vec3(0, 0.01f, 0), vec3(0.5f, 0.02f, 1.0f));
+    else if (r.recipe == "lane_dash")
+        s.Box(paint, vec3(0, 0.01f, 0), vec3(0.15f, 0.02f, 3.0f));
+    else
+        s.Box(paint, vec3(0, 0.01f, 0), vec3(0.6f, 0.02f, 0.3f));
+    return true;
+}
+
 } // namespace
 
 const std::vector<std::string>& TownRecipes() {
-    static const std::vector<std::string> names = {
-        "shop",          "office",          "flats",       "house",    "station",     "petrol_station",
-        "warehouse",     "fence",           "hedge",       "fountain", "water_tower", "tree_broadleaf",
-        "tree_pine",     "tree_round",      "street_lamp", "bench",    "bin",         "hydrant",
-        "bus_stop",      "traffic_light",   "sign_40",     "sign_20",  "sign_stop",   "sign_no_overtaking",
-        "sign_crossing", "railway_barrier", "bridge_leaf", "ship"};
+    static const std::vector<std::string> names = {"shop",
+                                                   "office",
+                                                   "flats",
+                                                   "house",
+                                                   "station",
+                                                   "petrol_station",
+                                                   "warehouse",
+                                                   "fence",
+                                                   "hedge",
+                                                   "fountain",
+                                                   "water_tower",
+                                                   "tree_broadleaf",
+                                                   "tree_pine",
+                                                   "tree_round",
+                                                   "street_lamp",
+                                                   "bench",
+                                                   "bin",
+                                                   "hydrant",
+                                                   "bus_stop",
+                                                   "traffic_light",
+                                                   "sign_40",
+                                                   "sign_20",
+                                                   "sign_stop",
+                                                   "sign_no_overtaking",
+                                                   "sign_crossing",
+                                                   "sign_60",
+                                                   "sign_one_way",
+                                                   "sign_no_entry",
+                                                   "sign_roundabout",
+                                                   "zebra_bar",
+                                                   "lane_dash",
+                                                   "give_way_dash",
+                                                   "railway_barrier",
+                                                   "bridge_leaf",
+                                                   "ship"};
     return names;
 }
 
@@ -721,6 +792,7 @@ bool MakeTown(const Request& r, ModelDesc& m, std::string* error) {
     if (k == "railway_barrier") return Barrier(m);
     if (k == "bridge_leaf") return BridgeLeaf(m);
     if (k == "ship") return Ship(m);
+    if (k == "zebra_bar" || k == "lane_dash" || k == "give_way_dash") return Marking(r, m);
     *error = "no town recipe '" + k + "'";
     return false;
 }

@@ -312,6 +312,53 @@ TEST(TrafficCrossingTest, ThreeCarsWaitingRoundEachOtherInACrossingDoNotWaitForE
         EXPECT_GT(moved(i), 5.0f) << "car " << i << " is still waiting";
 }
 
+// A road coming in to a roundabout's ring gives way: the car on it waits at its line while a car on
+// the ring comes up to where it joins, and goes once that car is by.
+TEST(TrafficGiveWayTest, ACarComingInWaitsForTheCarOnTheRingAndThenGoes) {
+    const char* roads = R"({
+      "lanes": [
+        {"id": "ring", "speedLimit": 36, "points": [[-80, 0, 0], [10, 0, 0]], "next": ["on"]},
+        {"id": "in", "speedLimit": 36, "points": [[0, 0, -60], [0, 0, -12]], "next": ["join"]},
+        {"id": "join", "speedLimit": 20, "points": [[0, 0, -12], [2, 0, -4], [10, 0, 0]], "next": ["on"],
+         "yield": ["ring"]},
+        {"id": "on", "speedLimit": 36, "points": [[10, 0, 0], [300, 0, 0]]}
+      ]
+    })";
+    testsupport::SceneHarness h;
+    RoadTraffic* traffic = nullptr;
+    h.Build([&](World& w) {
+        std::string error;
+        traffic = w.CreateEntity("Traffic")->AddComponent<RoadTraffic>();
+        traffic->roadGraph = RoadGraph::FromJson(roads, &error);
+        EXPECT_TRUE(traffic->roadGraph) << error;
+        traffic->carCount = 0;
+    });
+    h.Frames(1);
+    const RoadGraph* g = traffic->Graph();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->lanes()[static_cast<size_t>(g->LaneIndex("join"))].yieldTo,
+              std::vector<int>{g->LaneIndex("ring")});
+    TrafficCar* comer = traffic->SpawnAt(g->LaneIndex("in"), 30);
+    TrafficCar* ringCar = traffic->SpawnAt(g->LaneIndex("ring"), 70);
+    ASSERT_TRUE(comer && ringCar);
+    const float front = traffic->carSize.z * 0.5f;
+    float slowest = 100;
+    bool ringCarBy = false;
+    for (int step = 0; step < 60 * 15 && !ringCarBy; ++step) {
+        h.Frames(1);
+        if (comer->transform().position().z > -30) slowest = std::min(slowest, comer->speed);
+        ringCarBy = ringCar->lane != g->LaneIndex("ring");
+        if (!ringCarBy) {
+            EXPECT_LE(comer->transform().position().z + front, -11.5f) << "over the line before the ring car";
+        }
+    }
+    ASSERT_TRUE(ringCarBy);
+    EXPECT_LT(slowest, 1.0f) << "it waited at the line";
+    h.Tick(10);
+    EXPECT_EQ(comer->lane, g->LaneIndex("on")) << "in behind the ring car once it was by";
+    EXPECT_GT(comer->transform().position().x, 15.0f);
+}
+
 TEST(TrafficSpawnTest, TheSameSeedGivesTheSameTrafficAroundThePlayer) {
     auto run = [](uint64_t seed) {
         testsupport::SceneHarness h;
