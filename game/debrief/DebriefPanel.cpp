@@ -42,9 +42,10 @@ void SetDebriefText(const engine::Ref<engine::Text>& t, const std::string& s) {
 }
 
 std::string DebriefClock(float seconds) {
-    const int whole = static_cast<int>(seconds);
+    // Rounded to tenths once, so 59.96 s reads 1:00.0 and not 0:60.0.
+    const long tenths = std::lround(std::max(0.0f, seconds) * 10.0f);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d:%04.1f", whole / 60, static_cast<double>(seconds - whole / 60 * 60));
+    std::snprintf(buf, sizeof buf, "%ld:%02ld.%ld", tenths / 600, tenths % 600 / 10, tenths % 10);
     return buf;
 }
 

@@ -73,11 +73,12 @@ std::vector<LoggedEvent> LoggedEventsOf(const DebriefRun& run, int lesson) {
     return out;
 }
 
-std::string DebriefClock(double seconds) {
-    char buf[32];
-    const int whole = static_cast<int>(seconds);
-    std::snprintf(buf, sizeof buf, "%d:%04.1f", whole / 60, seconds - whole / 60 * 60);
-    return buf;
+// The seconds a shown clock ("m:ss.s") stands for; -1 when it is no clock.
+double ClockSeconds(const std::string& clock) {
+    int minutes = 0;
+    double seconds = 0;
+    if (std::sscanf(clock.c_str(), "%d:%lf", &minutes, &seconds) != 2) return -1;
+    return minutes * 60 + seconds;
 }
 
 std::array<double, 2> MarkPosition(const nlohmann::json& shown) {
@@ -112,7 +113,12 @@ TEST(LessonDebrief, ARuleBrokenOnPurposeIsListedWithItsPlaceAndTheBestOutlivesAR
         ASSERT_TRUE(row.value("activeInHierarchy", false)) << r;
         const LoggedEvent& e = events[r];
         const std::string coins = e.coins > 0 ? "+" + std::to_string(e.coins) : std::to_string(e.coins);
-        EXPECT_EQ(row.value("text", ""), DebriefClock(e.seconds) + "  " + e.what + "  " + coins);
+        // The log gives the time to 0.01 s and the row to 0.1 s, each rounded from the same clock.
+        const std::string text = row.value("text", "");
+        const size_t gap = text.find("  ");
+        ASSERT_NE(gap, std::string::npos) << text;
+        EXPECT_NEAR(ClockSeconds(text), e.seconds, 0.06) << text;
+        EXPECT_EQ(text.substr(gap), "  " + e.what + "  " + coins);
     }
 
     // The map: one marker per event, of its look, placed as the events lie on the ground (one
@@ -164,8 +170,9 @@ TEST(LessonDebrief, ARuleBrokenOnPurposeIsListedWithItsPlaceAndTheBestOutlivesAR
     ASSERT_EQ(again.result.code, 0) << again.result.out;
     EXPECT_THAT(again.result.out, testing::HasSubstr("lesson 1 result: "));
     EXPECT_NE(again.Show("HUD/completionCanvas/levelTime").value("text", ""), "");
-    EXPECT_EQ(again.Show("HUD/completionCanvas/bestText").value("text", ""),
-              "Best: 3 stars, " + DebriefClock(lesson1));
+    const std::string best = again.Show("HUD/completionCanvas/bestText").value("text", "");
+    ASSERT_THAT(best, testing::StartsWith("Best: 3 stars, "));
+    EXPECT_NEAR(ClockSeconds(best.substr(std::string("Best: 3 stars, ").size())), lesson1, 0.06) << best;
 
     std::filesystem::remove_all(dir);
 }
