@@ -22,3 +22,17 @@ function(driveschool_sanitize_executables dir)
     driveschool_sanitize_executables(${sub})
   endforeach()
 endfunction()
+
+# The libraries whose code the sanitizer run spends its time in are built at -O1, still fully
+# instrumented: the parking planner's searches and the engine's frame (physics bridge, transforms,
+# glm and the standard containers inlined) took most of the run at -O0, a clean -O1 build of them
+# costs far less than it saves. They go without the shared precompiled header, built at -O0.
+set(DRIVESCHOOL_SANITIZE_OPTIMISED engine game_autopilot platform_traffic)
+function(driveschool_sanitize_optimise)
+  foreach(t ${DRIVESCHOOL_SANITIZE_OPTIMISED})
+    if(TARGET ${t})
+      target_compile_options(${t} PRIVATE -O1)
+      set_target_properties(${t} PROPERTIES DRIVESCHOOL_OWN_OPTIMISATION ON)
+    endif()
+  endforeach()
+endfunction()
