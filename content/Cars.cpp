@@ -357,7 +357,7 @@ Entity* BuildDrivableCar(World& w, Entity* parent, const CarModel& s) {
     auto* beam = beamAt->AddComponent<engine::Light>();
     beam->type = engine::LightType::Spot;
     beam->color = kLampWhite;
-    beam->intensity = 3.2f;
+    beam->intensity = 4.5f;
     beam->range = 75;
     beam->spotAngle = 56;
     behavior->headLights = headLights;

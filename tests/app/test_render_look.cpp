@@ -111,7 +111,7 @@ TEST_F(RenderLook, ByDayTheGroundOnACarsShadowSideIsDarker) {
     EXPECT_LT(inShade, inSun * 0.8f) << "shadow side " << inShade << ", sunny side " << inSun;
 }
 
-// At night the headlights light the road well ahead: the road 10 to 40 m in front of the car is
+// At night the headlights light the road well ahead: the road 15 to 40 m in front of the car is
 // clearly brighter with them on than off, and the car itself is never black.
 TEST_F(RenderLook, AtNightTheHeadlightsLightTheRoadAhead) {
     CarBehavior* car = Lesson(8);
@@ -123,7 +123,8 @@ TEST_F(RenderLook, AtNightTheHeadlightsLightTheRoadAhead) {
     Get("HUD")->SetActive(false);
     auto roadAhead = [&](const sdl_gl::Pixels& p) {
         float sum = 0;
-        for (float d : {10.0f, 20.0f, 30.0f, 40.0f}) {
+        // Nearer than about 12 m the road lies behind the car's own roof from the follow camera.
+        for (float d : {15.0f, 20.0f, 30.0f, 40.0f}) {
             const engine::Vector2 s = OnScreen(t.position() + t.forward() * d + Vector3(0, 0.05f, 0));
             sum += MeanAround(p, s.x, s.y, 4);
         }
