@@ -714,3 +714,45 @@ TEST_F(ScriptedScreenshots, TheMultipliersRewardIsInSightAndTheSuccessPanelSaysW
 }
 
 } // namespace
+
+// Valet levels that need more than a nose-first drive, shot mid-manoeuvre as the autopilot parks
+// them: a player sees the level's cars, bays and kerbs and the car on its way in.
+class ValetManoeuvreShots : public ScriptedScreenshots,
+                            public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ValetManoeuvreShots, ShowTheLevelMidManoeuvre) {
+    const auto [level, seconds] = GetParam(); // the level, and how far into its drive to look
+    Play(R"(
+        frames 1
+        click Canvas/privacyPanel/consentBox/acceptBtn
+        until scene MainMenu 10
+    )");
+    // The level grid reads what is open when it starts.
+    ASSERT_NE(SaveData::Instance, nullptr);
+    SaveData::Instance->Mode2_UnlockedLevel = {0, 1, 2, 3, 4};
+    Play(R"(
+        click Canvas/otherBtns/startBtn
+        until scene LevelMenu 10
+        wait 3
+        click AdScreens/FullScreenAd/CloseAd
+        click Canvas/modeSelectionPanel/valetModeBtn
+        click Canvas/valetModeLevels/valetScroll/content/)" +
+         std::to_string(level) + R"(
+        until scene Garage 10
+        click GarageUI/uiPanel/playBtn
+        until scene ParkingMode 20
+        wait 3.5
+        ad close
+        wait 1
+        click HUD/carAllButtons/startEngineGroup/startEngineBtn
+        autopilot on
+        wait )" +
+         std::to_string(seconds) + R"(
+    )");
+    ASSERT_EQ(world().ActiveScene().name, "ParkingMode");
+    sdl_gl::Pixels p = Shot(level == 2 ? "screen_parking_reverse" : "screen_parking_parallel");
+    EXPECT_GT(Variety(p), 0.2f) << "not blank";
+}
+
+// Level 3 reverses round into a bay off a cross aisle; level 5 parallel parks behind the drop-off.
+INSTANTIATE_TEST_SUITE_P(Valet, ValetManoeuvreShots, ::testing::Values(std::pair{2, 26}, std::pair{4, 20}));
