@@ -7,6 +7,7 @@
 #include "content/UiCards.h"
 
 #include "core/SpawnerObjects.h"
+#include "debrief/LessonBestStars.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -74,6 +75,13 @@ Entity* Grid(World& w, Entity* canvas, const std::string& name, const std::strin
         engine::Button* b = ui::LevelTile(w, content, i, career, {0, 0.5f},
                                           {kLevelPitch * static_cast<float>(i) + kLevelGap / 2, 0});
         b->entity()->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
+        // A lesson's tile lights its stars to the lesson's best.
+        if (Entity* stars = career ? b->entity()->Find("stars") : nullptr) {
+            auto* best = b->entity()->AddComponent<LessonBestStars>();
+            best->level = i;
+            for (Entity* star : stars->Children())
+                if (auto* image = star->GetComponent<engine::Image>()) best->stars.emplace_back(image);
+        }
         buttons.emplace_back(b);
     }
     return g;

@@ -14,7 +14,9 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -134,6 +136,13 @@ void WriteScores(ScoresState& s) {
 }
 
 } // namespace
+
+std::string LessonClock(float seconds) {
+    const long tenths = std::lround(std::max(0.0f, seconds) * 10.0f);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%ld:%02ld.%ld", tenths / 600, tenths % 600 / 10, tenths % 10);
+    return buf;
+}
 
 std::string BestScores::Path() {
     return engine::PathJoin(engine::Application::persistentDataPath(), kFileName);

@@ -28,4 +28,8 @@ public:
     static std::string Path();
 };
 
+// A lesson's time as the debrief and the level tiles show it, "m:ss.s", rounded to tenths once (so
+// 59.96 s reads 1:00.0).
+std::string LessonClock(float seconds);
+
 } // namespace debrief

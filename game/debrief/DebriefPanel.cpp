@@ -41,27 +41,19 @@ void SetDebriefText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (engine::Text* text = t.Get()) text->text = s;
 }
 
-std::string DebriefClock(float seconds) {
-    // Rounded to tenths once, so 59.96 s reads 1:00.0 and not 0:60.0.
-    const long tenths = std::lround(std::max(0.0f, seconds) * 10.0f);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%ld:%02ld.%ld", tenths / 600, tenths % 600 / 10, tenths % 10);
-    return buf;
-}
-
 std::string DebriefCoins(int coins) {
     return coins > 0 ? "+" + std::to_string(coins) : std::to_string(coins);
 }
 
 // The row's words: when, what, what it paid.
 std::string RowText(const RuleEvent& e) {
-    return DebriefClock(e.time) + "  " + e.what + "  " + DebriefCoins(e.coins);
+    return debrief::LessonClock(e.time) + "  " + e.what + "  " + DebriefCoins(e.coins);
 }
 
 std::string DetailText(const RuleEvent& e) {
     char buf[96];
     std::snprintf(buf, sizeof buf, "%.0f km/h at %s, %s coins", static_cast<double>(e.speed),
-                  DebriefClock(e.time).c_str(), DebriefCoins(e.coins).c_str());
+                  debrief::LessonClock(e.time).c_str(), DebriefCoins(e.coins).c_str());
     return std::string(e.kept ? "Kept: " : "Broken: ") + e.what + "\n" + buf;
 }
 
@@ -96,7 +88,7 @@ void DebriefPanel::ShowResult(int stars) {
     if (best)
         SetDebriefText(bestText, "Best: " + std::to_string(best->stars) +
                                      (best->stars == 1 ? " star, " : " stars, ") +
-                                     DebriefClock(best->seconds));
+                                     debrief::LessonClock(best->seconds));
     else
         SetDebriefText(bestText, "");
 }

@@ -8,8 +8,6 @@
 #include "engine/ui/Palette.h"
 #include "engine/ui/Text.h"
 
-#include <cstdio>
-
 namespace {
 // A star not earned yet: grey that reads as empty on a tile.
 constexpr engine::Color kTileStarUnearned(0.32f, 0.36f, 0.44f, 1);
@@ -30,10 +28,6 @@ void LessonBestStars::Refresh() {
             t->text = "";
             return;
         }
-        const int whole = static_cast<int>(best->seconds);
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%d:%04.1f", whole / 60,
-                      static_cast<double>(best->seconds - static_cast<float>(whole / 60 * 60)));
-        t->text = buf;
+        t->text = debrief::LessonClock(best->seconds);
     }
 }

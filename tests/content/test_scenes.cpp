@@ -9,9 +9,12 @@
 
 #include "core/SaveData.h"
 #include "core/SpawnerObjects.h"
+#include "debrief/BestScores.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "frontend/InitLoadingManager.h"
@@ -202,6 +205,25 @@ TEST_F(ContentScenes, TheLevelGridsHoldOneNamedButtonPerCatalogueLevel) {
     Click("Canvas/modeSelectionPanel/careerModeBtn");
     EXPECT_TRUE(Get("Canvas/careerModeLevels")->activeInHierarchy());
     EXPECT_EQ(m->WhichLevelOpen(), LevelManager::kCareerGrid);
+}
+
+// A lesson's tile lights as many stars as its best finish earned; a lesson not finished shows none.
+TEST_F(ContentScenes, ALessonsTileShowsTheStarsOfItsBestFinish) {
+    ASSERT_TRUE(debrief::BestScores::OfferLesson(0, 2, 75.0f));
+    Enter("LevelMenu");
+    Click("Canvas/modeSelectionPanel/careerModeBtn");
+    const std::string grid = "Canvas/careerModeLevels/careerScroll/content/";
+    auto starColour = [&](int tile, int star) {
+        return Get(grid + std::to_string(tile) + "/stars/star" + std::to_string(star))
+            ->GetComponent<engine::Image>()
+            ->color;
+    };
+    const engine::Color gold = engine::palette::kGold;
+    for (int star = 0; star < 3; ++star) {
+        SCOPED_TRACE(star);
+        EXPECT_EQ(starColour(0, star) == gold, star < 2) << "lesson 1's best earned two";
+        EXPECT_FALSE(starColour(1, star) == gold) << "lesson 2 is not finished";
+    }
 }
 
 // Opening a grid slides it to the mode's newest open level: that button ends wholly inside the
