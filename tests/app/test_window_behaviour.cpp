@@ -50,11 +50,8 @@ protected:
         }
     }
     static void TearDownTestSuite() {
-        if (wm_ > 0) {
-            kill(wm_, SIGTERM);
-            waitpid(wm_, nullptr, 0);
-            wm_ = -1;
-        }
+        testsupport::EndChild(wm_);
+        wm_ = -1;
         xvfb_.reset();
     }
     void SetUp() override {

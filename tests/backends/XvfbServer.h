@@ -13,6 +13,19 @@
 
 namespace testsupport {
 
+// Ends a child the test started: SIGTERM, then SIGKILL if it has not gone within `seconds`, so a
+// server or window manager that hangs on its way out never holds the test run.
+inline void EndChild(pid_t pid, int seconds = 5) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int waited = 0; waited < seconds * 20; ++waited) {
+        if (waitpid(pid, nullptr, WNOHANG) != 0) return;
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
 class XvfbServer {
 public:
     XvfbServer() = default;
@@ -68,11 +81,8 @@ public:
     }
 
     void Stop() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
+        EndChild(pid_);
+        pid_ = -1;
     }
 
     const std::string& display() const { return display_; }
