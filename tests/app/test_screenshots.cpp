@@ -346,15 +346,34 @@ protected:
 
     // From a first start to the level menu, past the interstitial that Play shows over it: closable
     // after its countdown, by its own close button.
-    static constexpr const char* kToLevelMenu = R"(
+    static constexpr const char* kToMainMenu = R"(
         frames 1
         click Canvas/privacyPanel/consentBox/acceptBtn
         until scene MainMenu 10
+    )";
+    static constexpr const char* kMainToLevelMenu = R"(
         click Canvas/otherBtns/startBtn
         until scene LevelMenu 10
         wait 3
         click AdScreens/FullScreenAd/CloseAd
     )";
+    static inline const std::string kToLevelMenu = std::string(kToMainMenu) + kMainToLevelMenu;
+
+    // From the level menu into a valet level, past its interstitial, with the engine started.
+    static std::string IntoValetLevel(int level) {
+        return R"(
+        click Canvas/modeSelectionPanel/valetModeBtn
+        click Canvas/valetModeLevels/valetScroll/content/)" +
+               std::to_string(level) + R"(
+        until scene Garage 10
+        click GarageUI/uiPanel/playBtn
+        until scene ParkingMode 20
+        wait 3.5
+        ad close
+        wait 1
+        click HUD/carAllButtons/startEngineGroup/startEngineBtn
+    )";
+    }
 
     // Text of a widget as an integer (the speed read-outs).
     int Number(const std::string& path) {
@@ -670,16 +689,7 @@ TEST_F(ScriptedScreenshots, ThePaintPanelsLabelsAndPriceAreReadable) {
 // The reward multiplier under the celebration's stars, then the success panel after its video: the
 // base reward is in sight, and the success panel says what the level paid.
 TEST_F(ScriptedScreenshots, TheMultipliersRewardIsInSightAndTheSuccessPanelSaysWhatWasPaid) {
-    Play(std::string(kToLevelMenu) + R"(
-        click Canvas/modeSelectionPanel/valetModeBtn
-        click Canvas/valetModeLevels/valetScroll/content/0
-        until scene Garage 10
-        click GarageUI/uiPanel/playBtn
-        until scene ParkingMode 20
-        wait 3.5
-        ad close
-        wait 1
-        click HUD/carAllButtons/startEngineGroup/startEngineBtn
+    Play(kToLevelMenu + IntoValetLevel(0) + R"(
         click HUD/carAllButtons/camChangerGroup/camChangerBtn
         autopilot on
         until HUD/rewardMultiplerPanel 300
@@ -717,42 +727,28 @@ TEST_F(ScriptedScreenshots, TheMultipliersRewardIsInSightAndTheSuccessPanelSaysW
 
 // Valet levels that need more than a nose-first drive, shot mid-manoeuvre as the autopilot parks
 // them: a player sees the level's cars, bays and kerbs and the car on its way in.
-class ValetManoeuvreShots : public ScriptedScreenshots,
-                            public ::testing::WithParamInterface<std::pair<int, int>> {};
+struct ValetShot {
+    int level;        // 0-based
+    int seconds;      // how far into the autopilot's drive to look
+    const char* shot; // the picture's name
+};
+
+class ValetManoeuvreShots : public ScriptedScreenshots, public ::testing::WithParamInterface<ValetShot> {};
 
 TEST_P(ValetManoeuvreShots, ShowTheLevelMidManoeuvre) {
-    const auto [level, seconds] = GetParam(); // the level, and how far into its drive to look
-    Play(R"(
-        frames 1
-        click Canvas/privacyPanel/consentBox/acceptBtn
-        until scene MainMenu 10
-    )");
+    const ValetShot& v = GetParam();
+    Play(kToMainMenu);
     // The level grid reads what is open when it starts.
     ASSERT_NE(SaveData::Instance, nullptr);
     SaveData::Instance->Mode2_UnlockedLevel = {0, 1, 2, 3, 4};
-    Play(R"(
-        click Canvas/otherBtns/startBtn
-        until scene LevelMenu 10
-        wait 3
-        click AdScreens/FullScreenAd/CloseAd
-        click Canvas/modeSelectionPanel/valetModeBtn
-        click Canvas/valetModeLevels/valetScroll/content/)" +
-         std::to_string(level) + R"(
-        until scene Garage 10
-        click GarageUI/uiPanel/playBtn
-        until scene ParkingMode 20
-        wait 3.5
-        ad close
-        wait 1
-        click HUD/carAllButtons/startEngineGroup/startEngineBtn
-        autopilot on
-        wait )" +
-         std::to_string(seconds) + R"(
-    )");
+    Play(kMainToLevelMenu + IntoValetLevel(v.level) + "autopilot on\nwait " + std::to_string(v.seconds) +
+         "\n");
     ASSERT_EQ(world().ActiveScene().name, "ParkingMode");
-    sdl_gl::Pixels p = Shot(level == 2 ? "screen_parking_reverse" : "screen_parking_parallel");
+    sdl_gl::Pixels p = Shot(v.shot);
     EXPECT_GT(Variety(p), 0.2f) << "not blank";
 }
 
 // Level 3 reverses round into a bay off a cross aisle; level 5 parallel parks behind the drop-off.
-INSTANTIATE_TEST_SUITE_P(Valet, ValetManoeuvreShots, ::testing::Values(std::pair{2, 26}, std::pair{4, 20}));
+INSTANTIATE_TEST_SUITE_P(Valet, ValetManoeuvreShots,
+                         ::testing::Values(ValetShot{2, 26, "screen_parking_reverse"},
+                                           ValetShot{4, 20, "screen_parking_parallel"}));
